@@ -1,0 +1,168 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+Input::Input()
+{
+    m_axes[0] = {"Horizontal", Key::Left, Key::Right, Key::A, Key::D};
+    m_axes[1] = {"Vertical", Key::Down, Key::Up, Key::S, Key::W};
+    m_queue.reserve(64);
+    m_frameEvents.reserve(64);
+    m_touches.reserve(10);
+}
+
+void Input::Queue(const InputEvent& event) { m_queue.push_back(event); }
+
+const Touch* Input::FindTouch(int fingerId) const
+{
+    for (const Touch& t : m_touches)
+    {
+        if (t.fingerId == fingerId)
+            return &t;
+    }
+    return nullptr;
+}
+
+bool Input::AnyKeyDown() const
+{
+    return std::any_of(m_downThisFrame.begin() + 1, m_downThisFrame.end(), [](bool b) { return b; });
+}
+
+void Input::ApplyTouchEvent(const InputEvent& e)
+{
+    auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    switch (e.type)
+    {
+    case InputEvent::Type::TouchDown:
+        if (it == m_touches.end())
+            m_touches.push_back({e.id, e.position, Vec2(0.0f), TouchPhase::Began});
+        break;
+    case InputEvent::Type::TouchMove:
+        if (it != m_touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled)
+        {
+            it->deltaPosition += e.position - it->position;
+            it->position = e.position;
+            if (it->phase != TouchPhase::Began)
+                it->phase = TouchPhase::Moved;
+        }
+        break;
+    case InputEvent::Type::TouchUp:
+    case InputEvent::Type::TouchCancel:
+        if (it != m_touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled)
+        {
+            it->deltaPosition += e.position - it->position;
+            it->position = e.position;
+            // A finger that went down this frame is seen as down first and lifts next frame, so a
+            // quick tap is never lost.
+            if (it->phase == TouchPhase::Began)
+                m_queue.push_back(e);
+            else
+                it->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
+        }
+        break;
+    default: break;
+    }
+}
+
+void Input::BeginFrame(float unscaledDeltaSeconds)
+{
+    // Fingers that lifted last frame are gone; the others start the frame still.
+    m_touches.erase(std::remove_if(m_touches.begin(), m_touches.end(),
+                                   [](const Touch& t) {
+                                       return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+                                   }),
+                    m_touches.end());
+    for (Touch& t : m_touches)
+    {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vec2(0.0f);
+    }
+    m_downThisFrame.fill(false);
+    m_upThisFrame.fill(false);
+
+    m_frameEvents.swap(m_queue);
+    m_queue.clear();
+    for (const InputEvent& e : m_frameEvents)
+    {
+        size_t k = Index(e.key);
+        if (e.type == InputEvent::Type::KeyDown)
+        {
+            if (!m_held[k])
+                m_downThisFrame[k] = true;
+            m_held[k] = true;
+        }
+        else if (e.type == InputEvent::Type::KeyUp)
+        {
+            if (m_held[k])
+                m_upThisFrame[k] = true;
+            m_held[k] = false;
+        }
+        else
+            ApplyTouchEvent(e);
+    }
+    m_frameEvents.clear();
+
+    // Keyboard axes move towards the pressed direction at 3 units a second and fall back at 3, and
+    // snap through zero when the direction flips, as a stick on a desktop feels right.
+    const float sensitivity = 3.0f;
+    const float gravity = 3.0f;
+    for (Axis& axis : m_axes)
+    {
+        float target = 0.0f;
+        if (m_held[Index(axis.positive)] || m_held[Index(axis.positiveAlt)])
+            target += 1.0f;
+        if (m_held[Index(axis.negative)] || m_held[Index(axis.negativeAlt)])
+            target -= 1.0f;
+        if (target != 0.0f && axis.keyboardValue * target < 0.0f)
+            axis.keyboardValue = 0.0f;
+        float rate = target == 0.0f ? gravity : sensitivity;
+        axis.keyboardValue = math::MoveTowards(axis.keyboardValue, target, rate * unscaledDeltaSeconds);
+    }
+}
+
+Input::Axis* Input::FindAxis(std::string_view name)
+{
+    for (Axis& axis : m_axes)
+    {
+        if (axis.name == name)
+            return &axis;
+    }
+    return nullptr;
+}
+
+const Input::Axis* Input::FindAxis(std::string_view name) const
+{
+    return const_cast<Input*>(this)->FindAxis(name);
+}
+
+float Input::GetAxis(std::string_view name) const
+{
+    const Axis* axis = FindAxis(name);
+    if (!axis)
+        return 0.0f;
+    return axis->virtualActive ? axis->virtualValue : axis->keyboardValue;
+}
+
+void Input::SetVirtualAxis(std::string_view name, float value)
+{
+    if (Axis* axis = FindAxis(name))
+    {
+        axis->virtualValue = std::isfinite(value) ? math::Clamp(value, -1.0f, 1.0f) : 0.0f;
+        axis->virtualActive = true;
+    }
+}
+
+void Input::ClearVirtualAxis(std::string_view name)
+{
+    if (Axis* axis = FindAxis(name))
+    {
+        axis->virtualActive = false;
+        axis->virtualValue = 0.0f;
+    }
+}
+
+} // namespace engine
