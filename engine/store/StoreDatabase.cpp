@@ -150,9 +150,13 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
     }
     sqlite3_extended_result_codes(database->m_db, 1);
     sqlite3_busy_timeout(database->m_db, kBusyTimeoutMs);
+    // Until the file has proved readable, closing must not checkpoint into it or delete its journal:
+    // a file that gets set aside keeps exactly the bytes it had.
+    sqlite3_db_config(database->m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     if (!database->Configure(error) || !database->LoadAll(sink, error))
         return nullptr;
+    sqlite3_db_config(database->m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return database;
 }
 
