@@ -118,21 +118,23 @@ TEST(ProgressStoreDump, ListsEveryKeySortedAndRoundTripsThroughJson)
     store->SetString("broken", "\xff\xfe"); // not UTF-8: the dump must still be produced
 
     const std::string text = store->DumpJson();
-    const auto ordered = nlohmann::ordered_json::parse(text);
+    const auto inFileOrder = nlohmann::ordered_json::parse(text);
     std::vector<std::string> keys;
-    for (const auto& [key, value] : ordered.items())
+    for (const auto& [key, value] : inFileOrder.items())
         keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"APPID", "Coins", "Music", "broken", "gems", "inf", "nan"}));
 
-    EXPECT_EQ(ordered["Coins"], (nlohmann::json{{"type", "int"}, {"value", 10000}}));
-    EXPECT_EQ(ordered["gems"]["value"].get<int>(), INT_MIN);
-    EXPECT_EQ(ordered["Music"]["type"], "float");
-    EXPECT_EQ(ordered["Music"]["value"].get<float>(), 0.4f);
+    const auto dump = nlohmann::json::parse(text);
+
+    EXPECT_EQ(dump["Coins"], (nlohmann::json{{"type", "int"}, {"value", 10000}}));
+    EXPECT_EQ(dump["gems"]["value"].get<int>(), INT_MIN);
+    EXPECT_EQ(dump["Music"]["type"], "float");
+    EXPECT_EQ(dump["Music"]["value"].get<float>(), 0.4f);
     EXPECT_NE(text.find("\"value\":0.4}"), std::string::npos) << text; // shortest form, not 0.4000000059604645
-    EXPECT_EQ(ordered["APPID"], (nlohmann::json{{"type", "string"}, {"value", "ca-app \"quoted\" \xc3\xa9"}}));
-    EXPECT_EQ(ordered["nan"]["value"], "NaN");
-    EXPECT_EQ(ordered["inf"]["value"], "-Infinity");
-    EXPECT_EQ(ordered["broken"]["type"], "string");
+    EXPECT_EQ(dump["APPID"], (nlohmann::json{{"type", "string"}, {"value", "ca-app \"quoted\" \xc3\xa9"}}));
+    EXPECT_EQ(dump["nan"]["value"], "NaN");
+    EXPECT_EQ(dump["inf"]["value"], "-Infinity");
+    EXPECT_EQ(dump["broken"]["type"], "string");
 }
 
 TEST(ProgressStoreDump, EmptyStoreIsAnEmptyObject)
