@@ -1,0 +1,136 @@
+// kerbside: the game's entry point. Parses the command line, opens the progress store, registers the
+// scenes and runs the frame loop, in a window or headless.
+#include "app/AppOptions.h"
+#include "app/WindowedRun.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/DataDirectory.h"
+#include "engine/store/ProgressStore.h"
+#include "scenes/GameScenes.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+
+namespace
+{
+// Headless runs stop on their own after this many frames unless told otherwise (ten seconds of game).
+constexpr int kDefaultHeadlessFrames = 600;
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+bool HasDisplay()
+{
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (driver && *driver)
+        return true; // an explicit driver (offscreen, x11, wayland) is the caller's choice
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+/// The build index of a scene given by name or number; -1 when there is no such scene.
+int ResolveScene(const engine::SceneManager& scenes, const std::string& scene)
+{
+    if (scene.empty())
+        return 0;
+    int index = -1;
+    auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
+    if (ec == std::errc() && ptr == scene.data() + scene.size())
+        return index >= 0 && index < scenes.SceneCountInBuildSettings() ? index : -1;
+    return scenes.IndexOf(scene);
+}
+
+void ApplyStoreOverrides(const AppOptions& o, engine::ProgressStore& store)
+{
+    for (const auto& [key, value] : o.setInts)
+        store.SetInt(key, value);
+    for (const auto& [key, value] : o.setFloats)
+        store.SetFloat(key, value);
+    for (const auto& [key, value] : o.setStrings)
+        store.SetString(key, value);
+}
+
+int RunHeadless(engine::Engine& engine, int frames)
+{
+    for (int i = 0; i < frames && !engine.Platform().QuitRequested(); ++i)
+        engine.Frame(kHeadlessFrameSeconds);
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int exitCode = 0;
+    std::optional<AppOptions> parsed = ParseAppOptions(argc, argv, exitCode);
+    if (!parsed)
+        return exitCode;
+    const AppOptions& o = *parsed;
+
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (!engine::Log::ParseLevel(o.logLevel, level))
+    {
+        std::cerr << "unknown --log-level \"" << o.logLevel << "\": use debug, info, warning, error or off\n";
+        return 2;
+    }
+    engine::Log::SetLevel(level);
+
+    if (!o.headless && !HasDisplay())
+    {
+        std::cerr << "No display found: run `kerbside --headless` to play without a window, or set "
+                     "SDL_VIDEODRIVER=offscreen to render frames without a screen.\n";
+        return 3;
+    }
+
+    std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
+    engine::HeadlessPlatform headlessPlatform(dataDir);
+    engine::Engine engine(store.get(), &headlessPlatform);
+    kerbside::RegisterGameScenes(engine);
+    ApplyStoreOverrides(o, *store);
+
+    std::string sceneArg = o.scene;
+    if (sceneArg.empty() && o.night && engine.scenes.IndexOf("Showcase Night") >= 0)
+        sceneArg = "Showcase Night";
+    int sceneIndex = ResolveScene(engine.scenes, sceneArg);
+    if (sceneIndex < 0)
+    {
+        std::cerr << "no scene \"" << o.scene << "\"; scenes are:";
+        for (int i = 0; i < engine.scenes.SceneCountInBuildSettings(); ++i)
+            std::cerr << " " << i << " \"" << engine.scenes.NameOf(i) << "\"";
+        std::cerr << "\n";
+        return 2;
+    }
+    // "--scene Showcase --night" asks for the night look of the same scene.
+    if (o.night && engine.scenes.NameOf(sceneIndex) == "Showcase" && engine.scenes.IndexOf("Showcase Night") >= 0)
+        sceneIndex = engine.scenes.IndexOf("Showcase Night");
+
+    if (o.headless)
+    {
+        engine.scenes.LoadSceneNow(sceneIndex);
+        engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
+        exitCode = RunHeadless(engine, o.frames >= 0 ? o.frames : kDefaultHeadlessFrames);
+    }
+    else
+    {
+        WindowedOptions w;
+        w.width = o.width;
+        w.height = o.height;
+        w.fullscreen = o.fullscreen;
+        w.frames = o.frames > 0 ? o.frames : 0;
+        w.screenshotPath = o.screenshot;
+        w.night = o.night;
+        w.onSuspend = [&store] { store->Flush(); };
+        w.startGame = [&engine, sceneIndex] {
+            engine.scenes.LoadSceneNow(sceneIndex);
+            engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
+        };
+        exitCode = RunWindowed(engine, w);
+    }
+
+    if (o.dumpStore)
+        std::cout << store->DumpJson() << std::endl;
+    engine.scenes.UnloadAll();
+    store->Flush();
+    return exitCode;
+}

@@ -1,0 +1,48 @@
+#include "scenes/GameScenes.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "scenes/PlaceholderScene.h"
+
+#if KERBSIDE_HAVE_PHYSICS
+#include "engine/physics/Physics.h"
+#endif
+#if KERBSIDE_HAVE_SHOWCASE
+#include "scenes/ShowcaseScene.h"
+#endif
+
+#include <string>
+#include <vector>
+
+namespace kerbside
+{
+
+namespace
+{
+engine::SceneDef Placeholder(std::string_view name)
+{
+    std::string sceneName(name);
+    return {sceneName, [sceneName](engine::Scene& scene) { BuildPlaceholderScene(scene, sceneName); }};
+}
+} // namespace
+
+void RegisterGameScenes(engine::Engine& engine)
+{
+#if KERBSIDE_HAVE_PHYSICS
+    engine::InstallPhysics(engine);
+#endif
+    std::vector<engine::SceneDef> scenes;
+    scenes.push_back(Placeholder(kSceneNameSplash));
+    scenes.push_back(Placeholder(kSceneNameMainMenu));
+    scenes.push_back(Placeholder(kSceneNameGameplay));
+    scenes.push_back(Placeholder(kSceneNameLoading));
+    scenes.push_back(Placeholder(kSceneNameGarage));
+    scenes.push_back(Placeholder(kSceneNameTutorial));
+#if KERBSIDE_HAVE_SHOWCASE
+    scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
+    scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
+#endif
+    engine.scenes.SetBuildList(std::move(scenes));
+}
+
+} // namespace kerbside

@@ -1,0 +1,32 @@
+#pragma once
+// The game's build list: every scene by index and name, each with the builder that plays the part
+// of an editor's saved scene.
+#include <string_view>
+
+namespace engine
+{
+class Engine;
+}
+
+namespace kerbside
+{
+
+// Build indexes the game's rules address scenes by.
+inline constexpr int kSceneSplash = 0;
+inline constexpr int kSceneMainMenu = 1;
+inline constexpr int kSceneGameplay = 2;
+inline constexpr int kSceneLoading = 3;
+inline constexpr int kSceneGarage = 4;
+inline constexpr int kSceneTutorial = 5;
+
+inline constexpr std::string_view kSceneNameSplash = "Splash";
+inline constexpr std::string_view kSceneNameMainMenu = "MainMenu";
+inline constexpr std::string_view kSceneNameGameplay = "Gameplay new";
+inline constexpr std::string_view kSceneNameLoading = "Loading";
+inline constexpr std::string_view kSceneNameGarage = "Garage";
+inline constexpr std::string_view kSceneNameTutorial = "Tutorial";
+
+/// Sets the build list and installs the engine modules the scenes need (physics and the like).
+void RegisterGameScenes(engine::Engine& engine);
+
+} // namespace kerbside
