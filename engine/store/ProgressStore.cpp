@@ -114,11 +114,22 @@ std::unique_ptr<ProgressStore> ProgressStore::InMemory()
     return std::unique_ptr<ProgressStore>(new ProgressStore());
 }
 
-std::unique_ptr<ProgressStore> ProgressStore::Open(const std::filesystem::path& file)
+std::unique_ptr<ProgressStore> ProgressStore::Open(const std::filesystem::path& requested)
 {
     std::unique_ptr<ProgressStore> store(new ProgressStore());
-    store->m_file = file;
     const std::string memoryOnly = "; progress is kept in memory only and will be lost when the game ends";
+    if (requested.empty())
+    {
+        Log::Error(kTag, "no file given for the progress store" + memoryOnly);
+        return store;
+    }
+    // Absolute, so that a name from the command line is always a file: SQLite gives names such as
+    // ":memory:" and "file:..." a meaning of their own.
+    std::error_code absoluteError;
+    std::filesystem::path file = std::filesystem::absolute(requested, absoluteError);
+    if (absoluteError)
+        file = requested;
+    store->m_file = file;
 
     std::error_code directoryError;
     if (file.has_parent_path())
@@ -132,7 +143,10 @@ std::unique_ptr<ProgressStore> ProgressStore::Open(const std::filesystem::path& 
 
     StoreError error;
     if (store->TryOpenFile(error))
+    {
+        Log::Info(kTag, "opened " + file.string() + " with " + std::to_string(store->m_values.size()) + " keys");
         return store;
+    }
     if (error.Transient())
     {
         Log::Error(kTag, "cannot open " + file.string() + ": " + error.message + memoryOnly);

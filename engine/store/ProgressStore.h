@@ -16,7 +16,8 @@
 //
 // Floats are kept exactly as written, including NaN, the infinities and -0.0.
 //
-// Not thread-safe: all game code uses it from the main thread.
+// Not thread-safe: all game code uses it from the main thread. Open a file once per process: a second
+// store on the same file would not see the first one's writes.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -91,7 +92,7 @@ public:
 
     /// False when the store works from memory only (InMemory, or Open could use no file).
     bool IsPersistent() const;
-    /// The file given to Open; empty for an in-memory store.
+    /// The file given to Open, made absolute; empty for an in-memory store.
     const std::filesystem::path& File() const { return m_file; }
 
 private:

@@ -158,6 +158,21 @@ TEST(ProgressStoreFile, FlushKeepsEverythingAndEmptiesTheJournal)
     ExpectAllKinds(*ProgressStore::Open(file));
 }
 
+TEST(ProgressStoreFile, NamesSQLiteWouldReadSpeciallyAreOrdinaryFiles)
+{
+    TempDir dir;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const char* name : {":memory:", "file:progress.db?mode=memory"})
+    {
+        SCOPED_TRACE(name);
+        ProgressStore::Open(name)->SetInt("Coins", 9);
+        EXPECT_EQ(ProgressStore::Open(name)->GetInt("Coins"), 9);
+        EXPECT_TRUE(std::filesystem::exists(dir.Path() / name));
+    }
+    std::filesystem::current_path(previous);
+}
+
 std::string DamagedDatabase(const std::filesystem::path& file)
 {
     {
