@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
+#include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 
 #include <charconv>
@@ -87,6 +88,8 @@ int main(int argc, char** argv)
     engine::HeadlessPlatform headlessPlatform(dataDir);
     engine::Engine engine(store.get(), &headlessPlatform);
     kerbside::RegisterGameScenes(engine);
+    // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
+    kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
     ApplyStoreOverrides(o, *store);
 
     std::string sceneArg = o.scene;
