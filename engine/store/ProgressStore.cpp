@@ -293,13 +293,13 @@ void ProgressStore::Flush()
 {
     if (!m_db)
         return;
+    // Stop at the first refusal: the rest would wait out the same lock or fill the same disk.
     for (auto key = m_unsaved.begin(); key != m_unsaved.end();)
     {
         const StoreValue* value = Find(*key);
-        if (value == nullptr || Persist(*key, *value))
-            key = m_unsaved.erase(key);
-        else
-            ++key;
+        if (value != nullptr && !Persist(*key, *value))
+            break;
+        key = m_unsaved.erase(key);
     }
     StoreError error;
     if (!m_db->Checkpoint(error))

@@ -6,7 +6,6 @@
 
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace engine
@@ -54,8 +53,10 @@ std::optional<StoreValue> ReadFloat(sqlite3_stmt* statement)
     case SQLITE_BLOB:
         if (sqlite3_column_bytes(statement, 2) == sizeof(float))
         {
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 2));
             std::uint32_t bits = 0;
-            std::memcpy(&bits, sqlite3_column_blob(statement, 2), sizeof bits);
+            for (int i = 3; i >= 0; --i)
+                bits = (bits << 8) | bytes[i];
             return std::bit_cast<float>(bits);
         }
         return std::nullopt;
@@ -102,8 +103,11 @@ bool BindValue(sqlite3_stmt* statement, const StoreValue& value)
         const float number = std::get<float>(value);
         if (!std::isnan(number))
             return sqlite3_bind_double(statement, 3, number) == SQLITE_OK;
+        // Little-endian, so the file means the same on every machine.
         const auto bits = std::bit_cast<std::uint32_t>(number);
-        return sqlite3_bind_blob(statement, 3, &bits, sizeof bits, SQLITE_TRANSIENT) == SQLITE_OK;
+        const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
+                                        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
+        return sqlite3_bind_blob(statement, 3, bytes, sizeof bytes, SQLITE_TRANSIENT) == SQLITE_OK;
     }
     case StoreValueType::String: {
         const std::string& text = std::get<std::string>(value);

@@ -19,7 +19,8 @@ struct StoreError
 {
     int code = 0;        ///< SQLite result code
     std::string message; ///< SQLite's own explanation
-    /// The file may be fine and merely busy or out of space: never a reason to set it aside.
+    /// Busy, out of space, read-only or failing to read: the file itself may be fine, and moving it
+    /// aside would not help, so these never set it aside.
     bool Transient() const;
 };
 
