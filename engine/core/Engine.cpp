@@ -85,6 +85,7 @@ void Engine::RunPhysicsSteps()
 
 void Engine::Frame(float realSeconds)
 {
+    time.inFrame = true;
     scenes.ApplyPendingLoad();
     AdvanceTime(realSeconds);
     input.BeginFrame(time.unscaledDeltaTime);
@@ -98,6 +99,7 @@ void Engine::Frame(float realSeconds)
     scenes.ForEachScene([](Scene& s) { s.EndFrame(); });
     scenes.AdvanceBackgroundLoads();
     ++time.frameCount;
+    time.inFrame = false;
 }
 
 void Engine::RunFrames(int n, float realSeconds)

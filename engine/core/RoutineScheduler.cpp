@@ -54,7 +54,9 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine)
         return {};
     h.promise().scheduler = this;
     uint64_t id = m_nextId++;
-    m_entries.push_back({id, owner, h, m_time.frameCount, false});
+    // Started between frames (a test, the app), the routine's next wait may end in the coming frame.
+    int frame = m_time.inFrame ? m_time.frameCount : m_time.frameCount - 1;
+    m_entries.push_back({id, owner, h, frame, false});
     Resume(m_entries.size() - 1);
     return {id};
 }
@@ -65,7 +67,8 @@ void RoutineScheduler::Resume(size_t index)
     Routine::Handle h = m_entries[index].handle;
     h.resume(); // may start or stop routines, so the entry is looked up again afterwards
     Entry& e = m_entries[index];
-    e.lastResumeFrame = m_time.frameCount;
+    if (m_time.inFrame)
+        e.lastResumeFrame = m_time.frameCount;
     if (h.done())
         e.done = true;
     --m_running;

@@ -186,7 +186,7 @@ void CollectTree(GameObject& object, std::vector<GameObject*>& out)
 }
 } // namespace
 
-void Scene::RetireBehaviour(Behaviour& b)
+void Scene::RetireBehaviour(Behaviour& b, bool wholeScene)
 {
     if (b.m_enabledCalled)
     {
@@ -197,12 +197,14 @@ void Scene::RetireBehaviour(Behaviour& b)
         b.OnDestroy();
     m_engine->routines.StopAll(&b);
     m_engine->routines.CancelInvoke(&b);
+    if (wholeScene)
+        return; // the lists are cleared in one go
     for (auto* list : {&m_behaviours, &m_pendingStart, &m_fixedList, &m_updateList, &m_lateList})
         std::replace(list->begin(), list->end(), &b, static_cast<Behaviour*>(nullptr));
     m_listsDirty = true;
 }
 
-void Scene::DestroyNow(std::vector<GameObject*>& doomed)
+void Scene::DestroyNow(std::vector<GameObject*>& doomed, bool wholeScene)
 {
     for (GameObject* object : doomed)
         object->m_destroyed = true;
@@ -211,9 +213,20 @@ void Scene::DestroyNow(std::vector<GameObject*>& doomed)
         for (const auto& c : object->m_components)
         {
             if (auto* b = dynamic_cast<Behaviour*>(c.get()))
-                RetireBehaviour(*b);
+                RetireBehaviour(*b, wholeScene);
         }
-        m_engine->tweens.KillTarget(object);
+        if (!wholeScene)
+            m_engine->tweens.KillTarget(object);
+    }
+    if (wholeScene)
+    {
+        m_engine->tweens.KillTargets([this](const GameObject* t) { return &t->GetScene() == this; });
+        for (auto* list : {&m_behaviours, &m_pendingStart, &m_fixedList, &m_updateList, &m_lateList})
+            list->clear();
+        // Children before parents, so every object's links go before its parent's.
+        while (!m_objects.empty())
+            m_objects.pop_back();
+        return;
     }
     // Children first, so each object's links go before its parent's.
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
@@ -249,7 +262,7 @@ void Scene::EndFrame()
                 d.object = nullptr;
         }
         if (!m_doomed.empty())
-            DestroyNow(m_doomed);
+            DestroyNow(m_doomed, false);
     }
     if (m_listsDirty)
         Compact();
@@ -269,7 +282,7 @@ void Scene::Unload()
     for (const auto& object : m_objects)
         m_doomed.push_back(object.get());
     if (!m_doomed.empty())
-        DestroyNow(m_doomed);
+        DestroyNow(m_doomed, true);
     m_objects.clear();
     m_delayedDestroy.clear();
     Compact();

@@ -91,8 +91,8 @@ private:
     void Register(Behaviour& behaviour);
     void WakeBehaviour(Behaviour& behaviour);
     void OnActivationChanged(Behaviour& behaviour, bool active);
-    void RetireBehaviour(Behaviour& behaviour);
-    void DestroyNow(std::vector<GameObject*>& doomed);
+    void RetireBehaviour(Behaviour& behaviour, bool wholeScene);
+    void DestroyNow(std::vector<GameObject*>& doomed, bool wholeScene);
     void Compact();
     /// Hands a root object and its children to another scene (for objects that survive loads).
     void MoveTo(GameObject& root, Scene& other);

@@ -19,6 +19,7 @@ struct Time
     double fixedTime = 0.0;         ///< scaled seconds simulated by physics steps
     int frameCount = 0;             ///< frames completed
     bool inFixedTimeStep = false;   ///< true while behaviours' FixedUpdate and the world step run
+    bool inFrame = false;           ///< true from the start of a frame to its end
 
     /// The frame's step as a behaviour should use it: the fixed step inside a physics step.
     float DeltaTime() const { return inFixedTimeStep ? fixedDeltaTime : deltaTime; }
