@@ -30,12 +30,16 @@ constexpr engine::serialization::ClassSchema carSchema{"CarData", carMembers};
 } // namespace
 
 CarData::CarData(const CarItem& item)
-    : CarSpeed(item.CarSpeed), CarPower(item.CarPower), CarBreak(item.CarBreak), CarHandling(item.CarHandling),
-      CarName(item.CarName), Paint(item.Paint), Rim(item.Rim), Unlocked(item.Unlocked), Sensor(item.Sensor)
+    : CarSpeed(item.CarSpeed), CarPower(item.CarPower), CarBreak(item.CarBreak),
+      CarHandling(item.CarHandling), CarName(item.CarName), Paint(item.Paint), Rim(item.Rim),
+      Unlocked(item.Unlocked), Sensor(item.Sensor)
 {
 }
 
-const engine::serialization::ClassSchema& CarData::Schema() { return carSchema; }
+const engine::serialization::ClassSchema& CarData::Schema()
+{
+    return carSchema;
+}
 
 bool CarData::Encode(std::vector<std::uint8_t>& out, std::string* error) const
 {

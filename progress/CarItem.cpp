@@ -27,7 +27,10 @@ CarItem::~CarItem()
         Instance = nullptr;
 }
 
-void CarItem::Awake() { Instance = this; }
+void CarItem::Awake()
+{
+    Instance = this;
+}
 
 void CarItem::OnDestroy()
 {
@@ -35,7 +38,10 @@ void CarItem::OnDestroy()
         Instance = nullptr;
 }
 
-void CarItem::SaveData() { SaveSystem::SaveCarData(*this); }
+void CarItem::SaveData()
+{
+    SaveSystem::SaveCarData(*this);
+}
 
 void CarItem::LoadData()
 {
@@ -54,7 +60,10 @@ void CarItem::LoadData()
     ChangeColour(Paint);
 }
 
-void CarItem::ApplyData() { ChangeColour(Paint); }
+void CarItem::ApplyData()
+{
+    ChangeColour(Paint);
+}
 
 void CarItem::ChangeColour(const engine::Color& colour)
 {
@@ -78,6 +87,9 @@ bool CarItem::GetStatus(const std::optional<std::string>& carName)
     return data && data->Unlocked;
 }
 
-bool CarItem::CheckData(const std::optional<std::string>& carName) { return SaveSystem::DataExists(carName); }
+bool CarItem::CheckData(const std::optional<std::string>& carName)
+{
+    return SaveSystem::DataExists(carName);
+}
 
 } // namespace kerbside

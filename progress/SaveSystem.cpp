@@ -49,7 +49,8 @@ bool HasControlCharacter(std::string_view name)
     return false;
 }
 
-std::optional<std::filesystem::path> CheckedPath(const std::optional<std::string>& carName, const char* action)
+std::optional<std::filesystem::path> CheckedPath(const std::optional<std::string>& carName,
+                                                 const char* action)
 {
     std::optional<std::filesystem::path> path = SaveSystem::PathFor(carName);
     if (!path)
@@ -59,9 +60,15 @@ std::optional<std::filesystem::path> CheckedPath(const std::optional<std::string
 }
 } // namespace
 
-void SaveSystem::Configure(SaveSystemSettings settings) { MutableSettings() = std::move(settings); }
+void SaveSystem::Configure(SaveSystemSettings settings)
+{
+    MutableSettings() = std::move(settings);
+}
 
-const SaveSystemSettings& SaveSystem::Settings() { return MutableSettings(); }
+const SaveSystemSettings& SaveSystem::Settings()
+{
+    return MutableSettings();
+}
 
 bool SaveSystem::IsSafeCarName(std::string_view name)
 {

@@ -59,7 +59,8 @@ public:
     /// A reload callback for Settings: loads the scene manager's active scene again.
     static std::function<void()> ReloaderFor(engine::SceneManager& scenes)
     {
-        return [&scenes] {
+        return [&scenes]
+        {
             if (engine::Scene* scene = scenes.ActiveScene())
                 scenes.LoadScene(scene->BuildIndex());
         };

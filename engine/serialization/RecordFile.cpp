@@ -94,7 +94,8 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
     // Non-blocking so that a pipe planted at the path cannot stall the open.
     FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!file.IsOpen())
-        return Refuse(errno == ENOENT ? FileStatus::NotFound : FileStatus::IoError, ErrnoText("cannot open", path));
+        return Refuse(errno == ENOENT ? FileStatus::NotFound : FileStatus::IoError,
+                      ErrnoText("cannot open", path));
     struct stat info
     {
     };
@@ -109,7 +110,8 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
     if (!ReadUpTo(file.Get(), maxBytes, result.bytes))
         return Refuse(FileStatus::IoError, ErrnoText("cannot read", path));
     if (result.bytes.size() > maxBytes)
-        return Refuse(FileStatus::TooLarge, path.string() + " grew over the limit of " + std::to_string(maxBytes));
+        return Refuse(FileStatus::TooLarge,
+                      path.string() + " grew over the limit of " + std::to_string(maxBytes));
     result.status = FileStatus::Ok;
     return result;
 }

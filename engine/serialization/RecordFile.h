@@ -34,6 +34,7 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
 /// Writes `bytes` over the file at `path` from its first byte, creating it when absent. The open
 /// does not truncate, so a reader never sees an empty file for a moment; any tail left from a
 /// longer older content is cut off after the write so the file holds exactly `bytes`.
-bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error = nullptr);
+bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                   std::string* error = nullptr);
 
 } // namespace engine::serialization

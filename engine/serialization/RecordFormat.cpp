@@ -4,7 +4,10 @@ namespace engine::serialization::format
 {
 namespace
 {
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
 
 // Length of the sequence starting with this lead byte and the allowed range of its second byte,
 // which is where overlong forms, surrogates and values past U+10FFFF are told apart.

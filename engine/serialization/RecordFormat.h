@@ -54,11 +54,16 @@ inline PrimitiveType PrimitiveTypeOf(MemberType type)
 {
     switch (type)
     {
-    case MemberType::Boolean: return Boolean;
-    case MemberType::Int32: return Int32;
-    case MemberType::Int64: return Int64;
-    case MemberType::Single: return Single;
-    default: return Double;
+    case MemberType::Boolean:
+        return Boolean;
+    case MemberType::Int32:
+        return Int32;
+    case MemberType::Int64:
+        return Int64;
+    case MemberType::Single:
+        return Single;
+    default:
+        return Double;
     }
 }
 
@@ -67,10 +72,13 @@ inline std::size_t WidthOf(MemberType type)
 {
     switch (type)
     {
-    case MemberType::Boolean: return 1;
+    case MemberType::Boolean:
+        return 1;
     case MemberType::Int32:
-    case MemberType::Single: return 4;
-    default: return 8;
+    case MemberType::Single:
+        return 4;
+    default:
+        return 8;
     }
 }
 

@@ -97,7 +97,8 @@ public:
             if ((byte & 0x80) == 0)
             {
                 if (i > 0 && byte == 0)
-                    return Fail(ReadError::BadLength, std::string("length of ") + what + " not in shortest form", at);
+                    return Fail(ReadError::BadLength,
+                                std::string("length of ") + what + " not in shortest form", at);
                 return true;
             }
         }
@@ -130,7 +131,8 @@ public:
             return false;
         if (id > 0)
             return true;
-        return Fail(ReadError::BadReference, std::string(what) + " " + std::to_string(id) + " is not positive", at);
+        return Fail(ReadError::BadReference,
+                    std::string(what) + " " + std::to_string(id) + " is not positive", at);
     }
 
 private:
@@ -187,8 +189,9 @@ bool DecodeMemberNames(Decoder& in, const ClassSchema& schema)
         return in.Fail(ReadError::BadLength, "member count " + std::to_string(count) + " is negative", at);
     // Compared before anything is read or kept, so a huge count costs nothing.
     if (static_cast<std::size_t>(count) != schema.members.size())
-        return Mismatch(in, at, "member count " + std::to_string(count) + ", expected " +
-                                    std::to_string(schema.members.size()));
+        return Mismatch(in, at,
+                        "member count " + std::to_string(count) + ", expected " +
+                            std::to_string(schema.members.size()));
     for (const MemberSchema& member : schema.members)
     {
         at = in.Position();
@@ -196,8 +199,9 @@ bool DecodeMemberNames(Decoder& in, const ClassSchema& schema)
         if (!in.Text(name, "member name"))
             return false;
         if (name != member.name)
-            return Mismatch(in, at, "member \"" + std::string(name) + "\" where \"" + std::string(member.name) +
-                                        "\" was expected");
+            return Mismatch(in, at,
+                            "member \"" + std::string(name) + "\" where \"" + std::string(member.name) +
+                                "\" was expected");
     }
     return true;
 }
@@ -211,7 +215,8 @@ bool DecodeMemberTypes(Decoder& in, const ClassSchema& schema)
         if (!in.Byte(type, "member types"))
             return false;
         if (type != format::BinaryTypeOf(member.type))
-            return Mismatch(in, at, "member " + std::string(member.name) + " has binary type " + std::to_string(type));
+            return Mismatch(
+                in, at, "member " + std::string(member.name) + " has binary type " + std::to_string(type));
     }
     for (const MemberSchema& member : schema.members)
     {
@@ -222,8 +227,8 @@ bool DecodeMemberTypes(Decoder& in, const ClassSchema& schema)
         if (!in.Byte(type, "member types"))
             return false;
         if (type != format::PrimitiveTypeOf(member.type))
-            return Mismatch(in, at,
-                            "member " + std::string(member.name) + " has primitive type " + std::to_string(type));
+            return Mismatch(
+                in, at, "member " + std::string(member.name) + " has primitive type " + std::to_string(type));
     }
     return true;
 }
@@ -238,14 +243,16 @@ bool DecodeClassHead(Decoder& in, const ClassSchema& schema, std::int32_t rootId
         return false;
     if (objectId != rootId)
         return in.Fail(ReadError::BadReference,
-                       "object id " + std::to_string(objectId) + " is not the root " + std::to_string(rootId), at);
+                       "object id " + std::to_string(objectId) + " is not the root " + std::to_string(rootId),
+                       at);
     at = in.Position();
     std::string_view className;
     if (!in.Text(className, "class name"))
         return false;
     if (className != schema.className)
-        return Mismatch(in, at, "class \"" + std::string(className) + "\" where \"" + std::string(schema.className) +
-                                    "\" was expected");
+        return Mismatch(in, at,
+                        "class \"" + std::string(className) + "\" where \"" + std::string(schema.className) +
+                            "\" was expected");
     if (!DecodeMemberNames(in, schema) || !DecodeMemberTypes(in, schema))
         return false;
     at = in.Position();
@@ -253,7 +260,8 @@ bool DecodeClassHead(Decoder& in, const ClassSchema& schema, std::int32_t rootId
     if (!in.Int32(classLibrary, "class library id"))
         return false;
     if (classLibrary != libraryId)
-        return in.Fail(ReadError::BadReference, "class refers to library " + std::to_string(classLibrary), at);
+        return in.Fail(ReadError::BadReference, "class refers to library " + std::to_string(classLibrary),
+                       at);
     return true;
 }
 
@@ -270,7 +278,8 @@ bool DecodeString(Decoder& in, std::int32_t rootId, std::vector<std::int32_t>& s
     }
     if (type != format::BinaryObjectString)
         return in.Fail(ReadError::UnexpectedRecord,
-                       "expected BinaryObjectString or ObjectNull, found record type " + std::to_string(type), at);
+                       "expected BinaryObjectString or ObjectNull, found record type " + std::to_string(type),
+                       at);
     at = in.Position();
     std::int32_t id = 0;
     std::string_view text;
@@ -303,8 +312,12 @@ bool DecodePrimitive(Decoder& in, MemberType type, MemberValue& value)
             return in.Fail(ReadError::BadValue, "boolean byte " + std::to_string(raw), at);
         value = raw == 1;
         return true;
-    case MemberType::Int32: value = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw)); return true;
-    case MemberType::Int64: value = static_cast<std::int64_t>(raw); return true;
+    case MemberType::Int32:
+        value = static_cast<std::int32_t>(static_cast<std::uint32_t>(raw));
+        return true;
+    case MemberType::Int64:
+        value = static_cast<std::int64_t>(raw);
+        return true;
     case MemberType::Single:
     {
         auto bits = static_cast<std::uint32_t>(raw);
@@ -323,7 +336,8 @@ bool DecodePrimitive(Decoder& in, MemberType type, MemberValue& value)
     }
 }
 
-bool DecodeValues(Decoder& in, const ClassSchema& schema, std::int32_t rootId, std::vector<MemberValue>& values)
+bool DecodeValues(Decoder& in, const ClassSchema& schema, std::int32_t rootId,
+                  std::vector<MemberValue>& values)
 {
     values.resize(schema.members.size());
     std::vector<std::int32_t> seenIds;
@@ -343,23 +357,27 @@ bool DecodeAll(Decoder& in, const ClassSchema& schema, ClassRecord& record)
     std::int32_t rootId = 0;
     std::int32_t libraryId = 0;
     if (!DecodeHeader(in, rootId) || !DecodeLibrary(in, libraryId, record.libraryName) ||
-        !DecodeClassHead(in, schema, rootId, libraryId) || !DecodeValues(in, schema, rootId, record.members) ||
-        !in.Record(format::MessageEnd, "MessageEnd"))
+        !DecodeClassHead(in, schema, rootId, libraryId) ||
+        !DecodeValues(in, schema, rootId, record.members) || !in.Record(format::MessageEnd, "MessageEnd"))
         return false;
     if (in.Remaining() != 0)
-        return in.Fail(ReadError::TrailingData, std::to_string(in.Remaining()) + " bytes after the end record");
+        return in.Fail(ReadError::TrailingData,
+                       std::to_string(in.Remaining()) + " bytes after the end record");
     return true;
 }
 } // namespace
 
-ReadResult DecodeClassRecord(std::span<const std::uint8_t> bytes, const ClassSchema& schema, const ReadLimits& limits)
+ReadResult DecodeClassRecord(std::span<const std::uint8_t> bytes, const ClassSchema& schema,
+                             const ReadLimits& limits)
 {
     ReadResult result;
     Decoder in(bytes, limits, result);
     if (bytes.size() > limits.maxInputBytes)
     {
-        in.Fail(ReadError::TooLarge, std::to_string(bytes.size()) + " bytes is over the limit of " +
-                                         std::to_string(limits.maxInputBytes), 0);
+        in.Fail(ReadError::TooLarge,
+                std::to_string(bytes.size()) + " bytes is over the limit of " +
+                    std::to_string(limits.maxInputBytes),
+                0);
         return result;
     }
     ClassRecord record;
@@ -372,17 +390,28 @@ const char* ToString(ReadError error)
 {
     switch (error)
     {
-    case ReadError::None: return "no error";
-    case ReadError::TooLarge: return "too large";
-    case ReadError::Truncated: return "truncated";
-    case ReadError::UnexpectedRecord: return "unexpected record";
-    case ReadError::BadHeader: return "bad header";
-    case ReadError::BadLength: return "bad length";
-    case ReadError::BadText: return "bad text";
-    case ReadError::ClassMismatch: return "class mismatch";
-    case ReadError::BadReference: return "bad reference";
-    case ReadError::BadValue: return "bad value";
-    case ReadError::TrailingData: return "trailing data";
+    case ReadError::None:
+        return "no error";
+    case ReadError::TooLarge:
+        return "too large";
+    case ReadError::Truncated:
+        return "truncated";
+    case ReadError::UnexpectedRecord:
+        return "unexpected record";
+    case ReadError::BadHeader:
+        return "bad header";
+    case ReadError::BadLength:
+        return "bad length";
+    case ReadError::BadText:
+        return "bad text";
+    case ReadError::ClassMismatch:
+        return "class mismatch";
+    case ReadError::BadReference:
+        return "bad reference";
+    case ReadError::BadValue:
+        return "bad value";
+    case ReadError::TrailingData:
+        return "trailing data";
     }
     return "unknown";
 }

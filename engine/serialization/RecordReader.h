@@ -17,16 +17,16 @@ namespace engine::serialization
 enum class ReadError
 {
     None,
-    TooLarge,        ///< the input is over ReadLimits::maxInputBytes
-    Truncated,       ///< the input ends inside a record
-    UnexpectedRecord,///< a record type other than the one the sequence has at that point
-    BadHeader,       ///< header ids or version are not the ones a single-object stream has
-    BadLength,       ///< a malformed, non-minimal or over-the-cap string length, or a negative count
-    BadText,         ///< a string that is not well-formed UTF-8
-    ClassMismatch,   ///< a class other than the schema's, or a different member list or member types
-    BadReference,    ///< an object or library id that is zero, negative, repeated or points nowhere
-    BadValue,        ///< a member value out of its type's range (a boolean other than 0 or 1)
-    TrailingData     ///< bytes after the end record
+    TooLarge,         ///< the input is over ReadLimits::maxInputBytes
+    Truncated,        ///< the input ends inside a record
+    UnexpectedRecord, ///< a record type other than the one the sequence has at that point
+    BadHeader,        ///< header ids or version are not the ones a single-object stream has
+    BadLength,        ///< a malformed, non-minimal or over-the-cap string length, or a negative count
+    BadText,          ///< a string that is not well-formed UTF-8
+    ClassMismatch,    ///< a class other than the schema's, or a different member list or member types
+    BadReference,     ///< an object or library id that is zero, negative, repeated or points nowhere
+    BadValue,         ///< a member value out of its type's range (a boolean other than 0 or 1)
+    TrailingData      ///< bytes after the end record
 };
 
 struct ReadLimits
@@ -39,7 +39,7 @@ struct ReadResult
 {
     std::optional<ClassRecord> record; ///< set when the read succeeded
     ReadError error = ReadError::None;
-    std::string reason;   ///< for the log: what was wrong and at which offset
+    std::string reason;     ///< for the log: what was wrong and at which offset
     std::size_t offset = 0; ///< byte offset of the fault
 
     explicit operator bool() const { return record.has_value(); }

@@ -112,7 +112,8 @@ void EncodeClassHead(Encoder& encoder, const ClassSchema& schema)
 void EncodeValue(Encoder& encoder, const MemberValue& value, std::int32_t& nextStringId)
 {
     std::visit(
-        [&](const auto& v) {
+        [&](const auto& v)
+        {
             using T = std::decay_t<decltype(v)>;
             if constexpr (std::is_same_v<T, bool>)
                 encoder.Byte(v ? 1 : 0);
@@ -146,8 +147,9 @@ void EncodeValue(Encoder& encoder, const MemberValue& value, std::int32_t& nextS
 }
 } // namespace
 
-bool EncodeClassRecord(const ClassSchema& schema, std::string_view libraryName, std::span<const MemberValue> values,
-                       std::vector<std::uint8_t>& out, std::string* error)
+bool EncodeClassRecord(const ClassSchema& schema, std::string_view libraryName,
+                       std::span<const MemberValue> values, std::vector<std::uint8_t>& out,
+                       std::string* error)
 {
     out.clear();
     std::string reason;

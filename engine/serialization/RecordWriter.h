@@ -17,7 +17,8 @@ namespace engine::serialization
 /// schema order). `libraryName` names the code library that defines the class. Returns false and
 /// says why in `error` (when given) if a value does not fit its member or a text is not UTF-8;
 /// `out` is then empty. Reuses `out`'s capacity.
-bool EncodeClassRecord(const ClassSchema& schema, std::string_view libraryName, std::span<const MemberValue> values,
-                       std::vector<std::uint8_t>& out, std::string* error = nullptr);
+bool EncodeClassRecord(const ClassSchema& schema, std::string_view libraryName,
+                       std::span<const MemberValue> values, std::vector<std::uint8_t>& out,
+                       std::string* error = nullptr);
 
 } // namespace engine::serialization

@@ -132,7 +132,7 @@ protected:
         fs::create_directories(s_workDir);
         s_tool = (s_workDir / "CarDataTool.exe").string();
         ProcessResult built = RunProgram({"mcs", "-nologo", "-out:" + s_tool,
-                                   std::string(KERBSIDE_INTEROP_SOURCE_DIR) + "/CarDataTool.cs"});
+                                          std::string(KERBSIDE_INTEROP_SOURCE_DIR) + "/CarDataTool.cs"});
         s_buildError = built.exitCode == 0 ? "" : "mcs failed: " + built.output;
     }
     static void TearDownTestSuite()
@@ -144,7 +144,8 @@ protected:
     void SetUp() override
     {
         if (s_tool.empty())
-            GTEST_SKIP() << "mono and mcs are not installed (apt-get install mono-devel); interop not checked";
+            GTEST_SKIP()
+                << "mono and mcs are not installed (apt-get install mono-devel); interop not checked";
         ASSERT_TRUE(s_buildError.empty()) << s_buildError;
         m_dataDir = s_workDir / ::testing::UnitTest::GetInstance()->current_test_info()->name();
         fs::create_directories(m_dataDir);
@@ -166,9 +167,9 @@ TEST_F(MonoInterop, OurReaderLoadsWhatMonoWrote)
     {
         ProcessResult written =
             RunProgram({"mono", s_tool, "write", FileOf(car.name).string(), std::to_string(car.speed),
-                 std::to_string(car.power), std::to_string(car.brake), std::to_string(car.handling), Hex(car.name),
-                 std::to_string(car.paint), std::to_string(car.rim), car.unlocked ? "1" : "0",
-                 std::to_string(car.sensor)});
+                        std::to_string(car.power), std::to_string(car.brake), std::to_string(car.handling),
+                        Hex(car.name), std::to_string(car.paint), std::to_string(car.rim),
+                        car.unlocked ? "1" : "0", std::to_string(car.sensor)});
         ASSERT_EQ(written.exitCode, 0) << car.what;
 
         engine::LogCapture log;
@@ -200,8 +201,9 @@ TEST_F(MonoInterop, MonoReadsWhatWeWrote)
         ProcessResult read = RunProgram({"mono", s_tool, "read", FileOf(car.name).string()});
         ASSERT_EQ(read.exitCode, 0) << car.what;
         std::ostringstream expected;
-        expected << car.speed << ' ' << car.power << ' ' << car.brake << ' ' << car.handling << ' ' << Hex(car.name)
-                 << ' ' << car.paint << ' ' << car.rim << ' ' << (car.unlocked ? 1 : 0) << ' ' << car.sensor << '\n';
+        expected << car.speed << ' ' << car.power << ' ' << car.brake << ' ' << car.handling << ' '
+                 << Hex(car.name) << ' ' << car.paint << ' ' << car.rim << ' ' << (car.unlocked ? 1 : 0)
+                 << ' ' << car.sensor << '\n';
         EXPECT_EQ(read.output, expected.str()) << car.what;
     }
 }

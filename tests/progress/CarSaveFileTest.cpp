@@ -12,7 +12,10 @@ using kerbside::CarData;
 using kerbside::CarItem;
 using kerbside::SaveSystem;
 
-void Append(Bytes& out, std::initializer_list<std::uint8_t> bytes) { out.insert(out.end(), bytes); }
+void Append(Bytes& out, std::initializer_list<std::uint8_t> bytes)
+{
+    out.insert(out.end(), bytes);
+}
 // Names here are all under 128 bytes, so the length prefix is one byte.
 void AppendText(Bytes& out, std::string_view text)
 {
@@ -114,7 +117,8 @@ TEST_F(CarSaveTest, UnreadableFilesLeaveTheCarAsItIsAndSayWhy)
         {"Coins", engine::serialization::MemberType::Int32},
     }};
     Bytes foreign;
-    ASSERT_TRUE(engine::serialization::EncodeClassRecord({"Wallet", otherMembers}, "Other", std::array<engine::serialization::MemberValue, 1>{5}, foreign));
+    ASSERT_TRUE(engine::serialization::EncodeClassRecord(
+        {"Wallet", otherMembers}, "Other", std::array<engine::serialization::MemberValue, 1>{5}, foreign));
     Bytes hostileName = ExpectedJeepFile(true);
     Bytes truncated(hostileName.begin(), hostileName.end() - 3);
     // Same length as "Jeep", so the rest of the record stays valid.
@@ -201,8 +205,8 @@ TEST_F(CarSaveTest, PublishesTheNewestCarAndClearsItWhenItGoes)
 TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
 {
     using namespace std::string_literals;
-    const std::string names[] = {"../escape", "..", "a/b", "/tmp/abs", "a\\b", "line\nbreak", "nul\0x"s, "del\x7f",
-                                 "c1\xC2\x85"};
+    const std::string names[] = {"../escape",   "..",      "a/b",     "/tmp/abs",  "a\\b",
+                                 "line\nbreak", "nul\0x"s, "del\x7f", "c1\xC2\x85"};
     engine::LogCapture log;
     for (const std::string& name : names)
     {
@@ -215,7 +219,8 @@ TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
     EXPECT_FALSE(m_engine->scenes.HasPendingLoad()); // no reload loop over a name that can never be saved
     // Nothing was written anywhere: the data directory is still empty and alone in its parent.
     EXPECT_TRUE(std::filesystem::is_empty(m_dataDir));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()), 1);
     // Plain names with dots, spaces and other scripts are fine.
     for (std::string name : {"Model X.2", "Škoda Fabia", "车"})
         EXPECT_TRUE(SaveSystem::IsSafeCarName(name)) << name;

@@ -31,7 +31,8 @@ protected:
         m_engine = std::make_unique<engine::Engine>(m_store.get());
         m_engine->scenes.SetBuildList({{"Garage", [this](engine::Scene& scene) { Build(scene); }}});
         m_engine->scenes.LoadSceneNow(0);
-        kerbside::SaveSystem::Configure({m_dataDir, m_store.get(), kerbside::SaveSystem::ReloaderFor(m_engine->scenes)});
+        kerbside::SaveSystem::Configure(
+            {m_dataDir, m_store.get(), kerbside::SaveSystem::ReloaderFor(m_engine->scenes)});
     }
 
     void TearDown() override

@@ -4,8 +4,8 @@
 #include "engine/serialization/RecordReader.h"
 #include "engine/serialization/RecordWriter.h"
 
-#include <array>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -47,15 +47,18 @@ void Check(bool condition)
 // Values compared by bit pattern, so a NaN read back counts as equal.
 bool SameBits(const std::vector<MemberValue>& a, const std::vector<MemberValue>& b)
 {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
-               if (x.index() != y.index())
-                   return false;
-               if (const float* f = std::get_if<float>(&x))
-                   return std::memcmp(f, &std::get<float>(y), sizeof(float)) == 0;
-               if (const double* d = std::get_if<double>(&x))
-                   return std::memcmp(d, &std::get<double>(y), sizeof(double)) == 0;
-               return x == y;
-           });
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](const auto& x, const auto& y)
+                      {
+                          if (x.index() != y.index())
+                              return false;
+                          if (const float* f = std::get_if<float>(&x))
+                              return std::memcmp(f, &std::get<float>(y), sizeof(float)) == 0;
+                          if (const double* d = std::get_if<double>(&x))
+                              return std::memcmp(d, &std::get<double>(y), sizeof(double)) == 0;
+                          return x == y;
+                      });
 }
 
 void Exercise(std::span<const std::uint8_t> input, const ClassSchema& schema, const ReadLimits& limits)

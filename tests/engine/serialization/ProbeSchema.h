@@ -29,7 +29,8 @@ inline constexpr std::size_t headerRootId = 1, headerHeaderId = 5, headerMajor =
                              classLibraryId = 62, flagValue = 66, nameType = 71, nameId = 72, nameLength = 76,
                              nameText = 77, messageEnd = 80, totalSize = 81;
 
-inline std::vector<std::uint8_t> Encode(std::optional<std::string> name = "Bob", std::string_view library = "Lib")
+inline std::vector<std::uint8_t> Encode(std::optional<std::string> name = "Bob",
+                                        std::string_view library = "Lib")
 {
     std::vector<MemberValue> values = {true, std::int32_t{7}, std::move(name)};
     std::vector<std::uint8_t> out;

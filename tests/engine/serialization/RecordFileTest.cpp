@@ -24,7 +24,8 @@ protected:
 
     static std::size_t OpenDescriptors()
     {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
     }
 
     fs::path m_dir;

@@ -49,10 +49,11 @@ TEST(RecordReader, AcceptsOtherWritersChoices)
     std::string longLibrary(70000, 'L');
     std::string oddText("a\0b\x01\xE2\x82\xAC\xF0\x9F\x9A\x97\n", 12);
     const Case cases[] = {
-        {"other ids", Patched(Patched(Patched(Patched(probe::Encode(), probe::headerRootId, {9, 0, 0, 0}),
-                                              probe::classObjectId, {9, 0, 0, 0}),
-                                      probe::libraryIdAt, {0x44, 0x33, 0x22, 0x11}),
-                              probe::classLibraryId, {0x44, 0x33, 0x22, 0x11}),
+        {"other ids",
+         Patched(Patched(Patched(Patched(probe::Encode(), probe::headerRootId, {9, 0, 0, 0}),
+                                 probe::classObjectId, {9, 0, 0, 0}),
+                         probe::libraryIdAt, {0x44, 0x33, 0x22, 0x11}),
+                 probe::classLibraryId, {0x44, 0x33, 0x22, 0x11}),
          "Bob"},
         {"absent name", probe::Encode(std::nullopt), std::nullopt},
         {"empty name", probe::Encode(""), ""},
@@ -65,7 +66,8 @@ TEST(RecordReader, AcceptsOtherWritersChoices)
         ASSERT_TRUE(result) << c.what << ": " << result.reason;
         EXPECT_EQ(std::get<std::optional<std::string>>(result.record->members[2]), c.name) << c.what;
     }
-    EXPECT_EQ(DecodeClassRecord(probe::Encode("x", longLibrary), probe::schema).record->libraryName, longLibrary);
+    EXPECT_EQ(DecodeClassRecord(probe::Encode("x", longLibrary), probe::schema).record->libraryName,
+              longLibrary);
 }
 
 TEST(RecordReader, RefusesEveryTruncation)
@@ -95,13 +97,16 @@ TEST(RecordReader, RefusesMalformedStreams)
         {"root id 0", Patched(good, probe::headerRootId, {0}), ReadError::BadHeader},
         {"header id 0", Patched(good, probe::headerHeaderId, {0, 0, 0, 0}), ReadError::BadHeader},
         {"no library record", Patched(good, probe::libraryType, {13}), ReadError::UnexpectedRecord},
-        {"negative library id", Patched(good, probe::libraryIdAt, {0xFE, 0xFF, 0xFF, 0xFF}), ReadError::BadReference},
+        {"negative library id", Patched(good, probe::libraryIdAt, {0xFE, 0xFF, 0xFF, 0xFF}),
+         ReadError::BadReference},
         {"class by id record", Patched(good, probe::classType, {1}), ReadError::UnexpectedRecord},
         {"object id not the root", Patched(good, probe::classObjectId, {2}), ReadError::BadReference},
         {"other class", Patched(good, probe::className, {'X'}), ReadError::ClassMismatch},
         {"member count 2", Patched(good, probe::memberCount, {2}), ReadError::ClassMismatch},
-        {"member count -1", Patched(good, probe::memberCount, {0xFF, 0xFF, 0xFF, 0xFF}), ReadError::BadLength},
-        {"member count 2^31-1", Patched(good, probe::memberCount, {0xFF, 0xFF, 0xFF, 0x7F}), ReadError::ClassMismatch},
+        {"member count -1", Patched(good, probe::memberCount, {0xFF, 0xFF, 0xFF, 0xFF}),
+         ReadError::BadLength},
+        {"member count 2^31-1", Patched(good, probe::memberCount, {0xFF, 0xFF, 0xFF, 0x7F}),
+         ReadError::ClassMismatch},
         {"other member name", Patched(good, probe::firstMemberName, {'f'}), ReadError::ClassMismatch},
         {"string member as object", Patched(good, probe::binaryTypes + 2, {2}), ReadError::ClassMismatch},
         {"int member as string", Patched(good, probe::binaryTypes + 1, {1}), ReadError::ClassMismatch},
@@ -114,9 +119,10 @@ TEST(RecordReader, RefusesMalformedStreams)
         {"no end record", Patched(good, probe::messageEnd, {0}), ReadError::UnexpectedRecord},
         {"byte after the end", Spliced(good, good.size(), 0, {0}), ReadError::TrailingData},
         {"length longer than the input", Patched(good, probe::nameLength, {0x7F}), ReadError::Truncated},
-        {"length not in shortest form", Spliced(good, probe::nameLength, 1, {0x83, 0x00}), ReadError::BadLength},
-        {"length prefix of six bytes", Spliced(good, probe::nameLength, 1, {0x83, 0x80, 0x80, 0x80, 0x80, 0x00}),
+        {"length not in shortest form", Spliced(good, probe::nameLength, 1, {0x83, 0x00}),
          ReadError::BadLength},
+        {"length prefix of six bytes",
+         Spliced(good, probe::nameLength, 1, {0x83, 0x80, 0x80, 0x80, 0x80, 0x00}), ReadError::BadLength},
         {"length over 2^31-1", Spliced(good, probe::nameLength, 1, {0xFF, 0xFF, 0xFF, 0xFF, 0x08}),
          ReadError::BadLength},
         {"overlong UTF-8", Spliced(good, probe::nameLength, 4, {2, 0xC0, 0x80}), ReadError::BadText},
@@ -140,7 +146,8 @@ TEST(RecordReader, EnforcesItsLimits)
     EXPECT_EQ(DecodeClassRecord(bytes, probe::schema, tight).error, ReadError::TooLarge);
     ReadLimits shortStrings{1 << 20, 5}; // the longest name in the class is 5 bytes
     EXPECT_TRUE(DecodeClassRecord(bytes, probe::schema, shortStrings));
-    EXPECT_EQ(DecodeClassRecord(probe::Encode("Bobbie"), probe::schema, shortStrings).error, ReadError::BadLength);
+    EXPECT_EQ(DecodeClassRecord(probe::Encode("Bobbie"), probe::schema, shortStrings).error,
+              ReadError::BadLength);
     // A length that claims 2^31-1 bytes is refused on the prefix, before any allocation.
     Bytes huge = Spliced(bytes, probe::nameLength, 4, {0xFF, 0xFF, 0xFF, 0xFF, 0x07});
     EXPECT_EQ(DecodeClassRecord(huge, probe::schema).error, ReadError::BadLength);

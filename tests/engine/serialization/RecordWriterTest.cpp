@@ -1,5 +1,5 @@
-#include "engine/serialization/RecordReader.h"
 #include "engine/serialization/RecordWriter.h"
+#include "engine/serialization/RecordReader.h"
 
 #include "ProbeSchema.h"
 
@@ -26,8 +26,8 @@ constexpr ClassSchema everyKindSchema{"Ns.EveryKind", everyKind};
 TEST(RecordWriter, RoundTripsEveryMemberKindAtItsExtremes)
 {
     const std::vector<std::vector<MemberValue>> rows = {
-        {false, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int64_t>::min(),
-         -0.0f, std::numeric_limits<double>::denorm_min(), std::optional<std::string>(), std::string("")},
+        {false, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int64_t>::min(), -0.0f,
+         std::numeric_limits<double>::denorm_min(), std::optional<std::string>(), std::string("")},
         {true, std::numeric_limits<std::int32_t>::max(), std::numeric_limits<std::int64_t>::max(),
          std::numeric_limits<float>::infinity(), -1e308, std::string(200, 'x'), std::string(20000, 'y')},
     };
@@ -39,13 +39,15 @@ TEST(RecordWriter, RoundTripsEveryMemberKindAtItsExtremes)
         ASSERT_TRUE(result) << result.reason;
         EXPECT_EQ(result.record->members, values);
         // -0.0f equals 0.0f, so check the sign bit survived as well.
-        EXPECT_EQ(std::signbit(std::get<float>(result.record->members[3])), std::signbit(std::get<float>(values[3])));
+        EXPECT_EQ(std::signbit(std::get<float>(result.record->members[3])),
+                  std::signbit(std::get<float>(values[3])));
     }
 }
 
 TEST(RecordWriter, StringsGetDistinctIdsAfterTheLibrary)
 {
-    std::vector<MemberValue> values = {true, 1, std::int64_t{2}, 3.0f, 4.0, std::string("s"), std::string("t")};
+    std::vector<MemberValue> values = {
+        true, 1, std::int64_t{2}, 3.0f, 4.0, std::string("s"), std::string("t")};
     std::vector<std::uint8_t> bytes;
     ASSERT_TRUE(EncodeClassRecord(everyKindSchema, "L", values, bytes));
     // The two string records sit just before the end record: type 6, id, length 1, one byte.

@@ -51,7 +51,8 @@ TEST(SeedCorpus, MonoWrittenCarsReadFieldForField)
     };
     for (const Case& c : cases)
     {
-        ReadResult result = DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file), carSchema);
+        ReadResult result =
+            DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file), carSchema);
         ASSERT_TRUE(result) << c.file << ": " << result.reason;
         const auto& m = result.record->members;
         for (std::size_t i = 0; i < 4; ++i)
