@@ -104,6 +104,7 @@ struct Car
 const Car cars[] = {
     {"plain", 1, 2, 3, 4, "Jeep", 2, 1, true, 4},
     {"absent name", 7, 8, 9, 10, std::nullopt, 4, 0, false, 0},
+    {"empty name, not absent", 1, 1, 1, 1, std::string(), 0, 0, true, 0},
     {"non-ASCII name", 0, 0, 0, 0, "Škoda Fabia 车 🚗", 3, 2, true, 6},
     {"extremes", INT_MIN, INT_MAX, -1, 0, std::string(200, 'n'), -5, INT_MAX, false, INT_MIN},
 };
