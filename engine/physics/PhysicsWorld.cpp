@@ -1,0 +1,4 @@
+// Placeholder translation unit until the world lands.
+namespace engine::physics_detail
+{
+}
