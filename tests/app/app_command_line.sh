@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# Starts the game headless in given states and reads the outcome, as a tester would.
+set -euo pipefail
+game="$1"
+dir="$2"
+rm -rf "$dir"
+mkdir -p "$dir"
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Values set on the command line are in the store before the first scene and printed at exit.
+out=$("$game" --headless --frames 5 --data-dir "$dir/a" --log-level error \
+      --set-int CurrentLevel=3 --set-float ZoomValue=42.5 --set-string UserName=Guest --dump-store)
+grep -q '"CurrentLevel":{"type":"int","value":3}' <<<"$out" || fail "int not dumped: $out"
+grep -q '"ZoomValue":{"type":"float","value":42.5}' <<<"$out" || fail "float not dumped: $out"
+grep -q '"UserName":{"type":"string","value":"Guest"}' <<<"$out" || fail "string not dumped: $out"
+
+# ... and kept for the next run without any flag.
+out=$("$game" --headless --frames 1 --data-dir "$dir/a" --log-level error --dump-store)
+grep -q '"CurrentLevel":{"type":"int","value":3}' <<<"$out" || fail "not persisted: $out"
+
+# A scene by index and by name; an unknown one is refused.
+"$game" --headless --frames 3 --data-dir "$dir/b" --scene 1 2>&1 | grep -q 'running scene "MainMenu"' || fail "scene by index"
+"$game" --headless --frames 3 --data-dir "$dir/b" --scene "Gameplay new" 2>&1 | grep -q 'running scene "Gameplay new"' \
+    || fail "scene by name"
+if "$game" --headless --frames 3 --data-dir "$dir/b" --scene Nowhere >/dev/null 2>&1; then fail "unknown scene accepted"; fi
+if "$game" --headless --data-dir "$dir/b" --set-int Coins=lots >/dev/null 2>&1; then fail "bad --set-int accepted"; fi
+
+# A corrupt store does not stop the game: it is set aside and the game starts empty.
+mkdir -p "$dir/c"
+head -c 4096 /dev/urandom > "$dir/c/progress.db"
+out=$("$game" --headless --frames 3 --data-dir "$dir/c" --log-level error --dump-store)
+[ "$out" = "{}" ] || fail "corrupt store not replaced by an empty one: $out"
+ls "$dir/c" | grep -q 'progress.db.corrupt' || fail "corrupt store not set aside"
+
+# Without a display the windowed game says so in one line and exits non-zero.
+if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$dir/d" >"$dir/nodisplay.txt" 2>&1; then
+    fail "ran without a display"
+fi
+grep -q -- "--headless" "$dir/nodisplay.txt" || fail "no hint to run headless"
+echo "app command line: all checks passed"
