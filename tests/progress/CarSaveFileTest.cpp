@@ -221,6 +221,18 @@ TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
     EXPECT_TRUE(std::filesystem::is_empty(m_dataDir));
     EXPECT_EQ(
         std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()), 1);
+    // A file that names its car "../x" neither renames the car nor sends its next save outside.
+    Bytes hostile = ExpectedJeepFile(true);
+    std::copy_n("../x", 4,
+                std::search(hostile.begin(), hostile.end(), std::begin("Jeep"), std::end("Jeep") - 1));
+    WriteFile(m_dataDir / "Jeep.kerbside", hostile);
+    m_car->CarName = "Jeep";
+    m_car->LoadData();
+    m_car->SaveData();
+    EXPECT_EQ(m_car->CarName, "Jeep");
+    EXPECT_EQ(FileBytes(m_dataDir / "Jeep.kerbside"), ExpectedJeepFile(true));
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(m_root), std::filesystem::directory_iterator()), 1);
     // Plain names with dots, spaces and other scripts are fine.
     for (std::string name : {"Model X.2", "Škoda Fabia", "车"})
         EXPECT_TRUE(SaveSystem::IsSafeCarName(name)) << name;
