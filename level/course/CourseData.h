@@ -1,0 +1,143 @@
+#pragma once
+// One course as a designer writes it: where the car starts, the bay it must park in, what stands in
+// its way and what only dresses the lot. Plain data; the loader fills it from a course file and the
+// scene builder turns it into objects. Positions lie on the ground plane: x is right, z is forward,
+// and a positive yaw turns +Z towards +X, as everywhere in the game.
+#include "engine/core/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kerbside
+{
+
+/// Tag every obstacle object carries; the car's contact check looks for it.
+inline constexpr std::string_view kObstacleTag = "Obstacles";
+
+/// Level number the practice ground is stored under (it has none of its own).
+inline constexpr int kPracticeLevel = 0;
+inline constexpr int kFirstLevel = 1;
+inline constexpr int kLastLevel = 100;
+/// The timed levels, whose courses carry a time to complete.
+inline constexpr int kFirstTimedLevel = 41;
+inline constexpr int kLastTimedLevel = 70;
+
+/// The car every course is laid out for.
+inline constexpr float kCarWidth = 1.9f;  ///< metres
+inline constexpr float kCarLength = 4.4f; ///< metres
+/// Free room a drivable path keeps beyond the car's width, both sides together.
+inline constexpr float kPathMargin = 0.6f; ///< metres
+
+/// A place on the ground and the way it faces.
+struct GroundPose
+{
+    engine::Vec2 position{0.0f}; ///< metres (x, z)
+    float yaw = 0.0f;            ///< degrees
+};
+
+enum class ObstacleKind
+{
+    Cone,
+    Barrier,
+    Kerb,
+    Wall,
+    ParkedCar,
+    Post,
+    Bollard,
+    Planter,
+    TyreStack,
+};
+
+/// What an obstacle does once the car touches it; played by its animator.
+enum class TouchAnimation
+{
+    None,
+    Fall,   ///< tips over away from the car
+    Wobble, ///< rocks on its base and settles
+    Slide,  ///< is pushed a little along the ground
+};
+
+struct Obstacle
+{
+    ObstacleKind kind = ObstacleKind::Cone;
+    GroundPose pose;                       ///< centre of the footprint; stands on the ground
+    engine::Vec3 size{1.0f};               ///< metres: width (local x), height, length (local z)
+    engine::Color color = engine::Color::White();
+    int variant = 0;                       ///< model variant (a parked car's body style)
+    TouchAnimation animation = TouchAnimation::None;
+    std::string tag{kObstacleTag};         ///< always "Obstacles"
+    int entry = -1;                        ///< index of the course file's entry it came from (a row makes several)
+};
+
+enum class DecorationKind
+{
+    Tree,
+    Lamp,
+    Building,
+    Grass,
+    Bench,
+};
+
+/// Dressing around the lot. Never an obstacle: no tag, and at most a static collider.
+struct Decoration
+{
+    DecorationKind kind = DecorationKind::Tree;
+    GroundPose pose;
+    engine::Vec3 size{1.0f}; ///< metres: width, height, length
+    engine::Color color = engine::Color::White();
+    bool solid = false;      ///< gets a static collider (buildings, lamp posts)
+    int entry = -1;          ///< index of the course file's entry it came from
+};
+
+/// The marked bay the car has to end up in.
+struct ParkingBay
+{
+    GroundPose pose;         ///< centre of the bay; yaw is the way a car parked in it faces
+    float width = 2.8f;      ///< metres, across the bay
+    float length = 5.5f;     ///< metres, along the bay
+    float lineWidth = 0.15f; ///< metres, painted lines
+};
+
+enum class FloorLook
+{
+    Asphalt,
+    Concrete,
+    Tiles,
+    Grass,
+};
+
+struct Ground
+{
+    engine::Vec2 size{60.0f}; ///< metres (x, z), centred on the origin
+    FloorLook floor = FloorLook::Asphalt;
+    engine::Color color = engine::Color::FromBytes(70, 72, 76);
+};
+
+struct CourseData
+{
+    int level = kPracticeLevel;  ///< 1 to 100; 0 for the practice ground
+    std::string name;            ///< designer's title, shown nowhere in play
+    GroundPose start;            ///< the car's start: centre of its footprint and heading
+    ParkingBay spot;
+    std::vector<Obstacle> obstacles;
+    std::vector<Decoration> decoration;
+    Ground ground;
+    float timeToComplete = 0.0f; ///< seconds; only levels 41 to 70 have one (0 elsewhere)
+    /// Extra bays painted on the practice ground, for free driving; they carry no trigger.
+    std::vector<ParkingBay> practiceBays;
+
+    bool IsPractice() const { return level == kPracticeLevel; }
+};
+
+std::string_view ToString(ObstacleKind kind);
+std::string_view ToString(TouchAnimation animation);
+std::string_view ToString(DecorationKind kind);
+std::string_view ToString(FloorLook look);
+
+/// True for the kinds whose footprint is round (cones, posts, bollards, tyre stacks).
+bool IsRound(ObstacleKind kind);
+/// Whether a level number is one of the timed mode's.
+inline bool IsTimedLevel(int level) { return level >= kFirstTimedLevel && level <= kLastTimedLevel; }
+
+} // namespace kerbside
