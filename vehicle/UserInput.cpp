@@ -1,0 +1,63 @@
+#include "vehicle/UserInput.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "vehicle/CarUserControl.h"
+#include "vehicle/DriveHooks.h"
+
+#include <string>
+
+namespace kerbside
+{
+
+void UserInput::Start() { Controller = GetScene().FindObjectOfType<CarUserControl>(); }
+
+bool UserInput::InTutorial() const { return GetScene().Name() == kTutorialSceneName; }
+
+void UserInput::Forward(bool Can)
+{
+    std::string line(kEngineLogLine);
+    line += engine ? "True" : "False";
+    engine::Log::Info(kLogTag, line);
+    if (Controller)
+    {
+        Controller->canMove = Can;
+        Controller->Foward(Can);
+    }
+    if (InTutorial())
+        DriveHooks::NextTutorialStep();
+}
+
+void UserInput::Handbreak(bool can)
+{
+    if (Controller)
+        Controller->HandBreak(can);
+    if (InTutorial())
+        DriveHooks::NextTutorialStep();
+}
+
+void UserInput::ShiftGear()
+{
+    if (Controller)
+        Controller->ShiftGear();
+    if (InTutorial())
+    {
+        if (Controller)
+            Controller->ResetTireTorques();
+        DriveHooks::NextTutorialStep();
+    }
+}
+
+void UserInput::ResetTyreTorques()
+{
+    if (Controller)
+        Controller->ResetTireTorques();
+}
+
+void UserInput::StopCameraMove(bool Can)
+{
+    if (Controller)
+        Controller->StopCameraMove(Can);
+}
+
+} // namespace kerbside
