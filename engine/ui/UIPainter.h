@@ -1,0 +1,44 @@
+#pragma once
+// Builds the frame's UIDrawList from every active Canvas of the engine's scenes, lowest sort order
+// first, and owns the textures the list refers to: the white pixel, the glyph atlas (text baked at
+// the pixel size the canvas scale gives, re-rasterised when that changes) and the sprite atlas.
+// One per window; the app hands it to the renderer as the texture source.
+#include "engine/ui/UIDrawList.h"
+
+#include <memory>
+
+namespace engine
+{
+class Engine;
+}
+
+namespace engine::ui
+{
+
+class FontAtlas;
+class SpriteAtlas;
+
+class UIPainter final : public IUITextureSource
+{
+public:
+    UIPainter();
+    ~UIPainter() override;
+    UIPainter(const UIPainter&) = delete;
+    UIPainter& operator=(const UIPainter&) = delete;
+
+    /// Clears the list and fills it with this frame's UI (main thread, after LateUpdate).
+    void Build(Engine& engine, UIDrawList& list);
+    const UITexture* GetUITexture(uint32_t id) const override;
+
+    FontAtlas& Fonts() { return *m_fonts; }
+    SpriteAtlas& Sprites() { return *m_sprites; }
+
+private:
+    struct Impl;
+    std::unique_ptr<FontAtlas> m_fonts;
+    std::unique_ptr<SpriteAtlas> m_sprites;
+    std::unique_ptr<Impl> m_impl;
+    UITexture m_white;
+};
+
+} // namespace engine::ui
