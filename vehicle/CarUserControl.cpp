@@ -2,10 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
-#if __has_include("engine/render/Camera.h")
 #include "engine/render/Camera.h"
-#define KERBSIDE_HAS_CAMERA 1
-#endif
 #include "engine/ui/Slider.h"
 #include "progress/Keys.h"
 #include "vehicle/CarController.h"
@@ -160,10 +157,8 @@ void CarUserControl::Zoom()
     if (!fovSlider)
         return;
     const float fieldOfView = fovSlider->value();
-#ifdef KERBSIDE_HAS_CAMERA
     if (mainCamera)
         mainCamera->fieldOfView = fieldOfView;
-#endif
     prefs::Set(GetStore(), keys::ZoomValue, fieldOfView);
 }
 

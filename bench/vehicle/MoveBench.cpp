@@ -1,0 +1,99 @@
+// The car controller's step. Move runs every physics step, so it must stay well under a
+// microsecond and allocate nothing once the car is running; a counting allocator shows the second.
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/ProgressStore.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarController.h"
+#include "vehicle/CarSpec.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<long long> g_allocations{0};
+// Kept out of line so the compiler does not pair a free with the new it cannot see.
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace
+{
+using namespace kerbside;
+
+// A settled starting car on flat ground, nothing else driving it.
+struct BenchCar
+{
+    BenchCar()
+    {
+        engine::InstallPhysics(engine);
+        const std::optional<CarSpec> spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
+        engine.scenes.SetBuildList({{"Bench", [this, spec](engine::Scene& scene) {
+                                         engine::GameObject& ground = scene.CreateObject("Ground");
+                                         ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+                                         ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
+                                         CarBuildOptions options;
+                                         options.withDriverInput = false;
+                                         options.position = {0.0f, 0.05f, 0.0f};
+                                         car = BuildCar(scene, spec.value_or(CarSpec{}), options);
+                                     }}});
+        engine.scenes.LoadSceneNow(0);
+        engine.RunFrames(60, 0.02f);
+    }
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{store.get()};
+    CarParts car;
+};
+
+void BM_Move(benchmark::State& state)
+{
+    BenchCar bench;
+    CarController& controller = *bench.car.controller;
+    controller.Move(0.3f, 1.0f, 0.0f, 0.0f); // the first step may warm caches
+    const long long before = g_allocations.load();
+    float steer = 0.0f;
+    for (auto _ : state)
+    {
+        steer = steer > 0.9f ? -1.0f : steer + 0.01f;
+        controller.Move(steer, 1.0f, 0.0f, 0.0f);
+        benchmark::ClobberMemory();
+    }
+    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+}
+BENCHMARK(BM_Move);
+
+// A whole physics step of a car driving in circles (Move and the world step), for scale.
+void BM_DrivenPhysicsStep(benchmark::State& state)
+{
+    BenchCar bench;
+    CarController& controller = *bench.car.controller;
+    bench.engine.RunFrames(2, 0.02f);
+    const long long before = g_allocations.load();
+    for (auto _ : state)
+    {
+        controller.Move(0.5f, 1.0f, 0.0f, 0.0f);
+        bench.engine.RunFrames(1, 0.02f);
+    }
+    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+}
+BENCHMARK(BM_DrivenPhysicsStep);
+
+} // namespace
+
+BENCHMARK_MAIN();
