@@ -44,6 +44,12 @@ void Engine::SetPlatform(IPlatform* platform)
     }
 }
 
+void Engine::SetAudio(AudioSystem* audio, std::function<void(float)> endOfFrame)
+{
+    m_audio = audio;
+    m_audioEndOfFrame = audio ? std::move(endOfFrame) : std::function<void(float)>{};
+}
+
 void Engine::AdvanceTime(float realSeconds)
 {
     float real = std::isfinite(realSeconds) && realSeconds > 0.0f ? realSeconds : 0.0f;
@@ -98,6 +104,9 @@ void Engine::Frame(float realSeconds)
     scenes.ForEachScene([](Scene& s) { s.LateUpdate(); });
     scenes.ForEachScene([](Scene& s) { s.EndFrame(); });
     scenes.AdvanceBackgroundLoads();
+    // After the late updates and destroys, so this frame's volume tweens and removed sources count.
+    if (m_audioEndOfFrame)
+        m_audioEndOfFrame(time.unscaledDeltaTime);
     ++time.frameCount;
     time.inFrame = false;
 }

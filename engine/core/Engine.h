@@ -14,6 +14,7 @@
 namespace engine
 {
 
+class AudioSystem;
 class ProgressStore;
 
 /// The screen (or window) the game draws to, in pixels.
@@ -46,6 +47,12 @@ public:
     IPlatform& Platform() const { return *m_platform; }
     void SetPlatform(IPlatform* platform);
 
+    /// The audio system sources play through (engine/audio sets it; null plays nothing). With it comes
+    /// an action run once at the end of every frame with the frame's real seconds, which hands the
+    /// sources' settings to the mixer and advances silent playback.
+    void SetAudio(AudioSystem* audio, std::function<void(float)> endOfFrame = {});
+    AudioSystem* Audio() const { return m_audio; }
+
     /// Makes the physics world of every scene loaded from now on (installed by the physics module).
     std::function<std::unique_ptr<IPhysicsWorld>(Scene&)> physicsFactory;
 
@@ -64,6 +71,8 @@ private:
     std::unique_ptr<HeadlessPlatform> m_ownedPlatform;
     double m_fixedAccumulator = 0.0;
     int m_stepsLastFrame = 0;
+    AudioSystem* m_audio = nullptr;
+    std::function<void(float)> m_audioEndOfFrame;
 };
 
 } // namespace engine

@@ -1,0 +1,667 @@
+#include "engine/audio/Synth.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace engine::synth
+{
+
+namespace
+{
+constexpr double kTwoPi = 6.283185307179586;
+constexpr double kRate = kSampleRate;
+
+/// Small, fast and the same everywhere, unlike the standard distributions.
+struct Rng
+{
+    uint32_t state;
+    float Next() ///< -1..1
+    {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state) / 2147483648.0f - 1.0f;
+    }
+    float Unit() { return 0.5f * (Next() + 1.0f); } ///< 0..1
+};
+
+/// RBJ cookbook biquads; band-pass has 0 dB at its centre.
+struct Biquad
+{
+    double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+    double z1 = 0, z2 = 0;
+
+    static Biquad Make(double f, double q, int kind)
+    {
+        const double w = kTwoPi * std::clamp(f, 10.0, kRate * 0.45) / kRate;
+        const double cw = std::cos(w), alpha = std::sin(w) / (2.0 * q);
+        double b0 = 0, b1 = 0, b2 = 0;
+        if (kind == 0) // low-pass
+        {
+            b0 = (1 - cw) / 2, b1 = 1 - cw, b2 = (1 - cw) / 2;
+        }
+        else if (kind == 1) // band-pass
+        {
+            b0 = alpha, b1 = 0, b2 = -alpha;
+        }
+        else // high-pass
+        {
+            b0 = (1 + cw) / 2, b1 = -(1 + cw), b2 = (1 + cw) / 2;
+        }
+        const double a0 = 1 + alpha;
+        Biquad bq;
+        bq.b0 = b0 / a0, bq.b1 = b1 / a0, bq.b2 = b2 / a0;
+        bq.a1 = -2 * cw / a0, bq.a2 = (1 - alpha) / a0;
+        return bq;
+    }
+    static Biquad LowPass(double f, double q = 0.707) { return Make(f, q, 0); }
+    static Biquad BandPass(double f, double q) { return Make(f, q, 1); }
+    static Biquad HighPass(double f, double q = 0.707) { return Make(f, q, 2); }
+
+    /// Moves the corner without losing the state, for sweeps.
+    void Retune(const Biquad& other)
+    {
+        b0 = other.b0, b1 = other.b1, b2 = other.b2, a1 = other.a1, a2 = other.a2;
+    }
+    float Process(float x)
+    {
+        // Transposed direct form II: well behaved when the coefficients move.
+        double y = b0 * x + z1;
+        z1 = b1 * x - a1 * y + z2;
+        z2 = b2 * x - a2 * y;
+        return static_cast<float>(y);
+    }
+};
+
+/// Removes the offset that one-sided pulses leave (a 20 Hz high-pass).
+struct DcBlock
+{
+    float x1 = 0, y1 = 0;
+    float Process(float x)
+    {
+        const float r = 1.0f - static_cast<float>(kTwoPi * 20.0 / kRate);
+        float y = x - x1 + r * y1;
+        x1 = x;
+        y1 = y;
+        return y;
+    }
+};
+
+int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
+float Decay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
+double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+
+/// Scales so the loudest sample sits at peak.
+void Normalise(std::vector<float>& s, float peak)
+{
+    float m = 0.0f;
+    for (float x : s)
+        m = std::max(m, std::fabs(x));
+    if (m > 0.0f)
+        for (float& x : s)
+            x *= peak / m;
+}
+
+/// A short fade at both ends of a one-shot so it starts and ends on silence.
+void FadeEnds(std::vector<float>& s, double inSeconds, double outSeconds)
+{
+    const int in = std::min<int>(Frames(inSeconds), static_cast<int>(s.size()));
+    const int out = std::min<int>(Frames(outSeconds), static_cast<int>(s.size()));
+    for (int i = 0; i < in; ++i)
+        s[i] *= static_cast<float>(i) / in;
+    for (int i = 0; i < out; ++i)
+        s[s.size() - 1 - i] *= static_cast<float>(i) / out;
+}
+
+AudioClipPtr Mono(const char* name, std::vector<float> s) { return MakeClip(name, kSampleRate, 1, std::move(s)); }
+
+// --- Engine loops ------------------------------------------------------------------------------
+
+struct EngineTone
+{
+    int firingHz;                      ///< firings a second; divides the sample rate so cycles are whole
+    int cycles;                        ///< firings in one loop
+    std::array<float, 4> cylinderGain; ///< uneven cylinders give the low burble
+    double pulseDecay;                 ///< seconds each exhaust pulse rings down
+    float pulseNoise;                  ///< combustion roughness in each pulse
+    float jitter;                      ///< cycle-to-cycle strength wobble
+    std::array<double, 3> resonance;   ///< exhaust and body resonances, Hz
+    std::array<float, 3> resonanceGain;
+    double lowPass;                    ///< muffler corner, Hz
+    float roar;                        ///< steady filtered noise under the pulses (intake, road)
+    double roarHz;
+    float drive;                       ///< saturation, 1 is clean
+    float tick;                        ///< valve-train ticking
+    uint32_t seed;
+};
+
+std::vector<float> EngineLoop(const EngineTone& tone)
+{
+    Rng rng{tone.seed};
+    const int period = kSampleRate / tone.firingHz;
+    const int length = period * tone.cycles;
+    // One loop of excitation: a pulse per firing, each a little different, plus steady roar.
+    std::vector<float> pulses(length, 0.0f), noise(length, 0.0f), ticks(length, 0.0f);
+    for (int k = 0; k < tone.cycles; ++k)
+    {
+        const float amp = tone.cylinderGain[k % 4] * (1.0f + tone.jitter * rng.Next());
+        const int start = k * period + static_cast<int>(rng.Unit() * period * 0.03f);
+        for (int j = 0; j < period * 2; ++j)
+        {
+            const double t = j / kRate;
+            const float shape = (1.0f - Decay(t, 0.0004)) * Decay(t, tone.pulseDecay);
+            pulses[(start + j) % length] += amp * shape * (1.0f + tone.pulseNoise * rng.Next());
+        }
+        if (tone.tick > 0.0f && k % 2 == 0)
+        {
+            const int at = (start + period / 3) % length;
+            for (int j = 0; j < Frames(0.004); ++j)
+                ticks[(at + j) % length] += tone.tick * rng.Next() * Decay(j / kRate, 0.0008);
+        }
+    }
+    for (float& n : noise)
+        n = rng.Next();
+
+    // Filters run over three copies and the last is kept, so the loop's end flows into its start.
+    std::array<Biquad, 3> res;
+    for (int i = 0; i < 3; ++i)
+        res[i] = Biquad::BandPass(tone.resonance[i], 4.0);
+    Biquad muffler = Biquad::LowPass(tone.lowPass, 0.8), muffler2 = Biquad::LowPass(tone.lowPass * 1.4, 0.6);
+    Biquad roarBand = Biquad::BandPass(tone.roarHz, 0.9);
+    Biquad tickBand = Biquad::BandPass(4200.0, 2.0);
+    DcBlock dc;
+    std::vector<float> out(length);
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        for (int i = 0; i < length; ++i)
+        {
+            const float p = pulses[i];
+            float x = 0.5f * p;
+            for (int r = 0; r < 3; ++r)
+                x += tone.resonanceGain[r] * res[r].Process(p);
+            x += tone.roar * roarBand.Process(noise[i]) * (0.6f + 0.4f * p);
+            x = muffler2.Process(muffler.Process(dc.Process(x)));
+            x += tickBand.Process(ticks[i]);
+            x = std::tanh(tone.drive * x) / tone.drive;
+            if (pass == 2)
+                out[i] = x;
+        }
+    }
+    // Remove what offset the saturation left, over the whole loop so the ends still meet.
+    double mean = 0.0;
+    for (float x : out)
+        mean += x;
+    mean /= length;
+    for (float& x : out)
+        x -= static_cast<float>(mean);
+    return out;
+}
+
+// --- Music -------------------------------------------------------------------------------------
+
+/// A stereo loop whose notes' tails wrap round to the start, as they do when the loop repeats.
+struct LoopBuffer
+{
+    std::vector<float> left, right;
+    explicit LoopBuffer(int frames) : left(frames, 0.0f), right(frames, 0.0f) {}
+    int Size() const { return static_cast<int>(left.size()); }
+    void Add(int i, float x, float pan) ///< pan 0 left .. 1 right
+    {
+        const int n = Size();
+        const int at = ((i % n) + n) % n;
+        const double a = pan * kTwoPi / 4.0;
+        left[at] += x * static_cast<float>(std::cos(a) * 1.4142);
+        right[at] += x * static_cast<float>(std::sin(a) * 1.4142);
+    }
+};
+
+constexpr double kBeat = 0.5; // 120 beats a minute
+int BeatFrame(double beat) { return Frames(beat * kBeat); }
+
+void Lead(LoopBuffer& buf, double beat, double beats, int note)
+{
+    const double f = Midi(note), len = beats * kBeat - 0.02;
+    const int n = Frames(len + 0.12);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        const double vib = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.12) * 8));
+        phase += kTwoPi * f * vib / kRate;
+        // Odd harmonics falling off quickly: a soft square, friendly rather than buzzy.
+        double x = std::sin(phase) + std::sin(3 * phase) / 5.0 + std::sin(5 * phase) / 14.0 + std::sin(2 * phase) * 0.12;
+        double env = std::min(1.0, t / 0.008);
+        env *= 0.7 + 0.3 * std::exp(-t / 0.08);
+        if (t > len)
+            env *= std::exp(-(t - len) / 0.03);
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(0.2 * x * env), 0.55f);
+    }
+}
+
+void Pluck(LoopBuffer& buf, double beat, int note, float gain, float pan)
+{
+    const double f = Midi(note);
+    const int n = Frames(0.5);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        double x = 0.0;
+        for (int k = 1; k <= 6; ++k)
+            x += std::sin(kTwoPi * f * k * t) / k * std::exp(-t * (5.0 + 4.0 * k));
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * x * std::min(1.0, t / 0.003)), pan);
+    }
+}
+
+void Pad(LoopBuffer& buf, double beat, double beats, int note)
+{
+    const double len = beats * kBeat;
+    const int n = Frames(len + 0.5);
+    for (int side = 0; side < 2; ++side)
+    {
+        // Each side slightly detuned: width without a chorus effect.
+        const double f = Midi(note) * (side == 0 ? 0.9977 : 1.0023);
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = i / kRate;
+            double x = 0.0;
+            for (int k = 1; k <= 7; ++k)
+                x += std::sin(kTwoPi * f * k * t + k) / std::pow(k, 1.6);
+            double env = std::min(1.0, t / 0.3);
+            if (t > len)
+                env *= std::exp(-(t - len) / 0.15);
+            buf.Add(BeatFrame(beat) + i, static_cast<float>(0.03 * x * env), side == 0 ? 0.1f : 0.9f);
+        }
+    }
+}
+
+void Bass(LoopBuffer& buf, double beat, double beats, int note)
+{
+    const double f = Midi(note), len = beats * kBeat;
+    const int n = Frames(len + 0.05);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        double x = std::sin(kTwoPi * f * t) + 0.45 * std::sin(kTwoPi * 2 * f * t) + 0.2 * std::sin(kTwoPi * 3 * f * t);
+        double env = std::min(1.0, t / 0.005) * (0.55 + 0.45 * std::exp(-t / 0.12));
+        if (t > len)
+            env *= std::exp(-(t - len) / 0.012);
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(0.28 * x * env), 0.5f);
+    }
+}
+
+void Kick(LoopBuffer& buf, double beat)
+{
+    double phase = 0.0;
+    for (int i = 0; i < Frames(0.4); ++i)
+    {
+        const double t = i / kRate;
+        phase += kTwoPi * (48.0 + 110.0 * std::exp(-t / 0.03)) / kRate;
+        double x = std::sin(phase) * std::exp(-t / 0.16) + 0.3 * std::exp(-t / 0.002) * std::sin(kTwoPi * 1800 * t);
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(0.6 * x), 0.5f);
+    }
+}
+
+void Snare(LoopBuffer& buf, double beat, Rng& rng, float gain)
+{
+    Biquad band = Biquad::BandPass(2200.0, 0.8);
+    for (int i = 0; i < Frames(0.3); ++i)
+    {
+        const double t = i / kRate;
+        double x = band.Process(rng.Next()) * std::exp(-t / 0.07) * 1.6 + 0.5 * std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.04);
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * x), 0.45f);
+    }
+}
+
+void Hat(LoopBuffer& buf, double beat, Rng& rng, float gain, double decay)
+{
+    Biquad high = Biquad::HighPass(7000.0, 0.9);
+    for (int i = 0; i < Frames(0.15); ++i)
+    {
+        const double t = i / kRate;
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * high.Process(rng.Next()) * std::exp(-t / decay)), 0.68f);
+    }
+}
+
+} // namespace
+
+AudioClipPtr EngineIdleLoop()
+{
+    EngineTone tone{};
+    tone.firingHz = 30; // 900 rpm, four cylinders: two firings a turn
+    tone.cycles = 60;
+    tone.cylinderGain = {1.0f, 0.78f, 0.92f, 0.7f};
+    tone.pulseDecay = 0.006;
+    tone.pulseNoise = 0.35f;
+    tone.jitter = 0.12f;
+    tone.resonance = {95.0, 240.0, 610.0};
+    tone.resonanceGain = {1.3f, 0.8f, 0.25f};
+    tone.lowPass = 900.0;
+    tone.roar = 0.08f;
+    tone.roarHz = 300.0;
+    tone.drive = 1.6f;
+    tone.tick = 0.5f;
+    tone.seed = 0x1d1e1001u;
+    std::vector<float> s = EngineLoop(tone);
+    Normalise(s, 0.7f);
+    return Mono("engine idle", std::move(s));
+}
+
+AudioClipPtr EngineDriveLoop()
+{
+    EngineTone tone{};
+    tone.firingHz = 90; // 2700 rpm
+    tone.cycles = 135;
+    tone.cylinderGain = {1.0f, 0.88f, 0.95f, 0.84f};
+    tone.pulseDecay = 0.0035;
+    tone.pulseNoise = 0.6f;
+    tone.jitter = 0.15f;
+    tone.resonance = {180.0, 520.0, 1150.0};
+    tone.resonanceGain = {1.1f, 0.9f, 0.45f};
+    tone.lowPass = 2600.0;
+    tone.roar = 0.35f;
+    tone.roarHz = 700.0;
+    tone.drive = 2.4f;
+    tone.tick = 0.2f;
+    tone.seed = 0xd21fe002u;
+    std::vector<float> s = EngineLoop(tone);
+    // A faint gearbox whine; 900 Hz makes whole cycles in the 1.5 s loop, so it loops cleanly too.
+    for (size_t i = 0; i < s.size(); ++i)
+    {
+        const double t = i / kRate;
+        s[i] += static_cast<float>(0.012 * std::sin(kTwoPi * 900.0 * t) * (0.7 + 0.3 * std::sin(kTwoPi * 2.0 * t)));
+    }
+    Normalise(s, 0.75f);
+    return Mono("engine drive", std::move(s));
+}
+
+AudioClipPtr BrakeSqueal()
+{
+    const double length = 1.1;
+    const int n = Frames(length);
+    Rng rng{0xb4a3e003u};
+    Biquad hiss = Biquad::BandPass(1500.0, 0.7), hiss2 = Biquad::HighPass(600.0);
+    std::vector<float> s(n);
+    double phase = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        // The pad's stick-slip: a high tone that wavers, glides up a little and chatters.
+        const double f = 2850.0 + 180.0 * (t / length) + 28.0 * std::sin(kTwoPi * 6.5 * t) + 9.0 * rng.Next();
+        phase += kTwoPi * f / kRate;
+        const double chatter = 0.75 + 0.25 * std::sin(kTwoPi * 38.0 * t);
+        double tone = std::sin(phase) + 0.3 * std::sin(2 * phase + 0.5) + 0.08 * std::sin(3 * phase);
+        double swell = std::min(1.0, t / 0.05) * (0.8 + 0.2 * std::sin(kTwoPi * 1.3 * t));
+        double release = t > length - 0.3 ? std::pow((length - t) / 0.3, 1.5) : 1.0;
+        double tyre = hiss2.Process(hiss.Process(rng.Next())) * (0.9 * std::exp(-t / 0.5) + 0.25);
+        s[i] = static_cast<float>((0.55 * tone * chatter * swell + 0.5 * tyre) * release);
+    }
+    FadeEnds(s, 0.002, 0.01);
+    Normalise(s, 0.7f);
+    return Mono("brake squeal", std::move(s));
+}
+
+AudioClipPtr Crash()
+{
+    const int n = Frames(1.4);
+    Rng rng{0xc7a5e004u};
+    std::vector<float> s(n, 0.0f);
+    // Two impacts: the hit and the body settling a moment later.
+    const std::array<double, 2> at = {0.0, 0.085};
+    const std::array<float, 2> weight = {1.0f, 0.55f};
+    for (int h = 0; h < 2; ++h)
+    {
+        const int start = Frames(at[h]);
+        Biquad crunch = Biquad::LowPass(7000.0, 0.7);
+        double phase = 0.0;
+        for (int i = 0; start + i < n; ++i)
+        {
+            const double t = i / kRate;
+            phase += kTwoPi * (38.0 + 70.0 * std::exp(-t / 0.05)) / kRate;
+            double thump = std::sin(phase) * std::exp(-t / 0.11) * std::min(1.0, t / 0.001);
+            // The crunch darkens as it dies: a low-pass that closes from 7 kHz to about 600 Hz.
+            if (i % 64 == 0)
+                crunch.Retune(Biquad::LowPass(600.0 + 6400.0 * std::exp(-t / 0.12), 0.7));
+            double burst = crunch.Process(rng.Next()) * std::exp(-t / 0.16) * std::min(1.0, t / 0.002);
+            s[start + i] += weight[h] * static_cast<float>(0.9 * thump + 0.75 * burst);
+        }
+    }
+    // Panels ringing: inharmonic partials with their own decays.
+    const std::array<double, 6> partial = {317.0, 529.0, 811.0, 1187.0, 1733.0, 2459.0};
+    const std::array<double, 6> ring = {0.45, 0.38, 0.3, 0.22, 0.16, 0.1};
+    for (size_t p = 0; p < partial.size(); ++p)
+    {
+        const double ph = rng.Unit() * kTwoPi;
+        for (int i = 0; i < n; ++i)
+        {
+            const double t = i / kRate;
+            s[i] += static_cast<float>(0.08 * std::sin(kTwoPi * partial[p] * t + ph) * std::exp(-t / ring[p]) *
+                                       std::min(1.0, t / 0.003));
+        }
+    }
+    // Debris: a scatter of small bright pings.
+    for (int d = 0; d < 14; ++d)
+    {
+        const int start = Frames(0.06 + 0.6 * rng.Unit() * rng.Unit());
+        const double f = 2500.0 + 4000.0 * rng.Unit();
+        const float g = 0.05f + 0.06f * rng.Unit();
+        for (int i = 0; i < Frames(0.06) && start + i < n; ++i)
+        {
+            const double t = i / kRate;
+            s[start + i] += g * static_cast<float>(std::sin(kTwoPi * f * t) * std::exp(-t / 0.015));
+        }
+    }
+    for (float& x : s)
+        x = std::tanh(1.4f * x);
+    FadeEnds(s, 0.0005, 0.15);
+    Normalise(s, 0.95f);
+    return Mono("crash", std::move(s));
+}
+
+AudioClipPtr GearClunk()
+{
+    const int n = Frames(0.3);
+    Rng rng{0x6ea4c005u};
+    std::vector<float> s(n, 0.0f);
+    Biquad click = Biquad::BandPass(2300.0, 1.8);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        double x = click.Process(rng.Next()) * std::exp(-t / 0.005) * 1.5; // the lever's detent
+        const double tc = t - 0.018;                                        // the gears meshing
+        if (tc > 0)
+            x += (std::sin(kTwoPi * (75.0 + 40.0 * std::exp(-tc / 0.02)) * tc) + 0.4 * std::sin(kTwoPi * 230.0 * tc)) *
+                 std::exp(-tc / 0.045) * std::min(1.0, tc / 0.001);
+        const double tk = t - 0.07; // a lighter knock as the box settles
+        if (tk > 0)
+            x += 0.3 * (std::sin(kTwoPi * 910.0 * tk) + 0.6 * std::sin(kTwoPi * 1430.0 * tk)) * std::exp(-tk / 0.02);
+        s[i] = static_cast<float>(x);
+    }
+    FadeEnds(s, 0.0005, 0.03);
+    Normalise(s, 0.9f);
+    return Mono("gear clunk", std::move(s));
+}
+
+AudioClipPtr EngineStart()
+{
+    const double length = 1.9, crankEnd = 0.9;
+    const int n = Frames(length);
+    Rng rng{0x57a47006u};
+    std::vector<float> crank(n, 0.0f), pulses(n, 0.0f);
+    // The starter: a geared whine that labours on each compression stroke.
+    double phase = 0.0;
+    Biquad ratchetBand = Biquad::BandPass(1100.0, 1.5);
+    for (int i = 0; i < Frames(crankEnd + 0.1); ++i)
+    {
+        const double t = i / kRate;
+        const double comp = 0.5 + 0.5 * std::cos(kTwoPi * 8.5 * t);
+        const double f = (170.0 + 30.0 * t) * (0.9 + 0.1 * comp);
+        phase += kTwoPi * f / kRate;
+        double whine = 0.0;
+        for (int k = 1; k <= 8; ++k)
+            whine += std::sin(k * phase) / k;
+        double ratchet = ratchetBand.Process(rng.Next()) * (0.4 + 0.6 * comp);
+        double env = std::min(1.0, t / 0.03) * (t > crankEnd ? std::exp(-(t - crankEnd) / 0.03) : 1.0);
+        crank[i] = static_cast<float>((0.25 * whine * (0.55 + 0.45 * comp) + 0.5 * ratchet) * env);
+    }
+    // Then it fires: a flare from a few firings a second to about 2200 rpm, settling towards idle.
+    double firing = 0.0;
+    for (int i = Frames(crankEnd - 0.05); i < n; ++i)
+    {
+        const double t = i / kRate - (crankEnd - 0.05);
+        const double rate = t < 0.3 ? 10.0 + 63.0 * (t / 0.3) : 32.0 + 41.0 * std::exp(-(t - 0.3) / 0.18);
+        firing += rate / kRate;
+        if (firing >= 1.0)
+        {
+            firing -= 1.0;
+            const float amp = (t < 0.3 ? 0.6f + 1.3f * static_cast<float>(t) : 1.0f) * (1.0f + 0.15f * rng.Next());
+            for (int j = 0; j < Frames(0.03) && i + j < n; ++j)
+            {
+                const double tj = j / kRate;
+                pulses[i + j] += amp * (1.0f - Decay(tj, 0.0004)) * Decay(tj, 0.005) * (1.0f + 0.4f * rng.Next());
+            }
+        }
+    }
+    Biquad body = Biquad::BandPass(110.0, 4.0), body2 = Biquad::BandPass(260.0, 4.0), muffler = Biquad::LowPass(1100.0, 0.8);
+    DcBlock dc;
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const float p = pulses[i];
+        float engineNoise = muffler.Process(dc.Process(0.5f * p + 1.3f * body.Process(p) + 0.8f * body2.Process(p)));
+        s[i] = std::tanh(1.5f * (crank[i] + engineNoise)) / 1.5f;
+    }
+    FadeEnds(s, 0.005, 0.35);
+    Normalise(s, 0.85f);
+    return Mono("engine start", std::move(s));
+}
+
+AudioClipPtr ButtonClick()
+{
+    const int n = Frames(0.07);
+    Rng rng{0xb077c007u};
+    Biquad tick = Biquad::HighPass(3000.0);
+    std::vector<float> s(n);
+    for (int i = 0; i < n; ++i)
+    {
+        const double t = i / kRate;
+        const double f = 1500.0 * (1.0 + 0.15 * std::exp(-t / 0.004));
+        double x = std::sin(kTwoPi * f * t) * std::exp(-t / 0.011) + 0.35 * std::sin(kTwoPi * 2.9 * f * t) * std::exp(-t / 0.005);
+        x += 0.5 * tick.Process(rng.Next()) * std::exp(-t / 0.0015);
+        s[i] = static_cast<float>(x * std::min(1.0, t / 0.0004));
+    }
+    FadeEnds(s, 0.0, 0.01);
+    Normalise(s, 0.7f);
+    return Mono("button click", std::move(s));
+}
+
+AudioClipPtr Sparkle()
+{
+    const int n = Frames(1.3);
+    Rng rng{0x59a2c008u};
+    std::vector<float> s(n, 0.0f);
+    // A rising C major arpeggio of bells, each with a slow beat between two close partials.
+    const std::array<int, 5> notes = {84, 88, 91, 96, 100};
+    for (size_t k = 0; k < notes.size(); ++k)
+    {
+        const int start = Frames(0.065 * k);
+        const double f = Midi(notes[k]);
+        const float g = 0.9f - 0.1f * k;
+        for (int i = 0; start + i < n; ++i)
+        {
+            const double t = i / kRate;
+            double x = std::sin(kTwoPi * f * t) + 0.6 * std::sin(kTwoPi * f * 1.004 * t) +
+                       0.25 * std::sin(kTwoPi * f * 2.0 * t) * std::exp(-t / 0.12) +
+                       0.12 * std::sin(kTwoPi * f * 3.01 * t) * std::exp(-t / 0.06);
+            s[start + i] += g * static_cast<float>(0.3 * x * std::exp(-t / 0.32) * std::min(1.0, t / 0.002));
+        }
+    }
+    // Glitter: tiny high pings, thick at first and thinning out.
+    for (int d = 0; d < 40; ++d)
+    {
+        const int start = Frames(0.9 * rng.Unit() * rng.Unit());
+        const double f = 4500.0 + 4000.0 * rng.Unit();
+        for (int i = 0; i < Frames(0.05) && start + i < n; ++i)
+        {
+            const double t = i / kRate;
+            s[start + i] += static_cast<float>(0.05 * std::sin(kTwoPi * f * t) * std::exp(-t / 0.012));
+        }
+    }
+    FadeEnds(s, 0.0005, 0.2);
+    Normalise(s, 0.8f);
+    return Mono("sparkle", std::move(s));
+}
+
+AudioClipPtr MusicLoop()
+{
+    LoopBuffer buf(BeatFrame(32)); // eight bars of four beats
+    Rng rng{0x3a51c009u};
+    // C, G, Am, F, C, G, F, G: the turnaround on G leads back to the top.
+    struct Chord
+    {
+        int root;
+        std::array<int, 3> notes;
+    };
+    const std::array<Chord, 8> bars = {{{36, {60, 64, 67}},
+                                        {43, {59, 62, 67}},
+                                        {45, {60, 64, 69}},
+                                        {41, {60, 65, 69}},
+                                        {36, {60, 64, 67}},
+                                        {43, {59, 62, 67}},
+                                        {41, {60, 65, 69}},
+                                        {43, {59, 62, 67}}}};
+    for (int bar = 0; bar < 8; ++bar)
+    {
+        const double b = bar * 4.0;
+        const Chord& c = bars[bar];
+        for (int note : c.notes)
+            Pad(buf, b, 4.0, note);
+        for (int off = 0; off < 4; ++off)
+            for (int note : c.notes)
+                Pluck(buf, b + off + 0.5, note + 12, 0.05f, off % 2 ? 0.3f : 0.7f);
+        Bass(buf, b, 0.75, c.root);
+        Bass(buf, b + 1.5, 0.4, c.root);
+        Bass(buf, b + 2.0, 0.75, c.root + 7);
+        Bass(buf, b + 3.0, 0.4, c.root + 12);
+        Bass(buf, b + 3.5, 0.4, c.root + 7);
+        Kick(buf, b);
+        Kick(buf, b + 2.0);
+        Snare(buf, b + 1.0, rng, 0.25f);
+        Snare(buf, b + 3.0, rng, 0.25f);
+        for (int e = 0; e < 8; ++e)
+            Hat(buf, b + e * 0.5, rng, e % 2 ? 0.12f : 0.07f, e % 2 ? 0.035 : 0.018);
+    }
+    // A little fill into the top of the loop.
+    Snare(buf, 31.5, rng, 0.15f);
+    Snare(buf, 31.75, rng, 0.2f);
+    struct Note
+    {
+        double beat, beats;
+        int note;
+    };
+    const Note melody[] = {
+        {0, 1, 76},     {1, 1, 79},     {2, .5, 81},    {2.5, .5, 79},  {3, 1, 76},   // C
+        {4, 1, 74},     {5, .5, 67},    {5.5, .5, 71},  {6, 1, 74},     {7, 1, 71},   // G
+        {8, 1, 72},     {9, 1, 76},     {10, .5, 81},   {10.5, .5, 79}, {11, 1, 76},  // Am
+        {12, 1, 77},    {13, 1, 81},    {14, 2, 79},                                  // F
+        {16, .5, 76},   {16.5, .5, 79}, {17, 1, 84},    {18, .5, 83},   {18.5, .5, 81}, {19, 1, 79}, // C
+        {20, 1, 71},    {21, 1, 74},    {22, .5, 79},   {22.5, .5, 77}, {23, 1, 74},  // G
+        {24, 1, 81},    {25, .5, 79},   {25.5, .5, 77}, {26, 1, 76},    {27, 1, 74},  // F
+        {28, 1, 74},    {29, .5, 76},   {29.5, .5, 77}, {30, 1.5, 79},                // G
+    };
+    for (const Note& m : melody)
+        Lead(buf, m.beat, m.beats, m.note);
+
+    std::vector<float> s(static_cast<size_t>(buf.Size()) * 2);
+    for (int i = 0; i < buf.Size(); ++i)
+    {
+        s[2 * i] = std::tanh(buf.left[i]);
+        s[2 * i + 1] = std::tanh(buf.right[i]);
+    }
+    Normalise(s, 0.8f);
+    return MakeClip("music", kSampleRate, 2, std::move(s));
+}
+
+} // namespace engine::synth
