@@ -1,0 +1,174 @@
+#include "garage/StoreManager.h"
+
+#include "camera/MenuCamera.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "garage/MenuHooks.h"
+#include "progress/CarItem.h"
+#include "progress/Keys.h"
+
+#include <string>
+
+namespace kerbside
+{
+
+StoreManager* StoreManager::Instance = nullptr;
+
+namespace
+{
+void SetActive(engine::GameObject* object, bool active)
+{
+    if (object)
+        object->SetActive(active);
+}
+} // namespace
+
+StoreManager::~StoreManager()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+void StoreManager::Awake()
+{
+    Instance = this;
+}
+
+void StoreManager::OnDestroy()
+{
+    if (Instance == this)
+        Instance = nullptr;
+}
+
+// The first visit (or the first after a save file went missing) writes the files; later visits
+// read them back into the cars, which also repaints each one.
+void StoreManager::Start()
+{
+    if (prefs::Get(GetStore(), keys::FirstTimeStore, 0) != 1)
+        FirstVisit();
+    else
+        for (CarItem* car : cars)
+            if (car)
+                car->LoadData();
+    // Show only the car at `current`, with its own buttons. The cars' loaded records already say
+    // who owns what, so no file is probed here.
+    for (std::size_t i = 0; i < cars.size(); ++i)
+        if (cars[i] && static_cast<int>(i) != current)
+            SetActive(&cars[i]->gameObject(), false);
+    ShowCurrent();
+    if (const CarItem* car = ShownCar())
+        ShowButtons(car->Unlocked);
+}
+
+void StoreManager::FirstVisit()
+{
+    engine::ProgressStore& store = GetStore();
+    CreateData();
+    prefs::Set(store, keys::FirstTimeStore, 1);
+    for (int i = 1; i <= 3; ++i)
+    {
+        prefs::Set(store, keys::Paint, i, 0);
+        prefs::Set(store, keys::Rims, i, 0);
+    }
+    for (int i = 0; i <= 2; ++i)
+        prefs::Set(store, keys::Sensors, i, 0);
+}
+
+void StoreManager::CreateData()
+{
+    for (std::size_t i = 0; i < cars.size(); ++i)
+    {
+        if (!cars[i])
+            continue;
+        if (i > 0)
+            cars[i]->Unlocked = false;
+        cars[i]->SaveData();
+    }
+}
+
+CarItem* StoreManager::ShownCar() const
+{
+    if (current < 0 || current >= static_cast<int>(cars.size()))
+        return nullptr;
+    return cars[static_cast<std::size_t>(current)];
+}
+
+void StoreManager::Next()
+{
+    Browse(+1);
+}
+
+void StoreManager::Previous()
+{
+    Browse(-1);
+}
+
+// No wrap-around: at either end the shown car is hidden and shown again, and its buttons refreshed.
+void StoreManager::Browse(int step)
+{
+    CarItem* car = ShownCar();
+    if (!car)
+        return;
+    car->gameObject().SetActive(false);
+    const int last = static_cast<int>(cars.size()) - 1;
+    if ((step > 0 && current < last) || (step < 0 && current > 0))
+        current += step;
+    ShowCurrent();
+    car = ShownCar();
+    if (car)
+        ShowButtons(car->GetStatus(car->CarName));
+}
+
+void StoreManager::ShowCurrent()
+{
+    CarItem* car = ShownCar();
+    if (!car)
+        return;
+    car->gameObject().SetActive(true);
+    if (MenuCamera::Instance)
+        MenuCamera::Instance->target = &car->transform();
+}
+
+void StoreManager::ShowButtons(bool owned)
+{
+    SetActive(Play, owned);
+    SetActive(Buy, !owned);
+    const CarItem* car = ShownCar();
+    if (!owned && price && car)
+        price->text = std::to_string(car->Price);
+}
+
+void StoreManager::Equiped()
+{
+    CarItem* car = ShownCar();
+    if (!car || !car->GetStatus(car->CarName))
+        return;
+    prefs::Set(GetStore(), keys::CarEquiped, current);
+    car->SaveData();
+}
+
+void StoreManager::BuyBtn()
+{
+    CarItem* car = ShownCar();
+    if (!car)
+        return;
+    engine::ProgressStore& store = GetStore();
+    const int coins = prefs::Get(store, keys::Coins, 0);
+    if (coins < car->Price)
+    {
+        Say(kNotEnoughCoins);
+        return;
+    }
+    car->Unlocked = true;
+    car->SaveData();
+    ShowButtons(true);
+    prefs::Set(store, keys::Coins, coins - car->Price);
+}
+
+void StoreManager::Say(std::string_view text)
+{
+    m_lastMessage = text;
+    MenuHooks::GarageMenu().ShowMessage(text);
+}
+
+} // namespace kerbside
