@@ -1,0 +1,1051 @@
+#include "engine/render/gl/GLRenderer.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/ReflectionProbe.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GLShaders.h"
+#include "engine/ui/UIDrawList.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace engine
+{
+
+namespace
+{
+constexpr const char* kTag = "render";
+
+// Designers pick colours as they look on screen; lighting happens in linear light.
+Vec3 Linear(const Color& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+
+struct GpuMesh
+{
+    std::weak_ptr<Mesh> owner;
+    uint32_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    Vec3 center{0.0f};
+    float radius = 0.0f;
+    uint64_t lastFrame = 0;
+};
+
+struct GpuTexture
+{
+    std::weak_ptr<Texture> owner;
+    uint32_t version = 0;
+    GLuint texture = 0;
+    GLuint fbo = 0, depth = 0; // render targets
+    int width = 0, height = 0;
+    uint64_t lastFrame = 0;
+};
+
+struct GpuUITexture
+{
+    uint32_t version = 0;
+    GLuint texture = 0;
+    int width = 0, height = 0;
+};
+
+struct DrawItem
+{
+    MeshRenderer* renderer;
+    const Material* material;
+    GpuMesh* mesh;
+    Mat4 model;
+    Vec3 center;   // world bounding sphere
+    float radius;
+    float distance; // to the camera, per camera
+};
+
+struct LocalLight
+{
+    const Light* light;
+    Vec3 position, direction;
+    float score;
+};
+
+struct Frustum
+{
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& vp)
+    {
+        const Mat4 m = glm::transpose(vp);
+        planes[0] = m[3] + m[0];
+        planes[1] = m[3] - m[0];
+        planes[2] = m[3] + m[1];
+        planes[3] = m[3] - m[1];
+        planes[4] = m[3] + m[2];
+        planes[5] = m[3] - m[2];
+        for (Vec4& p : planes)
+            p /= glm::length(Vec3(p));
+    }
+    bool Sees(const Vec3& c, float r) const
+    {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), c) + p.w < -r)
+                return false;
+        return true;
+    }
+};
+
+struct ParticleVertex
+{
+    Vec3 pos;
+    Vec3 uv;
+    Vec4 color;
+};
+
+// Uniform locations of the lit program, looked up once.
+struct LitUniforms
+{
+    GLint model, viewProj, normalMat, lightViewProj, texScale, shadowNormalOffset;
+    GLint color, emission, gloss, hasTex, tex, unlit;
+    GLint sunDir, sunColor, ambSky, ambGround, shadowOn, shadowStrength, shadowMap, shadowTexel;
+    GLint lightCount, lightPos, lightDir, lightColor, lightCone;
+    GLint camPos, fogColor, fogParams, reflect;
+};
+} // namespace
+
+struct GLRenderer::Impl
+{
+    RendererOptions options;
+    RenderStats stats;
+    bool ready = false;
+    uint64_t frame = 0;
+
+    GLuint litProgram = 0, depthProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
+    LitUniforms lit{};
+    GLint depthModel = -1, depthLightViewProj = -1;
+    GLuint emptyVao = 0;
+    GLuint whiteTexture = 0;
+
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 0;
+    Mat4 lightViewProj{1.0f};
+    bool shadowValid = false;
+
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
+
+    GLuint particleVao = 0, particleVbo = 0;
+    std::vector<ParticleVertex> particleVerts;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<const Texture*, GpuTexture> textures;
+    std::unordered_map<uint32_t, GpuUITexture> uiTextures;
+
+    // Gathered once per frame from every scene, reused across frames for their capacity.
+    std::vector<DrawItem> items;
+    std::vector<DrawItem*> visible;
+    std::vector<Camera*> cameras;
+    std::vector<LocalLight> localLights;
+    std::vector<ParticleSystem*> particles;
+    const Light* sun = nullptr;
+    const RenderSettings* settings = nullptr;
+    RenderSettings defaultSettings;
+    Color reflectColor{0.5f, 0.55f, 0.6f, 1.0f};
+
+    int lastWidth = 0, lastHeight = 0;
+
+    ~Impl() { Release(); }
+    bool Init();
+    void Release();
+
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    GpuTexture* Upload(const std::shared_ptr<Texture>& texture);
+    GLuint UITexture(uint32_t id, const ui::IUITextureSource* source);
+    void EnsureShadowMap();
+    void EnsureMsaa(int width, int height);
+    void Sweep();
+
+    void Gather(Scene& scene);
+    void BeginGather();
+    void RenderCameras(int width, int height);
+    void RenderCamera(Camera& camera, GLuint targetFbo, int targetWidth, int targetHeight);
+    void ShadowPass(const Camera& camera, float aspect);
+    void DrawSky(const Camera& camera, const Mat4& viewProj);
+    void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
+    void DrawItems(const Mat4& viewProj, RenderQueue queue);
+    void DrawParticles(const Camera& camera, const Mat4& viewProj);
+    void DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width, int height);
+};
+
+// ---------------------------------------------------------------------------------------------------
+// [SECTION] Resources
+
+bool GLRenderer::Impl::Init()
+{
+    litProgram = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment);
+    depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
+    skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
+    particleProgram = gl::BuildProgram("particle", gl::kParticleVertex, gl::kParticleFragment);
+    uiProgram = gl::BuildProgram("ui", gl::kUIVertex, gl::kUIFragment);
+    if (!litProgram || !depthProgram || !skyProgram || !particleProgram || !uiProgram)
+        return false;
+
+    auto u = [this](const char* name) { return glGetUniformLocation(litProgram, name); };
+    lit = {u("uModel"),     u("uViewProj"),  u("uNormalMat"),   u("uLightViewProj"),  u("uTexScale"),
+           u("uShadowNormalOffset"), u("uColor"), u("uEmission"), u("uGloss"),   u("uHasTex"),
+           u("uTex"),       u("uUnlit"),     u("uSunDir"),      u("uSunColor"),       u("uAmbSky"),
+           u("uAmbGround"), u("uShadowOn"),  u("uShadowStrength"), u("uShadowMap"),   u("uShadowTexel"),
+           u("uLightCount"), u("uLightPos"), u("uLightDir"),    u("uLightColor"),     u("uLightCone"),
+           u("uCamPos"),    u("uFogColor"),  u("uFogParams"),   u("uReflect")};
+    depthModel = glGetUniformLocation(depthProgram, "uModel");
+    depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
+
+    glGenVertexArrays(1, &emptyVao);
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleVbo);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex), reinterpret_cast<void*>(24));
+
+    glGenVertexArrays(1, &uiVao);
+    glGenBuffers(1, &uiVbo);
+    glGenBuffers(1, &uiIbo);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, pos)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, rgba)));
+    glBindVertexArray(0);
+    return true;
+}
+
+void GLRenderer::Impl::Release()
+{
+    if (!ready)
+        return;
+    for (auto& [key, m] : meshes)
+    {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [key, t] : textures)
+    {
+        glDeleteTextures(1, &t.texture);
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    for (auto& [key, t] : uiTextures)
+        glDeleteTextures(1, &t.texture);
+    for (GLuint p : {litProgram, depthProgram, skyProgram, particleProgram, uiProgram})
+        glDeleteProgram(p);
+    glDeleteTextures(1, &whiteTexture);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColor);
+    glDeleteRenderbuffers(1, &msaaDepth);
+    GLuint vaos[] = {emptyVao, particleVao, uiVao};
+    glDeleteVertexArrays(3, vaos);
+    GLuint buffers[] = {particleVbo, uiVbo, uiIbo};
+    glDeleteBuffers(3, buffers);
+    ready = false;
+}
+
+GpuMesh* GLRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh)
+{
+    if (!mesh || mesh->indices.empty())
+        return nullptr;
+    GpuMesh& g = meshes[mesh.get()];
+    g.lastFrame = frame;
+    // A dead owner at this address means a new mesh reused the memory: upload afresh.
+    if (g.vao && g.version == mesh->Version() && g.owner.lock() == mesh)
+        return &g;
+    if (!mesh->IsValid())
+    {
+        Log::Warning(kTag, "mesh with mismatched arrays or indices out of range is not drawn");
+        meshes.erase(mesh.get());
+        return nullptr;
+    }
+    if (!g.vao)
+    {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    g.owner = mesh;
+    g.version = mesh->Version();
+    const size_t n = mesh->positions.size();
+    std::vector<float> interleaved;
+    interleaved.reserve(n * 8);
+    for (size_t i = 0; i < n; ++i)
+    {
+        const Vec3& p = mesh->positions[i];
+        const Vec3& nn = mesh->normals[i];
+        const Vec2& uv = mesh->uvs[i];
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
+                 mesh->indices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh->indices.size());
+    Vec3 lo, hi;
+    mesh->Bounds(lo, hi);
+    g.center = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+    return &g;
+}
+
+GpuTexture* GLRenderer::Impl::Upload(const std::shared_ptr<Texture>& texture)
+{
+    if (!texture)
+        return nullptr;
+    GpuTexture& g = textures[texture.get()];
+    g.lastFrame = frame;
+    const bool sizeChanged = g.width != texture->width || g.height != texture->height;
+    if (g.texture && g.owner.lock() == texture && (texture->renderTarget ? !sizeChanged : g.version == texture->Version()))
+        return &g;
+    if (!texture->renderTarget && texture->rgba.size() != static_cast<size_t>(texture->width) * texture->height * 4)
+    {
+        textures.erase(texture.get());
+        return nullptr;
+    }
+    if (!g.texture)
+        glGenTextures(1, &g.texture);
+    g.owner = texture;
+    g.version = texture->Version();
+    g.width = texture->width;
+    g.height = texture->height;
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    const GLint wrap = texture->wrap == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (texture->renderTarget)
+    {
+        // Camera output is already display-encoded, so it stays a plain RGBA8 texture.
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        if (!g.fbo)
+        {
+            glGenFramebuffers(1, &g.fbo);
+            glGenRenderbuffers(1, &g.depth);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, g.width, g.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.texture, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return &g;
+    }
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->rgba.data());
+    if (texture->mipmaps)
+    {
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    }
+    else
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    return &g;
+}
+
+GLuint GLRenderer::Impl::UITexture(uint32_t id, const ui::IUITextureSource* source)
+{
+    const ui::UITexture* t = source ? source->GetUITexture(id) : nullptr;
+    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<size_t>(t->width) * t->height * 4)
+        return whiteTexture;
+    GpuUITexture& g = uiTextures[id];
+    if (g.texture && g.version == t->version && g.width == t->width && g.height == t->height)
+        return g.texture;
+    if (!g.texture)
+        glGenTextures(1, &g.texture);
+    glBindTexture(GL_TEXTURE_2D, g.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (g.width == t->width && g.height == t->height)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.version = t->version;
+    g.width = t->width;
+    g.height = t->height;
+    return g.texture;
+}
+
+void GLRenderer::Impl::EnsureShadowMap()
+{
+    const int size = std::clamp(options.shadowMapSize, 256, 8192);
+    if (shadowTexture && shadowSize == size)
+        return;
+    if (!shadowTexture)
+    {
+        glGenTextures(1, &shadowTexture);
+        glGenFramebuffers(1, &shadowFbo);
+    }
+    shadowSize = size;
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffers(0, nullptr);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GLRenderer::Impl::EnsureMsaa(int width, int height)
+{
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    const int samples = std::min(options.msaaSamples, static_cast<int>(maxSamples));
+    if (samples <= 1)
+    {
+        msaaSamples = 0;
+        return;
+    }
+    if (msaaFbo && msaaWidth == width && msaaHeight == height && msaaSamples == samples)
+        return;
+    if (!msaaFbo)
+    {
+        glGenFramebuffers(1, &msaaFbo);
+        glGenRenderbuffers(1, &msaaColor);
+        glGenRenderbuffers(1, &msaaDepth);
+    }
+    msaaWidth = width;
+    msaaHeight = height;
+    msaaSamples = samples;
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Warning(kTag, "multisampled framebuffer refused; drawing without anti-aliasing");
+        msaaSamples = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Meshes and textures whose owners are gone are freed a few seconds after their last use.
+void GLRenderer::Impl::Sweep()
+{
+    if (frame % 300 != 0)
+        return;
+    for (auto it = meshes.begin(); it != meshes.end();)
+    {
+        if (it->second.owner.expired() || frame - it->second.lastFrame > 600)
+        {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto it = textures.begin(); it != textures.end();)
+    {
+        if (it->second.owner.expired() || frame - it->second.lastFrame > 600)
+        {
+            glDeleteTextures(1, &it->second.texture);
+            glDeleteFramebuffers(1, &it->second.fbo);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = textures.erase(it);
+        }
+        else
+            ++it;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// [SECTION] Gathering the scene
+
+void GLRenderer::Impl::BeginGather()
+{
+    items.clear();
+    cameras.clear();
+    localLights.clear();
+    particles.clear();
+    sun = nullptr;
+    settings = nullptr;
+}
+
+void GLRenderer::Impl::Gather(Scene& scene)
+{
+    // The active scene's look wins over the surviving objects' scene, which is gathered first.
+    if (const RenderSettings* s = RenderSettings::Find(scene))
+        settings = s;
+    for (const auto& object : scene.Objects())
+    {
+        if (object->IsDestroyed() || !object->activeInHierarchy())
+            continue;
+        for (const auto& component : object->Components())
+        {
+            Component* c = component.get();
+            if (auto* r = dynamic_cast<MeshRenderer*>(c))
+            {
+                if (!r->enabled() || !r->mesh)
+                    continue;
+                GpuMesh* mesh = Upload(r->mesh);
+                if (!mesh)
+                    continue;
+                const Mat4 model = object->transform().LocalToWorldMatrix();
+                const Vec3 center = Vec3(model * Vec4(mesh->center, 1.0f));
+                const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+                items.push_back({r, r->GetSharedMaterial().get(), mesh, model, center, mesh->radius * scale, 0.0f});
+            }
+            else if (auto* cam = dynamic_cast<Camera*>(c))
+            {
+                if (cam->IsEnabled())
+                    cameras.push_back(cam);
+            }
+            else if (auto* light = dynamic_cast<Light*>(c))
+            {
+                if (!light->IsEnabled() || light->intensity <= 0.0f)
+                    continue;
+                if (light->type == LightType::Directional)
+                {
+                    if (!sun)
+                        sun = light;
+                }
+                else
+                    localLights.push_back({light, object->transform().Position(), object->transform().Forward(), 0.0f});
+            }
+            else if (auto* ps = dynamic_cast<ParticleSystem*>(c))
+            {
+                if (ps->IsEnabled() && !ps->Particles().empty())
+                    particles.push_back(ps);
+            }
+            else if (auto* probe = dynamic_cast<ReflectionProbe*>(c))
+            {
+                if (probe->CaptureCount() > 0)
+                    reflectColor = probe->CapturedColor();
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// [SECTION] Passes
+
+void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
+{
+    shadowValid = false;
+    stats.shadowTriangles = 0;
+    if (!options.shadows || !sun || !sun->shadows || sun->shadowStrength <= 0.0f)
+        return;
+    EnsureShadowMap();
+    // One map around the part of the view nearest the camera, where shadows are seen best.
+    const Transform& ct = camera.transform();
+    const float distance = std::min(options.shadowDistance, camera.farClipPlane);
+    const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float farHalfWidth = distance * tanHalf * std::max(aspect, 1.0f);
+    const float radius = std::max(distance * 0.5f, std::sqrt(distance * distance * 0.25f + farHalfWidth * farHalfWidth));
+    Vec3 center = ct.Position() + ct.Forward() * (distance * 0.5f);
+    const Vec3 lightDir = glm::normalize(sun->transform().Forward());
+    const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(Vec3(0.0f), lightDir, up);
+    // Snap the centre to whole texels in light space so shadow edges do not crawl as the camera moves.
+    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
+    Vec3 ls = Vec3(view * Vec4(center, 1.0f));
+    ls.x = std::floor(ls.x / texel) * texel;
+    ls.y = std::floor(ls.y / texel) * texel;
+    center = Vec3(glm::inverse(view) * Vec4(ls, 1.0f));
+    const float depthRange = radius + 80.0f; // casters behind the fit (tall props) still count
+    view = glm::lookAt(center - lightDir * depthRange, center, up);
+    const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange + radius);
+    lightViewProj = proj * view;
+    const Frustum frustum(lightViewProj);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    glUseProgram(depthProgram);
+    glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    for (const DrawItem& item : items)
+    {
+        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque || item.material->unlit)
+            continue;
+        if (!frustum.Sees(item.center, item.radius))
+            continue;
+        glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(item.model));
+        glBindVertexArray(item.mesh->vao);
+        glDrawElements(GL_TRIANGLES, item.mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.shadowTriangles += item.mesh->indexCount / 3;
+    }
+    stats.triangles += stats.shadowTriangles;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    shadowValid = true;
+}
+
+void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
+{
+    const RenderSettings& s = settings ? *settings : defaultSettings;
+    (void)camera;
+    glUseProgram(skyProgram);
+    const Mat4 inv = glm::inverse(viewProj);
+    glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
+    glUniform3f(glGetUniformLocation(skyProgram, "uTop"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
+    glUniform3f(glGetUniformLocation(skyProgram, "uHorizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+    glUniform3f(glGetUniformLocation(skyProgram, "uGround"), s.groundHorizonColor.r, s.groundHorizonColor.g,
+                s.groundHorizonColor.b);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+}
+
+void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewProj)
+{
+    const RenderSettings& s = settings ? *settings : defaultSettings;
+    glUseProgram(litProgram);
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    const Vec3 camPos = camera.transform().Position();
+    glUniform3fv(lit.camPos, 1, glm::value_ptr(camPos));
+    const Vec3 sky = Linear(s.ambientSkyColor) * s.ambientIntensity;
+    const Vec3 ground = Linear(s.ambientGroundColor) * s.ambientIntensity;
+    glUniform3fv(lit.ambSky, 1, glm::value_ptr(sky));
+    glUniform3fv(lit.ambGround, 1, glm::value_ptr(ground));
+    Vec3 sunDir(0, 1, 0), sunColor(0.0f);
+    if (sun)
+    {
+        sunDir = -glm::normalize(sun->transform().Forward());
+        sunColor = Linear(sun->color) * sun->intensity;
+    }
+    glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
+    glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
+    glUniform1i(lit.shadowOn, shadowValid ? 1 : 0);
+    glUniform1f(lit.shadowStrength, sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform2f(lit.shadowTexel, 1.0f / std::max(shadowSize, 1), 1.0f / std::max(shadowSize, 1));
+    glUniform1f(lit.shadowNormalOffset, shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
+    glUniform1i(lit.tex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowTexture : 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
+    for (LocalLight& l : localLights)
+        l.score = glm::length(l.position - camPos) - l.light->range * l.light->intensity;
+    std::sort(localLights.begin(), localLights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
+    const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
+    Vec4 pos[gl::kMaxLocalLights], dir[gl::kMaxLocalLights];
+    Vec3 color[gl::kMaxLocalLights];
+    Vec2 cone[gl::kMaxLocalLights];
+    for (int i = 0; i < count; ++i)
+    {
+        const Light& light = *localLights[i].light;
+        const bool spot = light.type == LightType::Spot;
+        pos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
+        dir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
+        // Local lights are given at the brightness one metre away; the shader's fall-off does the rest.
+        color[i] = Linear(light.color) * light.intensity * 1.25f;
+        const float half = glm::radians(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
+        cone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
+    }
+    glUniform1i(lit.lightCount, count);
+    if (count > 0)
+    {
+        glUniform4fv(lit.lightPos, count, glm::value_ptr(pos[0]));
+        glUniform4fv(lit.lightDir, count, glm::value_ptr(dir[0]));
+        glUniform3fv(lit.lightColor, count, glm::value_ptr(color[0]));
+        glUniform2fv(lit.lightCone, count, glm::value_ptr(cone[0]));
+    }
+    const Vec3 fog = Linear(s.fogColor);
+    glUniform4f(lit.fogColor, fog.x, fog.y, fog.z, s.fog ? 1.0f : 0.0f);
+    glUniform4f(lit.fogParams, static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    const Vec3 reflect = Linear(reflectColor);
+    glUniform3fv(lit.reflect, 1, glm::value_ptr(reflect));
+}
+
+void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
+{
+    (void)viewProj;
+    const Material* lastMaterial = nullptr;
+    GLuint lastVao = 0;
+    bool cullOn = true;
+    glEnable(GL_CULL_FACE);
+    for (DrawItem* item : visible)
+    {
+        const Material& m = *item->material;
+        if (m.queue != queue)
+            continue;
+        if (&m != lastMaterial)
+        {
+            lastMaterial = &m;
+            const Color c = m.color();
+            const Vec3 lc = Linear(c);
+            glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
+            const Vec3 e = m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
+            glUniform3fv(lit.emission, 1, glm::value_ptr(e));
+            glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.2f), 0.0f, 1.0f));
+            glUniform1i(lit.unlit, m.unlit ? 1 : 0);
+            glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
+            GpuTexture* tex = Upload(m.mainTexture());
+            glUniform1i(lit.hasTex, tex ? 1 : 0);
+            glBindTexture(GL_TEXTURE_2D, tex ? tex->texture : whiteTexture);
+            if (m.doubleSided == cullOn)
+            {
+                cullOn = !m.doubleSided;
+                cullOn ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+            }
+        }
+        glUniformMatrix4fv(lit.model, 1, GL_FALSE, glm::value_ptr(item->model));
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(item->model)));
+        glUniformMatrix3fv(lit.normalMat, 1, GL_FALSE, glm::value_ptr(normalMat));
+        if (item->mesh->vao != lastVao)
+        {
+            lastVao = item->mesh->vao;
+            glBindVertexArray(lastVao);
+        }
+        glDrawElements(GL_TRIANGLES, item->mesh->indexCount, GL_UNSIGNED_INT, nullptr);
+        ++stats.drawCalls;
+        stats.triangles += item->mesh->indexCount / 3;
+    }
+    glEnable(GL_CULL_FACE);
+}
+
+void GLRenderer::Impl::DrawParticles(const Camera& camera, const Mat4& viewProj)
+{
+    if (particles.empty())
+        return;
+    particleVerts.clear();
+    const Vec3 right = camera.transform().Right(), up = camera.transform().Up();
+    for (const ParticleSystem* ps : particles)
+    {
+        const bool smoke = ps->style == ParticleStyle::Smoke;
+        for (const Particle& p : ps->Particles())
+        {
+            const float life = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
+            const float fade = smoke ? (1.0f - life) * std::min(1.0f, p.age * 8.0f) * 0.8f : std::min(1.0f, (1.0f - life) * 4.0f);
+            float half = p.size * 0.5f;
+            const float c = std::cos(p.rotation), s = std::sin(p.rotation);
+            // Confetti flakes tumble: their width shrinks and grows as they turn edge-on.
+            const float flip = smoke ? 1.0f : 0.25f + 0.75f * std::abs(std::sin(p.rotation * 1.7f));
+            const Vec3 ax = (right * c + up * s) * half * flip;
+            const Vec3 ay = (up * c - right * s) * half * (smoke ? 1.0f : 0.6f);
+            const Vec4 col(p.color.r, p.color.g, p.color.b, p.color.a * fade);
+            const float style = smoke ? 1.0f : 0.0f;
+            const ParticleVertex q[4] = {{p.position - ax - ay, {0, 0, style}, col},
+                                         {p.position + ax - ay, {1, 0, style}, col},
+                                         {p.position + ax + ay, {1, 1, style}, col},
+                                         {p.position - ax + ay, {0, 1, style}, col}};
+            particleVerts.insert(particleVerts.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+            (void)half;
+        }
+    }
+    glUseProgram(particleProgram);
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts.size() * sizeof(ParticleVertex)), particleVerts.data(),
+                 GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(particleVerts.size()));
+    ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int targetWidth, int targetHeight)
+{
+    const int vx = static_cast<int>(camera.rect.x * targetWidth), vy = static_cast<int>(camera.rect.y * targetHeight);
+    const int vw = std::max(1, static_cast<int>(camera.rect.z * targetWidth));
+    const int vh = std::max(1, static_cast<int>(camera.rect.w * targetHeight));
+    const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
+    const Mat4 view = camera.ViewMatrix();
+    const Mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
+    ++stats.cameras;
+
+    ShadowPass(camera, aspect);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(vx, vy, vw, vh);
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags)
+    {
+    case CameraClearFlags::SolidColor:
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawSky(camera, viewProj);
+        break;
+    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
+    case CameraClearFlags::Nothing: break;
+    }
+
+    // Cull against the view, then sort: opaque front to back (early depth rejects hidden pixels),
+    // decals by material to keep state changes few, see-through back to front.
+    const Frustum frustum(viewProj);
+    const Vec3 eye = camera.transform().Position();
+    visible.clear();
+    for (DrawItem& item : items)
+    {
+        if (!frustum.Sees(item.center, item.radius))
+            continue;
+        item.distance = glm::length(item.center - eye);
+        visible.push_back(&item);
+    }
+    const bool byDistance = camera.opaqueSortMode != OpaqueSortMode::NoDistanceSort;
+    std::stable_sort(visible.begin(), visible.end(), [byDistance](const DrawItem* a, const DrawItem* b) {
+        const RenderQueue qa = a->material->queue, qb = b->material->queue;
+        if (qa != qb)
+            return qa < qb;
+        if (qa == RenderQueue::Transparent)
+            return a->distance > b->distance;
+        if (qa == RenderQueue::Opaque && byDistance)
+            return a->distance < b->distance;
+        return a->material < b->material;
+    });
+
+    SetFrameUniforms(camera, viewProj);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    DrawItems(viewProj, RenderQueue::Opaque);
+
+    // Paint lies on the ground: pulled towards the camera in depth and never writing depth, so the
+    // two surfaces cannot fight however far away they are.
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -4.0f);
+    DrawItems(viewProj, RenderQueue::Decal);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    DrawItems(viewProj, RenderQueue::Transparent);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    DrawParticles(camera, viewProj);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GLRenderer::Impl::RenderCameras(int width, int height)
+{
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+        if (ta != tb)
+            return ta; // targets first, so the screen cameras can show them this frame
+        return a->depth < b->depth;
+    });
+    EnsureMsaa(width, height);
+    const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
+    bool screenCleared = false;
+    for (Camera* camera : cameras)
+    {
+        if (camera->targetTexture)
+        {
+            if (!camera->targetTexture->renderTarget)
+                continue; // a plain texture cannot be drawn into
+            GpuTexture* target = Upload(camera->targetTexture);
+            if (target)
+                RenderCamera(*camera, target->fbo, target->width, target->height);
+            continue;
+        }
+        RenderCamera(*camera, screenFbo, width, height);
+        screenCleared = true;
+    }
+    if (!screenCleared)
+    {
+        // No camera on screen: a black frame rather than whatever the last scene left behind.
+        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
+        glViewport(0, 0, width, height);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    if (screenFbo)
+    {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+}
+
+void GLRenderer::Impl::DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width, int height)
+{
+    if (list.commands.empty() || list.vertices.empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glUseProgram(uiProgram);
+    glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform1i(glGetUniformLocation(uiProgram, "uTex"), 0);
+    glBindVertexArray(uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UIVertex)), list.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_SCISSOR_TEST);
+    glActiveTexture(GL_TEXTURE0);
+    for (const ui::UIDrawCommand& cmd : list.commands)
+    {
+        if (cmd.indexCount == 0 || cmd.indexOffset + cmd.indexCount > list.indices.size())
+            continue;
+        const int x = static_cast<int>(std::floor(cmd.clipRect.x)), y = static_cast<int>(std::floor(cmd.clipRect.y));
+        const int w = static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)) - x;
+        const int h = static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)) - y;
+        if (w <= 0 || h <= 0)
+            continue;
+        glScissor(x, y, w, h);
+        glBindTexture(GL_TEXTURE_2D, UITexture(cmd.texture, source));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<uintptr_t>(cmd.indexOffset) * sizeof(uint32_t)));
+        ++stats.drawCalls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// [SECTION] Public face
+
+GLRenderer::GLRenderer() : m_impl(std::make_unique<Impl>()) {}
+GLRenderer::~GLRenderer() = default;
+
+bool GLRenderer::Init(const RendererOptions& options)
+{
+    m_impl->options = options;
+    if (m_impl->ready)
+        return true;
+    m_impl->ready = m_impl->Init();
+    if (!m_impl->ready)
+        Log::Error(kTag, "the renderer could not start on this GL context");
+    return m_impl->ready;
+}
+
+RendererOptions& GLRenderer::Options() { return m_impl->options; }
+const RenderStats& GLRenderer::Stats() const { return m_impl->stats; }
+
+void GLRenderer::RenderFrame(Engine& engine, int width, int height, const ui::UIDrawList* ui,
+                             const ui::IUITextureSource* uiTextures)
+{
+    Impl& m = *m_impl;
+    if (!m.ready || width <= 0 || height <= 0)
+        return;
+    ++m.frame;
+    m.stats = {};
+    m.BeginGather();
+    engine.scenes.ForEachScene([&m](Scene& scene) { m.Gather(scene); });
+    m.RenderCameras(width, height);
+    if (ui)
+        m.DrawUI(*ui, uiTextures, width, height);
+    m.Sweep();
+    m.lastWidth = width;
+    m.lastHeight = height;
+}
+
+void GLRenderer::RenderScene(Scene& scene, int width, int height)
+{
+    Impl& m = *m_impl;
+    if (!m.ready || width <= 0 || height <= 0)
+        return;
+    ++m.frame;
+    m.stats = {};
+    m.BeginGather();
+    m.Gather(scene);
+    m.RenderCameras(width, height);
+    m.Sweep();
+    m.lastWidth = width;
+    m.lastHeight = height;
+}
+
+bool GLRenderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const
+{
+    const Impl& m = *m_impl;
+    if (!m.ready || m.lastWidth <= 0)
+        return false;
+    width = m.lastWidth;
+    height = m.lastHeight;
+    const size_t row = static_cast<size_t>(width) * 4;
+    rgba.resize(row * height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows start at the bottom; images start at the top.
+    std::vector<uint8_t> swap(row);
+    for (int y = 0; y < height / 2; ++y)
+    {
+        uint8_t* a = rgba.data() + y * row;
+        uint8_t* b = rgba.data() + (height - 1 - y) * row;
+        std::copy(a, a + row, swap.data());
+        std::copy(b, b + row, a);
+        std::copy(swap.data(), swap.data() + row, b);
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255; // the frame is opaque whatever the blending left in alpha
+    return true;
+}
+
+} // namespace engine
