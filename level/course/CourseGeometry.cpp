@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 namespace kerbside
@@ -142,8 +141,11 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     auto cellCentre = [&](int c, int r) {
         return Vec2{-half.x + (c + 0.5f) * cellSize, -half.y + (r + 0.5f) * cellSize};
     };
+    auto column = [&](float x) { return std::clamp(static_cast<int>((x + half.x) / cellSize), 0, columns - 1); };
+    auto row = [&](float z) { return std::clamp(static_cast<int>((z + half.y) / cellSize), 0, rows - 1); };
+    auto nearEdge = [&](Vec2 p) { return std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff; };
     auto isFree = [&](Vec2 p) {
-        if (std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff)
+        if (nearEdge(p))
             return false;
         for (const Footprint& f : blockers)
         {
@@ -151,11 +153,6 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
                 return false;
         }
         return true;
-    };
-    auto cellOf = [&](Vec2 p) {
-        const int c = std::clamp(static_cast<int>((p.x + half.x) / cellSize), 0, columns - 1);
-        const int r = std::clamp(static_cast<int>((p.y + half.y) / cellSize), 0, rows - 1);
-        return std::pair{c, r};
     };
 
     // The exact start and bay centre must have the room too, not only their grid cells.
@@ -170,24 +167,39 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
         return result;
     }
 
-    enum : uint8_t
-    {
-        Unknown,
-        Blocked,
-        Seen
-    };
-    std::vector<uint8_t> state(static_cast<size_t>(columns) * rows, Unknown);
+    // Each blocker marks only the cells within its own reach, so a fine grid stays cheap.
+    std::vector<uint8_t> blocked(static_cast<size_t>(columns) * rows, 0);
     auto index = [columns](int c, int r) { return static_cast<size_t>(r) * columns + c; };
-    const auto [startC, startR] = cellOf(course.start.position);
-    const auto [goalC, goalR] = cellOf(course.spot.pose.position);
-
-    std::deque<std::pair<int, int>> open;
-    open.emplace_back(startC, startR);
-    state[index(startC, startR)] = Seen;
-    while (!open.empty())
+    for (int r = 0; r < rows; ++r)
     {
-        const auto [c, r] = open.front();
-        open.pop_front();
+        for (int c = 0; c < columns; ++c)
+            blocked[index(c, r)] = nearEdge(cellCentre(c, r)) ? 1 : 0;
+    }
+    for (const Footprint& f : blockers)
+    {
+        const float reach = std::max(ProjectedRadius(f, {1.0f, 0.0f}), ProjectedRadius(f, {0.0f, 1.0f})) + keepOff;
+        for (int r = row(f.centre.y - reach); r <= row(f.centre.y + reach); ++r)
+        {
+            for (int c = column(f.centre.x - reach); c <= column(f.centre.x + reach); ++c)
+            {
+                if (DistanceTo(f, cellCentre(c, r)) < keepOff)
+                    blocked[index(c, r)] = 1;
+            }
+        }
+    }
+
+    const int startC = column(course.start.position.x), startR = row(course.start.position.y);
+    const int goalC = column(course.spot.pose.position.x), goalR = row(course.spot.pose.position.y);
+    // The start and goal cells count as free: their centres may sit a little off the checked points.
+    blocked[index(startC, startR)] = 0;
+    blocked[index(goalC, goalR)] = 0;
+    std::vector<std::pair<int, int>> open;
+    open.reserve(1024);
+    open.emplace_back(startC, startR);
+    blocked[index(startC, startR)] = 2;
+    for (size_t next = 0; next < open.size(); ++next)
+    {
+        const auto [c, r] = open[next];
         ++result.cellsVisited;
         if (c == goalC && r == goalR)
         {
@@ -199,16 +211,10 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
         {
             const int nc = c + step[0];
             const int nr = r + step[1];
-            if (nc < 0 || nr < 0 || nc >= columns || nr >= rows)
+            if (nc < 0 || nr < 0 || nc >= columns || nr >= rows || blocked[index(nc, nr)] != 0)
                 continue;
-            uint8_t& s = state[index(nc, nr)];
-            if (s != Unknown)
-                continue;
-            // The goal cell counts as free: its centre may sit a little off the bay's centre.
-            const bool goal = nc == goalC && nr == goalR;
-            s = (goal || isFree(cellCentre(nc, nr))) ? Seen : Blocked;
-            if (s == Seen)
-                open.emplace_back(nc, nr);
+            blocked[index(nc, nr)] = 2;
+            open.emplace_back(nc, nr);
         }
     }
     result.reason = "no way from the start to the bay keeps the car's clearance";

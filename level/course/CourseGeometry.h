@@ -42,6 +42,6 @@ struct PathSearch
 /// and solid decoration by half the clearance. It ignores the car's turning circle: a course it
 /// accepts can still be too tight to turn in, but one it rejects cannot be driven at all.
 PathSearch FindDrivablePath(const CourseData& course, float clearance = kCarWidth + kPathMargin,
-                            float cellSize = 0.25f);
+                            float cellSize = 0.1f);
 
 } // namespace kerbside

@@ -640,8 +640,9 @@ CourseResult Parse(std::string_view text, const std::string& displayName, std::s
     {
         return CourseError{displayName, e.field, e.reason};
     }
-    catch (const json::parse_error& e)
+    catch (const json::exception& e)
     {
+        // Parse errors and number overflows ("1e999") both come from the text not being a course.
         return CourseError{displayName, "", "is not valid JSON (" + std::string(e.what()) + ")"};
     }
     catch (const std::exception& e)
@@ -727,7 +728,7 @@ CourseResult LoadCourse(const std::filesystem::path& path)
 CourseResult LoadCourseForLevel(const std::filesystem::path& assetsDir, int level)
 {
     if (level < kFirstLevel || level > kLastLevel)
-        return CourseError{CourseFileName(level), "level", "there is no level " + std::to_string(level)};
+        return CourseError{CourseDirectory(assetsDir).string(), "level", "there is no level " + std::to_string(level)};
     return LoadCourse(CourseDirectory(assetsDir) / CourseFileName(level));
 }
 
