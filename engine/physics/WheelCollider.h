@@ -15,6 +15,8 @@ namespace physics_detail
 {
 class PhysicsWorld;
 struct WheelState;
+struct BodyRecord;
+void SimulateWheels(PhysicsWorld& world, BodyRecord& body, float dt);
 } // namespace physics_detail
 
 /// Suspension spring. The spring rests at targetPosition of the travel.
@@ -85,6 +87,7 @@ public:
 
 private:
     friend class physics_detail::PhysicsWorld;
+    friend void physics_detail::SimulateWheels(physics_detail::PhysicsWorld&, physics_detail::BodyRecord&, float);
     physics_detail::WheelState* m_state; ///< the running state, owned here
     bool m_inWorld = false;
 };

@@ -1,0 +1,396 @@
+// The wheel model. Each step, before the world integrates:
+//   suspension  a ray from the mount point along the body's down axis finds the ground; the spring
+//               (stiffness times compression past its rest point, plus damper times compression
+//               speed) pushes along the ground normal and never pulls;
+//   tyre        the contact's forward and sideways slip go through the friction curves times the
+//               load. Both are limited to the force that would just cancel the slip within the step,
+//               which keeps a 0.02 s step stable and a car at rest from creeping (static friction);
+//   spin        motor torque, spin damping, brake torque (opposing the spin and never reversing it:
+//               any brake at least as strong as the wheel's torque holds it, an infinite one locks
+//               it) and the road's reaction, integrated in a few sub-steps.
+#include "engine/physics/WheelCollider.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine
+{
+
+namespace physics_detail
+{
+
+struct WheelState
+{
+    float omega = 0.0f;       ///< spin, rad/s, positive rolling forwards
+    float spinAngle = 0.0f;   ///< rad, 0..2π
+    float compression = 0.0f; ///< m from full extension
+    bool grounded = false;
+    WheelHit hit{};
+    // Per-step scratch between the suspension and tyre passes.
+    Vec3 mount{0.0f};
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    Vec3 center{0.0f};
+    ShapeRecord* ground = nullptr;
+    bool hasPose = false;
+    Quat bodyRotation{1, 0, 0, 0};
+    // The last accepted values of the fields the game writes, for refusing NaN.
+    float goodMotor = 0.0f;
+    float goodBrake = 0.0f;
+    float goodSteer = 0.0f;
+};
+
+namespace
+{
+
+constexpr const char* kTag = "physics";
+constexpr int kSubSteps = 4;
+constexpr float kSlipSpeedFloor = 0.5f;   ///< m/s: slip ratios are taken over at least this speed
+constexpr float kLowSpeed = 1.0f;         ///< m/s: below this the tyre grips like static friction
+constexpr float kMaxTorque = 1.0e9f;      ///< N·m: a larger motor torque acts as this one
+constexpr float kMaxSpin = 1.0e4f;        ///< rad/s
+
+/// The friction curve: a Hermite rise to the extremum, a Hermite fall to the asymptote, flat after.
+float CurveValue(const WheelFrictionCurve& c, float slip)
+{
+    const float s = std::abs(slip);
+    const float exSlip = std::max(c.extremumSlip, 1e-4f);
+    const float asSlip = std::max(c.asymptoteSlip, exSlip + 1e-4f);
+    float value;
+    if (s <= exSlip)
+    {
+        const float t = s / exSlip;
+        // Rises with a slope at the origin that lets small slips grip, flat at the extremum.
+        value = c.extremumValue * (t * (2.0f - t));
+    }
+    else if (s < asSlip)
+    {
+        const float t = (s - exSlip) / (asSlip - exSlip);
+        const float smooth = t * t * (3.0f - 2.0f * t);
+        value = c.extremumValue + (c.asymptoteValue - c.extremumValue) * smooth;
+    }
+    else
+    {
+        value = c.asymptoteValue;
+    }
+    return std::max(0.0f, value * c.stiffness);
+}
+
+float CurvePeak(const WheelFrictionCurve& c)
+{
+    return std::max(0.0f, std::max(c.extremumValue, c.asymptoteValue) * c.stiffness);
+}
+
+float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+
+/// Brings a spin towards zero by at most `by` (which may be infinite) without passing it.
+float TowardsZero(float omega, float by)
+{
+    return std::abs(omega) <= by ? 0.0f : omega - Sign(omega) * by;
+}
+
+/// Keeps the last good value when the game writes NaN (and, for steering, infinity).
+void Refuse(float& field, float& good, const char* name, bool acceptInfinite, const WheelCollider& w)
+{
+    const bool ok = acceptInfinite ? !std::isnan(field) : std::isfinite(field);
+    if (ok)
+    {
+        good = field;
+        return;
+    }
+    Log::Warning(kTag, std::string("refused ") + name + " " + std::to_string(field) + " on wheel \"" +
+                           w.gameObject().name + "\"");
+    field = good;
+}
+
+float Inertia(const WheelCollider& w)
+{
+    const float r = std::max(w.radius, 0.01f);
+    return std::max(0.5f * std::max(w.mass, 0.01f) * r * r, 1e-4f);
+}
+
+void Airborne(WheelCollider& w, WheelState& s, float dt)
+{
+    const float inertia = Inertia(w);
+    const float motor = std::clamp(w.motorTorque, -kMaxTorque, kMaxTorque);
+    s.omega += (motor - std::max(w.wheelDampingRate, 0.0f) * s.omega) / inertia * dt;
+    s.omega = TowardsZero(s.omega, std::max(w.brakeTorque, 0.0f) / inertia * dt);
+    s.omega = std::clamp(s.omega, -kMaxSpin, kMaxSpin);
+}
+
+/// The suspension ray; fills the state's mount, compression and ground.
+void CastSuspension(PhysicsWorld& world, BodyRecord& b, WheelCollider& w, WheelState& s)
+{
+    const btTransform& xf = b.body->getWorldTransform();
+    const Quat bodyRot = glm::normalize(FromBt(xf.getRotation()));
+    const Vec3 objectPos = FromBt(xf.getOrigin()) - bodyRot * b.appliedCom;
+    // The mount in the body object's frame, from the transforms (the wheel may sit anywhere below).
+    const Transform& bt = b.rb->transform();
+    const Vec3 localMount = glm::inverse(bt.Rotation()) * (w.transform().TransformPoint(w.center) - bt.Position());
+    s.bodyRotation = bodyRot;
+    s.up = bodyRot * Vec3(0.0f, 1.0f, 0.0f);
+    s.mount = objectPos + bodyRot * localMount;
+    const float travel = std::max(w.suspensionDistance, 0.0f);
+    const float radius = std::max(w.radius, 0.01f);
+    const float reach = travel + radius;
+    btVector3 point, normal;
+    float fraction = 1.0f;
+    ShapeRecord* ground = nullptr;
+    const btVector3 from = ToBt(s.mount);
+    const btVector3 to = ToBt(s.mount - s.up * reach);
+    s.grounded = world.WheelRaycast(from, to, &b, w.gameObject().layer, point, normal, fraction, ground);
+    s.ground = ground;
+    if (!s.grounded)
+    {
+        s.compression = 0.0f;
+        s.center = s.mount - s.up * travel;
+        s.hit = WheelHit{};
+        return;
+    }
+    const float distance = fraction * reach;
+    s.compression = std::clamp(reach - distance, 0.0f, travel);
+    s.center = s.mount - s.up * (travel - s.compression);
+    s.hit = WheelHit{};
+    s.hit.point = FromBt(point);
+    s.hit.normal = FromBt(normal);
+    s.hit.collider = ground ? ground->collider : nullptr;
+}
+
+btRigidBody* GroundBody(const WheelState& s)
+{
+    if (!s.ground || !s.ground->body || !s.ground->body->inWorld || s.ground->body->appliedKinematic)
+        return nullptr;
+    return s.ground->body->body.get();
+}
+
+Vec3 GroundVelocity(const WheelState& s, const Vec3& at)
+{
+    if (!s.ground || !s.ground->body || !s.ground->body->inWorld)
+        return Vec3(0.0f);
+    const btRigidBody& g = *s.ground->body->body;
+    return FromBt(g.getVelocityInLocalPoint(ToBt(at) - g.getCenterOfMassPosition()));
+}
+
+void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int grounded)
+{
+    btRigidBody& body = *b.body;
+    const btVector3 com = body.getCenterOfMassPosition();
+    const Vec3 n = glm::normalize(s.hit.normal);
+    const Vec3 up = s.up;
+    const Vec3 contact = s.hit.point;
+    const Vec3 apply = contact + up * w.forceAppPointDistance;
+
+    // Suspension.
+    const float travel = std::max(w.suspensionDistance, 0.0f);
+    const float rest = (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f)) * travel;
+    const Vec3 relative = FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - com)) - GroundVelocity(s, contact);
+    const float compressionSpeed = -glm::dot(relative, up);
+    float load = w.suspensionSpring.spring * (s.compression - rest) + w.suspensionSpring.damper * compressionSpeed;
+    if (!std::isfinite(load) || load < 0.0f)
+        load = 0.0f;
+
+    // Tyre frame on the ground.
+    const Vec3 steered = AngleAxis(w.steerAngle, up) * (s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f));
+    Vec3 forward = steered - n * glm::dot(steered, n);
+    const float fLen = glm::length(forward);
+    forward = fLen > 1e-6f ? forward / fLen : s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f);
+    const Vec3 side = glm::cross(n, forward);
+
+    const Vec3 v = FromBt(body.getVelocityInLocalPoint(ToBt(contact) - com)) - GroundVelocity(s, contact);
+    float vx = glm::dot(v, forward);
+    const float vy = glm::dot(v, side);
+    const float share = static_cast<float>(std::max(grounded, 1));
+    const float massFwd = 1.0f / (body.computeImpulseDenominator(ToBt(contact), ToBt(forward)) * share);
+    const float massSide = 1.0f / (body.computeImpulseDenominator(ToBt(contact), ToBt(side)) * share);
+
+    // Longitudinal: spin and tyre force together, in sub-steps.
+    const float radius = std::max(w.radius, 0.01f);
+    const float inertia = Inertia(w);
+    const float motor = std::clamp(w.motorTorque, -kMaxTorque, kMaxTorque);
+    const float brake = std::max(w.brakeTorque, 0.0f);
+    const float damping = std::max(w.wheelDampingRate, 0.0f);
+    const float peakFwd = CurvePeak(w.forwardFriction);
+    const float h = dt / kSubSteps;
+    const float brakeStep = brake / inertia * h; // spin the brake can take out per sub-step (may be inf)
+    float omega = s.omega;
+    float forceSum = 0.0f;
+    float slip = 0.0f;
+    for (int k = 0; k < kSubSteps; ++k)
+    {
+        const float low = std::clamp(1.0f - std::abs(vx) / kLowSpeed, 0.0f, 1.0f);
+        omega += (motor - damping * omega) / inertia * h;
+        float force;
+        if (std::abs(omega) <= brakeStep)
+        {
+            // The brake holds the wheel: the tyre slides (or sticks) on a still wheel.
+            const float left = brakeStep - std::abs(omega);
+            const float u = -vx;
+            const float stop = std::abs(u) * massFwd / h;
+            const float cap = std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
+                                       low * load * peakFwd);
+            force = Sign(u) * std::min(stop, cap);
+            // Only what the brake cannot hold turns the wheel.
+            omega = TowardsZero(-force * radius * h / inertia, left);
+        }
+        else
+        {
+            omega -= Sign(omega) * brakeStep;
+            const float u = omega * radius - vx;
+            const float stop = std::abs(u) / (h * (1.0f / massFwd + radius * radius / inertia));
+            const float cap = std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
+                                       low * load * peakFwd);
+            force = Sign(u) * std::min(stop, cap);
+            omega -= force * radius * h / inertia;
+        }
+        if (!std::isfinite(force))
+            force = 0.0f;
+        omega = std::clamp(omega, -kMaxSpin, kMaxSpin);
+        vx += force / massFwd * h;
+        forceSum += force;
+        slip = (omega * radius - vx) / std::max(std::abs(vx), kSlipSpeedFloor);
+    }
+    s.omega = omega;
+    const float fx = forceSum / kSubSteps;
+
+    // Lateral: the curve's grip, never more than stops the sideways motion this step.
+    const float sideSlip = vy / std::max(std::abs(glm::dot(v, forward)), kSlipSpeedFloor);
+    const float lowSide = std::clamp(1.0f - std::abs(glm::dot(v, forward)) / kLowSpeed, 0.0f, 1.0f);
+    const float peakSide = CurvePeak(w.sidewaysFriction);
+    float capSide = std::max(load * CurveValue(w.sidewaysFriction, sideSlip), lowSide * load * peakSide);
+    // The tyre's grip is shared: what the driving force uses is not there for cornering.
+    const float circle = load * std::max(peakFwd, peakSide);
+    capSide = std::min(capSide, std::sqrt(std::max(circle * circle - fx * fx, 0.0f)));
+    float fy = -Sign(vy) * std::min(std::abs(vy) * massSide / dt, capSide);
+    if (!std::isfinite(fy))
+        fy = 0.0f;
+
+    const Vec3 total = n * load + forward * fx + side * fy;
+    body.applyForce(ToBt(total), ToBt(apply) - com);
+    if (btRigidBody* g = GroundBody(s))
+    {
+        g->applyForce(ToBt(-total), ToBt(apply) - g->getCenterOfMassPosition());
+        g->activate(true);
+    }
+
+    s.hit.force = load;
+    s.hit.forwardDir = forward;
+    s.hit.sidewaysDir = side;
+    s.hit.forwardSlip = slip;
+    s.hit.sidewaysSlip = sideSlip;
+}
+
+} // namespace
+
+void SimulateWheels(PhysicsWorld& world, BodyRecord& b, float dt)
+{
+    bool wantsWake = false;
+    for (WheelCollider* w : b.wheels)
+    {
+        WheelState& s = *w->m_state;
+        Refuse(w->motorTorque, s.goodMotor, "motorTorque", true, *w);
+        Refuse(w->brakeTorque, s.goodBrake, "brakeTorque", true, *w);
+        Refuse(w->steerAngle, s.goodSteer, "steerAngle", false, *w);
+        wantsWake = wantsWake || w->motorTorque != 0.0f;
+    }
+    // A resting car stays asleep (and still) until the game drives a wheel.
+    if (!b.body->isActive())
+    {
+        if (!wantsWake)
+            return;
+        b.body->activate(true);
+    }
+    int grounded = 0;
+    for (WheelCollider* w : b.wheels)
+    {
+        CastSuspension(world, b, *w, *w->m_state);
+        w->m_state->hasPose = true;
+        grounded += w->m_state->grounded ? 1 : 0;
+    }
+    for (WheelCollider* w : b.wheels)
+    {
+        WheelState& s = *w->m_state;
+        if (s.grounded)
+            ApplyGrounded(b, *w, s, dt, grounded);
+        else
+            Airborne(*w, s, dt);
+        s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, 2.0f * math::kPi);
+    }
+}
+
+} // namespace physics_detail
+
+using physics_detail::PhysicsWorld;
+
+WheelCollider::WheelCollider() : m_state(new physics_detail::WheelState) {}
+
+WheelCollider::~WheelCollider() { delete m_state; }
+
+void WheelCollider::OnEnable()
+{
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene()))
+        world->AddWheel(*this);
+}
+
+void WheelCollider::OnDisable()
+{
+    if (PhysicsWorld* world = PhysicsWorld::Of(GetScene()))
+        world->RemoveWheel(*this);
+    m_state->grounded = false;
+    m_state->hit = WheelHit{};
+}
+
+void WheelCollider::OnDestroy() { OnDisable(); }
+
+float WheelCollider::rpm() const { return m_state->omega * 60.0f / (2.0f * math::kPi); }
+
+bool WheelCollider::isGrounded() const { return m_state->grounded; }
+
+float WheelCollider::compression() const { return m_state->compression; }
+
+Rigidbody* WheelCollider::attachedRigidbody() const
+{
+    for (const Transform* t = &transform(); t; t = t->Parent())
+    {
+        if (auto* rb = t->gameObject().GetComponent<Rigidbody>(); rb && rb->IsActiveAndEnabled())
+            return rb;
+    }
+    return nullptr;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const
+{
+    const Transform& t = transform();
+    const Quat base = t.Rotation();
+    if (m_state->hasPose && m_inWorld)
+    {
+        // The centre found by the last step, moved with the body since (it may have been placed).
+        const Vec3 up = base * Vec3(0.0f, 1.0f, 0.0f);
+        const float travel = std::max(suspensionDistance, 0.0f);
+        position = t.TransformPoint(center) - up * (travel - m_state->compression);
+    }
+    else
+    {
+        position = t.TransformPoint(center) - base * Vec3(0.0f, std::max(suspensionDistance, 0.0f), 0.0f);
+    }
+    const float steer = std::isfinite(steerAngle) ? steerAngle : 0.0f;
+    rotation = base * AngleAxis(steer, Vec3(0.0f, 1.0f, 0.0f)) *
+               AngleAxis(m_state->spinAngle * math::kRadToDeg, Vec3(1.0f, 0.0f, 0.0f));
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const
+{
+    if (!m_state->grounded || !m_inWorld)
+    {
+        hit = WheelHit{};
+        return false;
+    }
+    hit = m_state->hit;
+    return true;
+}
+
+} // namespace engine

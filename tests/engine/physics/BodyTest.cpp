@@ -1,0 +1,215 @@
+// Rigid bodies: gravity and resting, damping, forces, kinematic motion, settings written while running.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+
+#include <cmath>
+
+namespace physics_test
+{
+namespace
+{
+
+using engine::ForceMode;
+
+struct BodyTest : PhysicsFixture
+{
+};
+
+TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndWritesItsTransform)
+{
+    engine::Rigidbody* box = nullptr;
+    Load([&](engine::Scene& s) {
+        Ground(s);
+        box = &DynamicBox(s, "Box", {0, 3, 0}, {1, 1, 1}, 10);
+    });
+    Steps(10);
+    EXPECT_LT(box->transform().Position().y, 3.0f) << "the transform follows the body";
+    EXPECT_LT(box->velocity().y, -1.0f);
+    Steps(200);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.03f);
+    EXPECT_NEAR(glm::length(box->velocity()), 0.0f, 0.01f);
+}
+
+TEST_F(BodyTest, DragDampsVelocityByOneOverOnePlusDragTimesStep)
+{
+    struct Case
+    {
+        float drag;
+        float angularDrag;
+    };
+    for (Case c : {Case{0, 0}, Case{1, 0.05f}, Case{5, 2}})
+    {
+        engine::Rigidbody* rb = nullptr;
+        Load([&](engine::Scene& s) {
+            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
+            rb->useGravity = false;
+            rb->drag = c.drag;
+            rb->angularDrag = c.angularDrag;
+            rb->SetVelocity({10, 0, 0});
+            rb->SetAngularVelocity({0, 2, 0});
+        });
+        const int n = 50;
+        Steps(n);
+        const float dt = engine.time.fixedDeltaTime;
+        EXPECT_NEAR(rb->velocity().x, 10 * std::pow(1 / (1 + c.drag * dt), n), 1e-3f) << "drag " << c.drag;
+        EXPECT_NEAR(rb->angularVelocity().y, 2 * std::pow(1 / (1 + c.angularDrag * dt), n), 1e-3f)
+            << "angular drag " << c.angularDrag;
+    }
+}
+
+TEST_F(BodyTest, ForceModesChangeVelocityAsTheirUnitsSay)
+{
+    struct Case
+    {
+        ForceMode mode;
+        float expectedSpeedAfterOneStep; // 2 kg body, vector (4,0,0), one 0.02 s step
+    };
+    for (Case c : {Case{ForceMode::Force, 4.0f / 2 * 0.02f}, Case{ForceMode::Acceleration, 4 * 0.02f},
+                   Case{ForceMode::Impulse, 4.0f / 2}, Case{ForceMode::VelocityChange, 4}})
+    {
+        engine::Rigidbody* rb = nullptr;
+        Load([&](engine::Scene& s) {
+            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 2);
+            rb->useGravity = false;
+        });
+        Steps(1); // in the world
+        rb->AddForce({4, 0, 0}, c.mode);
+        Steps(1);
+        EXPECT_NEAR(rb->velocity().x, c.expectedSpeedAfterOneStep, 1e-4f) << static_cast<int>(c.mode);
+    }
+}
+
+TEST_F(BodyTest, ForceAtAPointOffTheCentreOfMassSpinsTheBody)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) {
+        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 1);
+        rb->useGravity = false;
+        rb->SetCenterOfMass({0, -0.4f, 0});
+    });
+    Steps(1);
+    EXPECT_NEAR(rb->worldCenterOfMass().y, 9.6f, 1e-4f);
+    // A push at the centre of mass only moves; the same push above it also turns about z.
+    rb->AddForceAtPosition({1, 0, 0}, rb->worldCenterOfMass(), ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(glm::length(rb->angularVelocity()), 0.0f, 1e-5f);
+    rb->AddForceAtPosition({1, 0, 0}, rb->worldCenterOfMass() + Vec3(0, 1, 0), ForceMode::Impulse);
+    Steps(1);
+    EXPECT_LT(rb->angularVelocity().z, -0.1f);
+    const Vec3 top = rb->worldCenterOfMass() + Vec3(0, 1, 0);
+    EXPECT_GT(rb->GetPointVelocity(top).x, rb->velocity().x);
+}
+
+TEST_F(BodyTest, SpinIsClampedToMaxAngularVelocity)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) {
+        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
+        rb->useGravity = false;
+        rb->angularDrag = 0;
+        rb->SetAngularVelocity({0, 50, 0});
+    });
+    Steps(2);
+    EXPECT_NEAR(glm::length(rb->angularVelocity()), 7.0f, 1e-3f);
+}
+
+TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes)
+{
+    engine::Rigidbody* pusher = nullptr;
+    engine::Rigidbody* pushed = nullptr;
+    Load([&](engine::Scene& s) {
+        Ground(s);
+        pusher = &DynamicBox(s, "Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+        pusher->isKinematic = true;
+        pushed = &DynamicBox(s, "Pushed", {0, 0.5f, 0}, {1, 1, 1});
+    });
+    Steps(5);
+    for (int i = 0; i < 100; ++i)
+    {
+        pusher->transform().Translate({0.04f, 0, 0}); // 2 m/s
+        Steps(1);
+    }
+    EXPECT_NEAR(pusher->transform().Position().x, 1.0f, 1e-4f) << "gravity never moves a kinematic body";
+    EXPECT_NEAR(pusher->transform().Position().y, 0.5f, 1e-4f);
+    EXPECT_GT(pushed->transform().Position().x, 1.4f) << "pushed ahead, not passed through";
+}
+
+TEST_F(BodyTest, SwitchingKinematicAndMassWhileRunningTakesEffect)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) { rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}); });
+    Steps(10);
+    rb->isKinematic = true;
+    Steps(1);
+    const float held = rb->transform().Position().y;
+    Steps(20);
+    EXPECT_FLOAT_EQ(rb->transform().Position().y, held);
+    rb->isKinematic = false;
+    rb->mass = 50;
+    Steps(1);
+    rb->AddForce({0, 0, 50}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().z, 1.0f, 1e-3f) << "the new mass is used";
+    EXPECT_LT(rb->transform().Position().y, held) << "falls again";
+}
+
+TEST_F(BodyTest, TeleportingADynamicBodyThroughItsTransformMovesIt)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) { rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}); });
+    Steps(5);
+    rb->transform().SetPosition({20, 30, 0});
+    Steps(1);
+    EXPECT_NEAR(rb->transform().Position().x, 20.0f, 1e-3f);
+    EXPECT_GT(rb->transform().Position().y, 29.0f);
+}
+
+TEST_F(BodyTest, NotANumberSettingsAreRefusedWithAWarning)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) {
+        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 3);
+        rb->useGravity = false;
+    });
+    Steps(1);
+    engine::LogCapture log;
+    rb->mass = std::nanf("");
+    rb->drag = std::nanf("");
+    Steps(1);
+    EXPECT_FLOAT_EQ(rb->mass, 3.0f);
+    EXPECT_FLOAT_EQ(rb->drag, 0.0f);
+    rb->AddForce({0, 3, 0}, ForceMode::Impulse);
+    Steps(1);
+    EXPECT_NEAR(rb->velocity().y, 1.0f, 1e-4f);
+    int warnings = 0;
+    for (const auto& line : log.Lines())
+        warnings += line.level == engine::LogLevel::Warning && line.tag == "physics";
+    EXPECT_EQ(warnings, 2);
+}
+
+TEST_F(BodyTest, CollidersOnChildrenFormOneBody)
+{
+    engine::Rigidbody* rb = nullptr;
+    Load([&](engine::Scene& s) {
+        Ground(s);
+        engine::GameObject& root = s.CreateObject("Dumbbell");
+        root.transform().SetPosition({0, 2, 0});
+        for (float x : {-1.0f, 1.0f})
+        {
+            engine::GameObject& end = s.CreateObject("End", &root.transform());
+            end.transform().SetLocalPosition({x, 0, 0});
+            end.AddComponent<engine::SphereCollider>().radius = 0.25f;
+        }
+        rb = &root.AddComponent<engine::Rigidbody>();
+    });
+    Steps(150);
+    // Rests on both spheres, level, with no collider under its middle.
+    EXPECT_NEAR(rb->transform().Position().y, 0.25f, 0.03f);
+    EXPECT_NEAR(rb->transform().Position().x, 0.0f, 0.01f);
+    ASSERT_NE(rb->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::SphereCollider>(), nullptr);
+    EXPECT_EQ(rb->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::SphereCollider>()->attachedRigidbody(), rb);
+}
+
+} // namespace
+} // namespace physics_test
