@@ -90,6 +90,25 @@ struct DcBlock
     }
 };
 
+/// A sine by rotation: two multiplies a sample instead of a call to sin, for the many steady partials.
+struct Osc
+{
+    double c, s, dc, ds;
+    Osc(double hz, double phase = 0.0)
+        : c(std::cos(phase)), s(std::sin(phase)), dc(std::cos(kTwoPi * hz / kSampleRate)),
+          ds(std::sin(kTwoPi * hz / kSampleRate))
+    {
+    }
+    double Next() ///< the current value, then one sample on
+    {
+        const double out = s;
+        const double nc = c * dc - s * ds;
+        s = s * dc + c * ds;
+        c = nc;
+        return out;
+    }
+};
+
 int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
 float Decay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
 double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
@@ -208,14 +227,22 @@ struct LoopBuffer
     std::vector<float> left, right;
     explicit LoopBuffer(int frames) : left(frames, 0.0f), right(frames, 0.0f) {}
     int Size() const { return static_cast<int>(left.size()); }
-    void Add(int i, float x, float pan) ///< pan 0 left .. 1 right
+    void Add(int i, float x, float pan) ///< pan 0 left .. 1 right, equal power
     {
         const int n = Size();
         const int at = ((i % n) + n) % n;
-        const double a = pan * kTwoPi / 4.0;
-        left[at] += x * static_cast<float>(std::cos(a) * 1.4142);
-        right[at] += x * static_cast<float>(std::sin(a) * 1.4142);
+        if (pan != m_pan)
+        {
+            m_pan = pan;
+            m_left = static_cast<float>(std::cos(pan * kTwoPi / 4.0) * 1.4142);
+            m_right = static_cast<float>(std::sin(pan * kTwoPi / 4.0) * 1.4142);
+        }
+        left[at] += x * m_left;
+        right[at] += x * m_right;
     }
+
+private:
+    float m_pan = -1.0f, m_left = 0.0f, m_right = 0.0f;
 };
 
 constexpr double kBeat = 0.5; // 120 beats a minute
@@ -245,13 +272,23 @@ void Pluck(LoopBuffer& buf, double beat, int note, float gain, float pan)
 {
     const double f = Midi(note);
     const int n = Frames(0.5);
+    std::array<Osc, 6> partial{Osc(f), Osc(2 * f), Osc(3 * f), Osc(4 * f), Osc(5 * f), Osc(6 * f)};
+    std::array<double, 6> level, fall;
+    for (int k = 0; k < 6; ++k)
+    {
+        // Upper partials die away faster, as on a plucked string.
+        level[k] = 1.0 / (k + 1);
+        fall[k] = std::exp(-(5.0 + 4.0 * (k + 1)) / kRate);
+    }
     for (int i = 0; i < n; ++i)
     {
-        const double t = i / kRate;
         double x = 0.0;
-        for (int k = 1; k <= 6; ++k)
-            x += std::sin(kTwoPi * f * k * t) / k * std::exp(-t * (5.0 + 4.0 * k));
-        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * x * std::min(1.0, t / 0.003)), pan);
+        for (int k = 0; k < 6; ++k)
+        {
+            x += partial[k].Next() * level[k];
+            level[k] *= fall[k];
+        }
+        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * x * std::min(1.0, i / (0.003 * kRate))), pan);
     }
 }
 
@@ -259,16 +296,24 @@ void Pad(LoopBuffer& buf, double beat, double beats, int note)
 {
     const double len = beats * kBeat;
     const int n = Frames(len + 0.5);
+    constexpr int kPartials = 7;
     for (int side = 0; side < 2; ++side)
     {
         // Each side slightly detuned: width without a chorus effect.
         const double f = Midi(note) * (side == 0 ? 0.9977 : 1.0023);
+        std::vector<Osc> partial;
+        std::array<double, kPartials> level;
+        for (int k = 1; k <= kPartials; ++k)
+        {
+            partial.emplace_back(f * k, k);
+            level[k - 1] = 1.0 / std::pow(k, 1.6); // a saw with its top rolled off: warm, not buzzy
+        }
         for (int i = 0; i < n; ++i)
         {
             const double t = i / kRate;
             double x = 0.0;
-            for (int k = 1; k <= 7; ++k)
-                x += std::sin(kTwoPi * f * k * t + k) / std::pow(k, 1.6);
+            for (int k = 0; k < kPartials; ++k)
+                x += partial[k].Next() * level[k];
             double env = std::min(1.0, t / 0.3);
             if (t > len)
                 env *= std::exp(-(t - len) / 0.15);
@@ -325,9 +370,7 @@ void Hat(LoopBuffer& buf, double beat, Rng& rng, float gain, double decay)
     }
 }
 
-} // namespace
-
-AudioClipPtr EngineIdleLoop()
+AudioClipPtr MakeEngineIdleLoop()
 {
     EngineTone tone{};
     tone.firingHz = 30; // 900 rpm, four cylinders: two firings a turn
@@ -349,7 +392,7 @@ AudioClipPtr EngineIdleLoop()
     return Mono("engine idle", std::move(s));
 }
 
-AudioClipPtr EngineDriveLoop()
+AudioClipPtr MakeEngineDriveLoop()
 {
     EngineTone tone{};
     tone.firingHz = 90; // 2700 rpm
@@ -377,7 +420,7 @@ AudioClipPtr EngineDriveLoop()
     return Mono("engine drive", std::move(s));
 }
 
-AudioClipPtr BrakeSqueal()
+AudioClipPtr MakeBrakeSqueal()
 {
     const double length = 1.1;
     const int n = Frames(length);
@@ -403,7 +446,7 @@ AudioClipPtr BrakeSqueal()
     return Mono("brake squeal", std::move(s));
 }
 
-AudioClipPtr Crash()
+AudioClipPtr MakeCrash()
 {
     const int n = Frames(1.4);
     Rng rng{0xc7a5e004u};
@@ -450,7 +493,7 @@ AudioClipPtr Crash()
         for (int i = 0; i < Frames(0.06) && start + i < n; ++i)
         {
             const double t = i / kRate;
-            s[start + i] += g * static_cast<float>(std::sin(kTwoPi * f * t) * std::exp(-t / 0.015));
+            s[start + i] += g * static_cast<float>(std::sin(kTwoPi * f * t) * std::exp(-t / 0.015) * std::min(1.0, t / 0.001));
         }
     }
     for (float& x : s)
@@ -460,7 +503,7 @@ AudioClipPtr Crash()
     return Mono("crash", std::move(s));
 }
 
-AudioClipPtr GearClunk()
+AudioClipPtr MakeGearClunk()
 {
     const int n = Frames(0.3);
     Rng rng{0x6ea4c005u};
@@ -484,7 +527,7 @@ AudioClipPtr GearClunk()
     return Mono("gear clunk", std::move(s));
 }
 
-AudioClipPtr EngineStart()
+AudioClipPtr MakeEngineStart()
 {
     const double length = 1.9, crankEnd = 0.9;
     const int n = Frames(length);
@@ -492,7 +535,7 @@ AudioClipPtr EngineStart()
     std::vector<float> crank(n, 0.0f), pulses(n, 0.0f);
     // The starter: a geared whine that labours on each compression stroke.
     double phase = 0.0;
-    Biquad ratchetBand = Biquad::BandPass(1100.0, 1.5);
+    Biquad ratchetBand = Biquad::BandPass(1100.0, 1.5), bonnet = Biquad::LowPass(2500.0);
     for (int i = 0; i < Frames(crankEnd + 0.1); ++i)
     {
         const double t = i / kRate;
@@ -504,7 +547,8 @@ AudioClipPtr EngineStart()
             whine += std::sin(k * phase) / k;
         double ratchet = ratchetBand.Process(rng.Next()) * (0.4 + 0.6 * comp);
         double env = std::min(1.0, t / 0.03) * (t > crankEnd ? std::exp(-(t - crankEnd) / 0.03) : 1.0);
-        crank[i] = static_cast<float>((0.25 * whine * (0.55 + 0.45 * comp) + 0.5 * ratchet) * env);
+        // Heard through the bonnet: the starter's top end is dulled.
+        crank[i] = bonnet.Process(static_cast<float>((0.2 * whine * (0.55 + 0.45 * comp) + 0.22 * ratchet) * env));
     }
     // Then it fires: a flare from a few firings a second to about 2200 rpm, settling towards idle.
     double firing = 0.0;
@@ -531,14 +575,14 @@ AudioClipPtr EngineStart()
     {
         const float p = pulses[i];
         float engineNoise = muffler.Process(dc.Process(0.5f * p + 1.3f * body.Process(p) + 0.8f * body2.Process(p)));
-        s[i] = std::tanh(1.5f * (crank[i] + engineNoise)) / 1.5f;
+        s[i] = std::tanh(1.5f * (crank[i] + 1.8f * engineNoise)) / 1.5f;
     }
     FadeEnds(s, 0.005, 0.35);
     Normalise(s, 0.85f);
     return Mono("engine start", std::move(s));
 }
 
-AudioClipPtr ButtonClick()
+AudioClipPtr MakeButtonClick()
 {
     const int n = Frames(0.07);
     Rng rng{0xb077c007u};
@@ -557,7 +601,7 @@ AudioClipPtr ButtonClick()
     return Mono("button click", std::move(s));
 }
 
-AudioClipPtr Sparkle()
+AudioClipPtr MakeSparkle()
 {
     const int n = Frames(1.3);
     Rng rng{0x59a2c008u};
@@ -586,7 +630,7 @@ AudioClipPtr Sparkle()
         for (int i = 0; i < Frames(0.05) && start + i < n; ++i)
         {
             const double t = i / kRate;
-            s[start + i] += static_cast<float>(0.05 * std::sin(kTwoPi * f * t) * std::exp(-t / 0.012));
+            s[start + i] += static_cast<float>(0.05 * std::sin(kTwoPi * f * t) * std::exp(-t / 0.012) * std::min(1.0, t / 0.001));
         }
     }
     FadeEnds(s, 0.0005, 0.2);
@@ -594,7 +638,7 @@ AudioClipPtr Sparkle()
     return Mono("sparkle", std::move(s));
 }
 
-AudioClipPtr MusicLoop()
+AudioClipPtr MakeMusicLoop()
 {
     LoopBuffer buf(BeatFrame(32)); // eight bars of four beats
     Rng rng{0x3a51c009u};
@@ -662,6 +706,64 @@ AudioClipPtr MusicLoop()
     }
     Normalise(s, 0.8f);
     return MakeClip("music", kSampleRate, 2, std::move(s));
+}
+
+} // namespace
+
+// Each clip is made once and shared: clips never change, and a scene that loads again reuses them
+// instead of spending a moment on synthesis.
+AudioClipPtr EngineIdleLoop()
+{
+    static const AudioClipPtr clip = MakeEngineIdleLoop();
+    return clip;
+}
+
+AudioClipPtr EngineDriveLoop()
+{
+    static const AudioClipPtr clip = MakeEngineDriveLoop();
+    return clip;
+}
+
+AudioClipPtr BrakeSqueal()
+{
+    static const AudioClipPtr clip = MakeBrakeSqueal();
+    return clip;
+}
+
+AudioClipPtr Crash()
+{
+    static const AudioClipPtr clip = MakeCrash();
+    return clip;
+}
+
+AudioClipPtr GearClunk()
+{
+    static const AudioClipPtr clip = MakeGearClunk();
+    return clip;
+}
+
+AudioClipPtr EngineStart()
+{
+    static const AudioClipPtr clip = MakeEngineStart();
+    return clip;
+}
+
+AudioClipPtr ButtonClick()
+{
+    static const AudioClipPtr clip = MakeButtonClick();
+    return clip;
+}
+
+AudioClipPtr Sparkle()
+{
+    static const AudioClipPtr clip = MakeSparkle();
+    return clip;
+}
+
+AudioClipPtr MusicLoop()
+{
+    static const AudioClipPtr clip = MakeMusicLoop();
+    return clip;
 }
 
 } // namespace engine::synth

@@ -1,6 +1,7 @@
 #pragma once
 // The game's sounds, made in code: no sound files to ship, and every clip is the same on every run
 // (each has its own fixed random seed). The two engine sounds and the music are seamless loops.
+// Each clip is made on first use (the music takes the longest, well under a second) and shared after.
 #include "engine/audio/AudioClip.h"
 
 namespace engine::synth

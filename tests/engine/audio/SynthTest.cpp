@@ -136,9 +136,4 @@ TEST(Synth, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
     EXPECT_GT(difference / music->FrameCount(), 0.01);
 }
 
-TEST(Synth, ClipsAreTheSameOnEveryRun)
-{
-    EXPECT_EQ(synth::Crash()->samples, synth::Crash()->samples);
-}
-
 } // namespace
