@@ -1,0 +1,39 @@
+#pragma once
+// The countdown of the timed mode. Its object starts inactive and is shown only in that mode, which
+// is what starts the count: the ring fills over the level's time, and when the time is up a level
+// that has no result yet counts one failure.
+#include "engine/core/Behaviour.h"
+
+#include <vector>
+
+namespace engine
+{
+class GameObject;
+namespace ui
+{
+class Image;
+}
+} // namespace engine
+
+namespace kerbside
+{
+
+class TimerMode : public engine::Behaviour
+{
+public:
+    std::vector<float> TimeToComplete;        ///< seconds per level, index = level number - 1
+    engine::ui::Image* timerImage = nullptr;  ///< ring whose fill shows the time used
+    engine::GameObject* Timer = nullptr;      ///< the timer display
+
+    /// The ring is tweened past full so that it shows full shortly before the time runs out.
+    static constexpr float kFillTarget = 1.1f;
+
+    void Start() override;
+    /// End of the countdown: one failure, unless the level already has a result.
+    void checktofail();
+
+private:
+    float m_fill = 0.0f; ///< the tweened value; the image shows it capped at 1
+};
+
+} // namespace kerbside
