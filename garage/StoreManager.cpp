@@ -6,6 +6,11 @@
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/SaveSystem.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
 
 #include <string>
 
@@ -60,18 +65,52 @@ void StoreManager::Start()
         ShowButtons(car->Unlocked);
 }
 
+// Also the way back after a save file went missing (the status check reset "firstTime"). Then the
+// other cars' files still hold what the player bought and fitted: those are read back rather than
+// overwritten, and catalogue keys already written keep their value. On a true first visit there
+// are no files and no keys, so this is exactly CreateData and the zeroed keys.
 void StoreManager::FirstVisit()
 {
     engine::ProgressStore& store = GetStore();
-    CreateData();
+    RecreateFiles();
     prefs::Set(store, keys::FirstTimeStore, 1);
+    auto zeroIfAbsent = [&store](keys::IndexedIntKey key, int i)
+    {
+        if (!prefs::Has(store, key, i))
+            prefs::Set(store, key, i, 0);
+    };
     for (int i = 1; i <= 3; ++i)
     {
-        prefs::Set(store, keys::Paint, i, 0);
-        prefs::Set(store, keys::Rims, i, 0);
+        zeroIfAbsent(keys::Paint, i);
+        zeroIfAbsent(keys::Rims, i);
     }
     for (int i = 0; i <= 2; ++i)
-        prefs::Set(store, keys::Sensors, i, 0);
+        zeroIfAbsent(keys::Sensors, i);
+}
+
+void StoreManager::RecreateFiles()
+{
+    for (std::size_t i = 0; i < cars.size(); ++i)
+    {
+        CarItem* car = cars[i];
+        if (!car || HasReadableFile(*car))
+        {
+            if (car)
+                car->LoadData();
+            continue;
+        }
+        if (i > 0)
+            car->Unlocked = false;
+        car->SaveData();
+    }
+}
+
+// Probed without DataExists, which would reset the store and reload the scene for a missing file.
+bool StoreManager::HasReadableFile(const CarItem& car)
+{
+    std::optional<std::filesystem::path> path = SaveSystem::PathFor(car.CarName);
+    std::error_code error;
+    return path && std::filesystem::exists(*path, error) && SaveSystem::LoadData(car.CarName).has_value();
 }
 
 void StoreManager::CreateData()

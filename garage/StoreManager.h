@@ -1,7 +1,8 @@
 #pragma once
 // The garage store: a list of cars shown one at a time, each bought once with coins and equipped for
 // the gameplay scene. Ownership, paint, rim and sensor live in each car's save file; the first visit
-// writes every file (every car but the first not owned) and the zeroed catalogue keys.
+// writes every file (every car but the first not owned) and the zeroed catalogue keys. A file found
+// missing later brings the first visit back, which rewrites only the files that are gone.
 #include "engine/core/Behaviour.h"
 
 #include <string>
@@ -60,6 +61,8 @@ public:
 
 private:
     void FirstVisit();
+    void RecreateFiles();
+    static bool HasReadableFile(const CarItem& car);
     void Browse(int step);
     void ShowCurrent();
     void ShowButtons(bool owned);
