@@ -111,7 +111,7 @@ struct Ground
 {
     engine::Vec2 size{60.0f}; ///< metres (x, z), centred on the origin
     FloorLook floor = FloorLook::Asphalt;
-    engine::Color color = engine::Color::FromBytes(70, 72, 76);
+    engine::Color color = engine::Color::White(); ///< tint multiplied with the floor's texture
 };
 
 struct CourseData
