@@ -4,8 +4,15 @@
 //
 //   engine::AudioSystem audio(engine, std::make_unique<engine::SilentAudioBackend>());
 //
+// The desktop app picks the device, falling back to silence, and pauses sound while in the background:
+//
+//   engine::AudioSystem audio(engine, headless ? std::make_unique<engine::SilentAudioBackend>()
+//                                              : engine::SdlAudioDevice::OpenOrSilent());
+//   ... on SDL_APP_WILLENTERBACKGROUND audio.Suspend(); on SDL_APP_DIDENTERFOREGROUND audio.Resume();
+//
 // Once a frame (the engine's end-of-frame action) it hands every source's volume, pitch, loop and
-// pause to the mixer, frees finished voices and lets a silent backend render the frame.
+// pause to the mixer, frees finished voices and lets a silent backend render the frame. It must not
+// outlive its engine; it may go before the engine and its sources.
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/Mixer.h"
 

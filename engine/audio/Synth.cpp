@@ -124,6 +124,25 @@ void Normalise(std::vector<float>& s, float peak)
             x *= peak / m;
 }
 
+/// Scales a steady sound (a loop that plays under everything else) to a loudness, leaving room for
+/// the effects on top: rms is the target level, and the peak is kept at or below maxPeak.
+void NormaliseLoudness(std::vector<float>& s, float rms, float maxPeak)
+{
+    double sum = 0.0;
+    float m = 0.0f;
+    for (float x : s)
+    {
+        sum += double(x) * x;
+        m = std::max(m, std::fabs(x));
+    }
+    const float now = static_cast<float>(std::sqrt(sum / std::max<size_t>(1, s.size())));
+    if (now <= 0.0f)
+        return;
+    const float gain = std::min(rms / now, maxPeak / m);
+    for (float& x : s)
+        x *= gain;
+}
+
 /// A short fade at both ends of a one-shot so it starts and ends on silence.
 void FadeEnds(std::vector<float>& s, double inSeconds, double outSeconds)
 {
@@ -385,10 +404,10 @@ AudioClipPtr MakeEngineIdleLoop()
     tone.roar = 0.08f;
     tone.roarHz = 300.0;
     tone.drive = 1.6f;
-    tone.tick = 0.5f;
+    tone.tick = 0.3f;
     tone.seed = 0x1d1e1001u;
     std::vector<float> s = EngineLoop(tone);
-    Normalise(s, 0.7f);
+    NormaliseLoudness(s, 0.13f, 0.8f);
     return Mono("engine idle", std::move(s));
 }
 
@@ -416,7 +435,7 @@ AudioClipPtr MakeEngineDriveLoop()
         const double t = i / kRate;
         s[i] += static_cast<float>(0.012 * std::sin(kTwoPi * 900.0 * t) * (0.7 + 0.3 * std::sin(kTwoPi * 2.0 * t)));
     }
-    Normalise(s, 0.75f);
+    NormaliseLoudness(s, 0.14f, 0.8f);
     return Mono("engine drive", std::move(s));
 }
 
@@ -704,7 +723,7 @@ AudioClipPtr MakeMusicLoop()
         s[2 * i] = std::tanh(buf.left[i]);
         s[2 * i + 1] = std::tanh(buf.right[i]);
     }
-    Normalise(s, 0.8f);
+    NormaliseLoudness(s, 0.13f, 0.8f);
     return MakeClip("music", kSampleRate, 2, std::move(s));
 }
 

@@ -1,3 +1,4 @@
+#include "engine/audio/Mixer.h"
 #include "engine/audio/Synth.h"
 
 #include <gtest/gtest.h>
@@ -76,10 +77,20 @@ TEST(Synth, EveryClipIsAudibleCleanAndSavesAsWav)
             ASSERT_TRUE(std::isfinite(x));
             peak = std::max(peak, std::fabs(x));
         }
-        // Loud enough to hear at volume 1, with headroom so several sounds can mix.
-        EXPECT_GE(peak, 0.6f);
+        // Effects are loud enough to hear at volume 1 with headroom left; the loops that sound under
+        // everything sit at a steady, lower loudness.
+        const float rms = Rms(clip->samples, 0, clip->samples.size());
         EXPECT_LE(peak, 0.95f);
-        EXPECT_GT(Rms(clip->samples, 0, clip->samples.size()), 0.04f);
+        if (e.loops)
+        {
+            EXPECT_GT(rms, 0.1f);
+            EXPECT_LT(rms, 0.16f);
+        }
+        else
+        {
+            EXPECT_GE(peak, 0.6f);
+            EXPECT_GT(rms, 0.04f);
+        }
 
         std::vector<float> s = Channel0(*clip);
         if (!e.loops)
@@ -134,6 +145,35 @@ TEST(Synth, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
     for (size_t i = 0; i < music->samples.size(); i += 2)
         difference += std::fabs(music->samples[i] - music->samples[i + 1]);
     EXPECT_GT(difference / music->FrameCount(), 0.01);
+}
+
+// A busy moment of play: music, the engine pulling, then the brake, a crash and the reward chime
+// together. The clips' levels leave the limiter little to do, so nothing is squashed.
+TEST(Synth, ABusyMixStaysClearOfTheLimiter)
+{
+    engine::Mixer mixer(48000);
+    mixer.Start(synth::MusicLoop(), {.volume = 0.6f, .loop = true});
+    mixer.Start(synth::EngineIdleLoop(), {.volume = 0.1f, .loop = true}); // faded out while driving
+    mixer.Start(synth::EngineDriveLoop(), {.volume = 1.0f, .loop = true});
+    std::vector<float> mix;
+    std::vector<float> block(2 * 480);
+    for (int b = 0; b < 400; ++b) // four seconds
+    {
+        if (b == 100)
+            mixer.Start(synth::BrakeSqueal(), {.volume = 0.5f});
+        if (b == 150)
+            mixer.Start(synth::Crash(), {.volume = 1.0f});
+        if (b == 160)
+            mixer.Start(synth::Sparkle(), {.volume = 1.0f});
+        mixer.Render(block.data(), 480);
+        mix.insert(mix.end(), block.begin(), block.end());
+    }
+    size_t bent = 0;
+    for (float x : mix)
+        bent += std::fabs(x) > engine::Mixer::kLimitKnee;
+    EXPECT_LT(bent, mix.size() / 50);
+    auto clip = engine::MakeClip("busy mix", 48000, 2, mix);
+    EXPECT_TRUE(engine::WriteWav(*clip, std::filesystem::path(KERBSIDE_TEST_TMP) / "sounds" / "busy-mix.wav"));
 }
 
 } // namespace
