@@ -15,17 +15,21 @@ namespace
 
 using kerbside::CourseData;
 
+// Small things (a cone, a post) are drawn when they come within half a column of a cell's centre,
+// so none falls between the samples.
+constexpr float kCellHalf = 0.4f;
+
 char MapCell(const CourseData& course, engine::Vec2 p)
 {
     using namespace kerbside;
     for (const Obstacle& o : course.obstacles)
     {
-        if (DistanceTo(ObstacleFootprint(o), p) <= 0.0f)
+        if (DistanceTo(ObstacleFootprint(o), p) <= kCellHalf)
             return IsRound(o.kind) ? 'o' : '#';
     }
     for (const Decoration& d : course.decoration)
     {
-        if (d.solid && DistanceTo(DecorationFootprint(d), p) <= 0.0f)
+        if (d.solid && DistanceTo(DecorationFootprint(d), p) <= kCellHalf)
             return 'T';
     }
     if (DistanceTo(CarFootprint(course.start), p) <= 0.0f)
@@ -41,6 +45,11 @@ char MapCell(const CourseData& course, engine::Vec2 p)
     for (const Obstacle& o : course.obstacles)
     {
         if (DistanceTo(ObstacleFootprint(o), p) < keepOff)
+            return ':';
+    }
+    for (const Decoration& d : course.decoration)
+    {
+        if (d.solid && DistanceTo(DecorationFootprint(d), p) < keepOff)
             return ':';
     }
     return '.';
