@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -563,6 +564,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     const float minHalf = std::max(0.005f, float(std::min({extent.x(), extent.y(), extent.z()})));
     b.body->setCcdMotionThreshold(minHalf * 0.5f);
     b.body->setCcdSweptSphereRadius(minHalf * 0.8f);
+    b.fastMotion = minHalf * 0.5f;
 
     m_world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (!rb.useGravity)
@@ -723,7 +725,9 @@ void PhysicsWorld::Step(float dt)
         if (b->inWorld && !b->appliedKinematic && !b->wheels.empty())
             SimulateWheels(*this, *b, dt);
     }
+    SweepFastBodies(dt);
     m_world->stepSimulation(dt, 0, dt);
+    ClampSweptBodies();
     WriteBack(dt);
     GatherContacts();
     QueueEvents();
@@ -769,6 +773,103 @@ void PhysicsWorld::WriteBack(float dt)
             if (s->object)
                 PlaceStaticObject(*s);
         }
+    }
+}
+
+namespace
+{
+
+// Sweeps one solid child of a body against static and kinematic shapes it collides with.
+struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback
+{
+    SweepCallback(const btVector3& from, const btVector3& to, const BodyRecord& own, const PhysicsWorld& world)
+        : ClosestConvexResultCallback(from, to), m_own(own), m_world(world)
+    {
+    }
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!s.solidBody || s.trigger || s.body == &m_own)
+            return false;
+        if (s.body && !s.body->appliedKinematic)
+            return false; // moving bodies meet through the solver
+        return m_world.LayersCollide(m_own.rb->gameObject().layer, s.layer);
+    }
+
+    const BodyRecord& m_own;
+    const PhysicsWorld& m_world;
+};
+
+} // namespace
+
+// Bullet's own continuous collision sweeps a sphere about the centre of mass, which lets a long
+// body (a car) push its nose deep into a thin wall before the sphere arrives. So a fast body's
+// solid shapes are swept along the step's motion, and the step is not let carry it further.
+void PhysicsWorld::SweepFastBodies(float dt)
+{
+    for (auto& bp : m_bodies)
+    {
+        BodyRecord& b = *bp;
+        b.sweepHit = false;
+        if (!b.inWorld || b.appliedKinematic || b.shapes.empty() || !b.body->isActive())
+            continue;
+        const btVector3 v = b.body->getLinearVelocity() + b.body->getGravity() * dt;
+        const btVector3 motion = v * dt;
+        const float length = motion.length();
+        if (!(length > b.fastMotion))
+            continue;
+        const btTransform& xf = b.body->getWorldTransform();
+        float best = 1.0f;
+        btVector3 normal(0, 0, 0);
+        for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+        {
+            auto* convex = dynamic_cast<const btConvexShape*>(b.compound->getChildShape(i));
+            if (!convex)
+                continue;
+            const btTransform from = xf * b.compound->getChildTransform(i);
+            btTransform to = from;
+            to.setOrigin(from.getOrigin() + motion);
+            SweepCallback sweep(from.getOrigin(), to.getOrigin(), b, *this);
+            m_world->convexSweepTest(convex, from, to, sweep);
+            if (sweep.hasHit() && sweep.m_closestHitFraction < best)
+            {
+                best = sweep.m_closestHitFraction;
+                normal = sweep.m_hitNormalWorld;
+            }
+        }
+        if (best >= 1.0f)
+            continue;
+        b.sweepHit = true;
+        b.sweepStart = xf.getOrigin();
+        b.sweepDir = motion / length;
+        // Arrive just touching (a few millimetres in, so the next step's contact is certain).
+        b.sweepAllowed = best * length + 0.005f;
+        b.sweepNormal = normal.length2() > 0 ? normal.normalized() : -b.sweepDir;
+    }
+}
+
+void PhysicsWorld::ClampSweptBodies()
+{
+    for (auto& bp : m_bodies)
+    {
+        BodyRecord& b = *bp;
+        if (!b.sweepHit || !b.inWorld)
+            continue;
+        btTransform xf = b.body->getWorldTransform();
+        const btVector3 travelled = xf.getOrigin() - b.sweepStart;
+        const float along = travelled.dot(b.sweepDir);
+        if (along <= b.sweepAllowed)
+            continue;
+        xf.setOrigin(xf.getOrigin() - b.sweepDir * (along - b.sweepAllowed));
+        b.body->setWorldTransform(xf);
+        b.body->setInterpolationWorldTransform(xf);
+        // The impact takes the speed into the surface, as a contact would.
+        btVector3 v = b.body->getLinearVelocity();
+        const float into = v.dot(b.sweepNormal);
+        if (into < 0.0f)
+            v -= b.sweepNormal * into;
+        b.body->setLinearVelocity(v);
     }
 }
 
@@ -1070,6 +1171,9 @@ bool PhysicsWorld::WheelRaycast(const btVector3& from, const btVector3& to, cons
     ray.skipBody = own;
     ray.world = this;
     ray.layer = layer;
+    // The default sub-simplex cast against boxes is off by centimetres from step to step, which
+    // makes a car standing on a box ground shake on its springs; the GJK cast is exact enough.
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     m_world->rayTest(from, to, ray);
     if (!ray.hasHit())
         return false;
