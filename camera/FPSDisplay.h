@@ -13,8 +13,8 @@ namespace kerbside
 class FPSDisplay : public engine::Behaviour
 {
 public:
-    int avgFrameRate = 0;                      ///< last frame's rate, frames per second
-    engine::ui::Text* display_Text = nullptr;  ///< shows avgFrameRate followed by " FPS"
+    int avgFrameRate = 0;                     ///< last frame's rate, frames per second
+    engine::ui::Text* display_Text = nullptr; ///< shows avgFrameRate followed by " FPS"
 
     /// Whole frames per second for a frame of this many real seconds; 0 for no time at all.
     static int FrameRate(float unscaledSeconds);

@@ -29,15 +29,20 @@ void RotateObject::Update()
         t.SetRotation(step * t.Rotation());
 }
 
-// A body is turned by the physics step's own time, once per step, from where the body stands; a
-// transform write would teleport it through whatever it touches.
+// A body is turned once per physics step by the step's own time, from where it stands. A kinematic
+// body follows its transform into the world step, which sweeps it and pushes what it meets; a
+// dynamic one is moved through the body so the solver sees the turn.
 void RotateObject::FixedUpdate()
 {
     if (!childRB)
         return;
     const engine::Quat step = StepRotation(GetTime().DeltaTime());
     const engine::Quat now = childRB->rotation();
-    childRB->MoveRotation(space == Space::Self ? now * step : step * now);
+    const engine::Quat next = space == Space::Self ? now * step : step * now;
+    if (childRB->isKinematic)
+        childRB->transform().SetRotation(next);
+    else
+        childRB->MoveRotation(next);
 }
 
 } // namespace kerbside

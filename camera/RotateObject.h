@@ -18,13 +18,13 @@ class RotateObject : public engine::Behaviour
 public:
     enum class Space
     {
-        Self,  ///< the object's own axes
-        World  ///< the world's axes
+        Self, ///< the object's own axes
+        World ///< the world's axes
     };
 
-    engine::Vec3 rotation{0.0f};     ///< degrees per second about each axis
-    int speed = 1;                   ///< multiplier of rotation
-    Space space = Space::Self;       ///< axes of the rotation
+    engine::Vec3 rotation{0.0f};          ///< degrees per second about each axis
+    int speed = 1;                        ///< multiplier of rotation
+    Space space = Space::Self;            ///< axes of the rotation
     engine::Rigidbody* childRB = nullptr; ///< first rigid body on the object or below it; found when enabled
 
     /// The turn for a step of dt seconds, as a rotation.

@@ -28,13 +28,13 @@ public:
     static CarSelectionManager* instance;
 
     engine::Color color1, color2, color3, color4, color5, color6, color7, color8; ///< the main-menu paints
-    kerbside::CarController* CarController = nullptr;           ///< the player car's physics controller
-    engine::GameObject* Player = nullptr;                       ///< the player car object
-    std::shared_ptr<engine::Material> TruckBody;                ///< the driven car's body material
-    std::array<engine::WheelCollider*, 4> TruckColliders{};     ///< its wheel colliders, controller order
-    std::array<engine::GameObject*, 4> TruckWheelHubs{};        ///< its visual wheels, same order
-    engine::GameObject* Truck = nullptr;                        ///< the driven car's model
-    int carIndex = 99;                                          ///< main-menu car being driven, 1 to 4
+    kerbside::CarController* CarController = nullptr;       ///< the player car's physics controller
+    engine::GameObject* Player = nullptr;                   ///< the player car object
+    std::shared_ptr<engine::Material> TruckBody;            ///< the driven car's body material
+    std::array<engine::WheelCollider*, 4> TruckColliders{}; ///< its wheel colliders, controller order
+    std::array<engine::GameObject*, 4> TruckWheelHubs{};    ///< its visual wheels, same order
+    engine::GameObject* Truck = nullptr;                    ///< the driven car's model
+    int carIndex = 99;                                      ///< main-menu car being driven, 1 to 4
 
     /// Sets color1..color8 from the data.
     void SetColours(const GarageColours& colours);

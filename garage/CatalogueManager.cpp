@@ -22,14 +22,12 @@ void HideChild(engine::GameObject& entry, std::size_t index)
         children[index]->gameObject().SetActive(false);
 }
 
-template <typename T>
-void Publish(T*& instance, T* self)
+template <typename T> void Publish(T*& instance, T* self)
 {
     instance = self;
 }
 
-template <typename T>
-void Unpublish(T*& instance, const T* self)
+template <typename T> void Unpublish(T*& instance, const T* self)
 {
     if (instance == self)
         instance = nullptr;
@@ -101,9 +99,18 @@ void CatalogueManager::Say(std::string_view text)
 // ---- Paints -------------------------------------------------------------------------------------
 
 PaintManager::PaintManager() : CatalogueManager(keys::Paint, 1, true) {}
-PaintManager::~PaintManager() { Unpublish(Instance, this); }
-void PaintManager::Awake() { Publish(Instance, this); }
-void PaintManager::OnDestroy() { Unpublish(Instance, this); }
+PaintManager::~PaintManager()
+{
+    Unpublish(Instance, this);
+}
+void PaintManager::Awake()
+{
+    Publish(Instance, this);
+}
+void PaintManager::OnDestroy()
+{
+    Unpublish(Instance, this);
+}
 
 void PaintManager::BuyPaint(int i)
 {
@@ -114,9 +121,18 @@ void PaintManager::BuyPaint(int i)
 // ---- Rims ---------------------------------------------------------------------------------------
 
 RimManager::RimManager() : CatalogueManager(keys::Rims, 1, true) {}
-RimManager::~RimManager() { Unpublish(Instance, this); }
-void RimManager::Awake() { Publish(Instance, this); }
-void RimManager::OnDestroy() { Unpublish(Instance, this); }
+RimManager::~RimManager()
+{
+    Unpublish(Instance, this);
+}
+void RimManager::Awake()
+{
+    Publish(Instance, this);
+}
+void RimManager::OnDestroy()
+{
+    Unpublish(Instance, this);
+}
 
 void RimManager::BuyRim(int i)
 {
@@ -127,17 +143,29 @@ void RimManager::BuyRim(int i)
 // ---- Sensors ------------------------------------------------------------------------------------
 
 SensorManager::SensorManager() : CatalogueManager(keys::Sensors, 0, false) {}
-SensorManager::~SensorManager() { Unpublish(Instance, this); }
-void SensorManager::Awake() { Publish(Instance, this); }
-void SensorManager::OnDestroy() { Unpublish(Instance, this); }
+SensorManager::~SensorManager()
+{
+    Unpublish(Instance, this);
+}
+void SensorManager::Awake()
+{
+    Publish(Instance, this);
+}
+void SensorManager::OnDestroy()
+{
+    Unpublish(Instance, this);
+}
 
 int SensorManager::SensorValue(int i)
 {
     switch (i)
     {
-    case 0: return 4;
-    case 1: return 6;
-    default: return 0;
+    case 0:
+        return 4;
+    case 1:
+        return 6;
+    default:
+        return 0;
     }
 }
 

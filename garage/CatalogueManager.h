@@ -60,7 +60,7 @@ private:
 class PaintManager : public CatalogueManager
 {
 public:
-    static PaintManager* Instance; ///< set on creation
+    static PaintManager* Instance;           ///< set on creation
     std::vector<engine::GameObject*> paints; ///< one button per paint; children 0 and 1 are its lock marks
 
     PaintManager();
@@ -79,7 +79,7 @@ protected:
 class RimManager : public CatalogueManager
 {
 public:
-    static RimManager* Instance; ///< set on creation
+    static RimManager* Instance;           ///< set on creation
     std::vector<engine::GameObject*> Rims; ///< one button per rim; children 0 and 1 are its lock marks
 
     RimManager();
@@ -99,7 +99,7 @@ protected:
 class SensorManager : public CatalogueManager
 {
 public:
-    static SensorManager* Instance; ///< set on creation
+    static SensorManager* Instance;           ///< set on creation
     std::vector<engine::GameObject*> Sensors; ///< one entry per sensor; children 0 and 1 are its lock marks
 
     /// The car's Sensor value that sensor i gives (4 or 6), or 0 for an index without one.

@@ -107,11 +107,13 @@ StoreCarEntry ReadStoreCar(const json& car, const std::string& where)
     StoreCarEntry entry;
     const json& name = Field(car, "name");
     // The name becomes a save file's name, so it must be one the save files accept.
-    if (!name.is_string() || name.get<std::string>().empty() || !SaveSystem::IsSafeCarName(name.get<std::string>()))
+    if (!name.is_string() || name.get<std::string>().empty() ||
+        !SaveSystem::IsSafeCarName(name.get<std::string>()))
         throw DataError(where + ".name is not a plain, non-empty file name");
     entry.name = name.get<std::string>();
     const json& spec = Field(car, "spec");
-    if (!spec.is_string() || spec.get<std::string>().empty() || !SaveSystem::IsSafeCarName(spec.get<std::string>()))
+    if (!spec.is_string() || spec.get<std::string>().empty() ||
+        !SaveSystem::IsSafeCarName(spec.get<std::string>()))
         throw DataError(where + ".spec is not a plain, non-empty file name");
     entry.spec = spec.get<std::string>();
     entry.price = ReadPrice(Field(car, "price"), where + ".price");
@@ -146,8 +148,7 @@ std::vector<StoreCarEntry> ReadStoreCars(const json& root)
 }
 
 // Reads one file into `out` through `read`; on any problem logs it and leaves `out` as it was.
-template <typename T, typename Reader>
-void LoadFile(const std::filesystem::path& path, T& out, Reader read)
+template <typename T, typename Reader> void LoadFile(const std::filesystem::path& path, T& out, Reader read)
 {
     std::ifstream in(path);
     if (!in)

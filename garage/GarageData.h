@@ -16,7 +16,7 @@ namespace kerbside
 /// Prices, in coins.
 struct GaragePrices
 {
-    std::array<int, 3> mainMenuCars{1000, 1500, 2000};                   ///< main-menu cars 2, 3 and 4
+    std::array<int, 3> mainMenuCars{1000, 1500, 2000};                     ///< main-menu cars 2, 3 and 4
     std::array<int, 8> colourFees{200, 200, 200, 200, 400, 400, 400, 400}; ///< one application of colour 1..8
     int catalogueBase = 50;  ///< catalogue button 0 (paints, rims, sensors)
     int catalogueStep = 100; ///< added per catalogue button index
@@ -58,7 +58,8 @@ struct GarageData
 {
     GaragePrices prices;
     GarageColours colours;
-    std::vector<StoreCarEntry> storeCars; ///< the store's list, in order; the gameplay scene uses the same order
+    std::vector<StoreCarEntry>
+        storeCars; ///< the store's list, in order; the gameplay scene uses the same order
 };
 
 /// The built-in store list: the four cars of assets/cars, the first one owned.

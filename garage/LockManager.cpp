@@ -18,10 +18,14 @@ const keys::IntKey* OwnedKey(int carIndex)
 {
     switch (carIndex)
     {
-    case 2: return &keys::Tesla;
-    case 3: return &keys::Truck;
-    case 4: return &keys::Prado;
-    default: return nullptr;
+    case 2:
+        return &keys::Tesla;
+    case 3:
+        return &keys::Truck;
+    case 4:
+        return &keys::Prado;
+    default:
+        return nullptr;
     }
 }
 

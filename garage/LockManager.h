@@ -30,14 +30,14 @@ public:
     /// Said when a colour has been paid for and applied.
     static constexpr std::string_view kPaintApplied = "Paint Applied";
 
-    std::vector<engine::GameObject*> BuyButtons;      ///< buy buttons of cars 2, 3 and 4, in that order
+    std::vector<engine::GameObject*> BuyButtons;         ///< buy buttons of cars 2, 3 and 4, in that order
     std::string message = "You Don't Have Enough Money"; ///< refusal text of the pop-up
-    engine::ParticleSystem* smokeBomb = nullptr;      ///< burst replayed on each paid colour; tinted with it
-    std::vector<engine::GameObject*> paintLocks;      ///< the seven lock marks over the colour buttons
-    int current_color = 0;                            ///< colour picked on the colour buttons, 1 to 8
+    engine::ParticleSystem* smokeBomb = nullptr; ///< burst replayed on each paid colour; tinted with it
+    std::vector<engine::GameObject*> paintLocks; ///< the seven lock marks over the colour buttons
+    int current_color = 0;                       ///< colour picked on the colour buttons, 1 to 8
     engine::Color color1, color2, color3, color4, color5, color6, color7, color8; ///< the eight paints
     std::shared_ptr<engine::Material> CivicBody, TeslaBody, TruckBody, PradoBody; ///< bodies of cars 1 to 4
-    GaragePrices prices;                              ///< car prices and colour fees
+    GaragePrices prices; ///< car prices and colour fees
 
     /// Sets color1..color8 from the data.
     void SetColours(const GarageColours& colours);

@@ -32,11 +32,11 @@ public:
     /// Said when the shown car costs more than the balance.
     static constexpr std::string_view kNotEnoughCoins = "Not Enough Coins";
 
-    engine::GameObject* Play = nullptr;  ///< the play/equip button
-    engine::GameObject* Buy = nullptr;   ///< the buy button
-    std::vector<CarItem*> cars;          ///< the store's cars; position 0 is the starting car
-    int current = 0;                     ///< position of the shown car
-    engine::ui::Text* price = nullptr;   ///< price label of a car not owned
+    engine::GameObject* Play = nullptr; ///< the play/equip button
+    engine::GameObject* Buy = nullptr;  ///< the buy button
+    std::vector<CarItem*> cars;         ///< the store's cars; position 0 is the starting car
+    int current = 0;                    ///< position of the shown car
+    engine::ui::Text* price = nullptr;  ///< price label of a car not owned
 
     /// Writes every car's save file; every car but position 0 is first marked not owned.
     void CreateData();

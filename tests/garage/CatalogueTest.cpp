@@ -80,13 +80,14 @@ TEST_F(CatalogueTest, EachButtonCostsAHundredPerIndexPlusFifty)
         std::string ownedKey; ///< empty: nothing owned
     };
     const Case cases[] = {
-        {"paint", 3, 350, 0, "paint3"},  {"paint", 3, 349, 349, ""},  {"paint", 1, 1000, 850, "paint1"},
-        {"rim", 2, 250, 0, "Rims2"},     {"rim", 4, 449, 449, ""},    {"sensor", 1, 150, 0, "Sensors0"},
+        {"paint", 3, 350, 0, "paint3"},     {"paint", 3, 349, 349, ""},  {"paint", 1, 1000, 850, "paint1"},
+        {"rim", 2, 250, 0, "Rims2"},        {"rim", 4, 449, 449, ""},    {"sensor", 1, 150, 0, "Sensors0"},
         {"sensor", 2, 300, 50, "Sensors1"}, {"sensor", 2, 249, 249, ""},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.button) + " with " + std::to_string(c.coins));
+        SCOPED_TRACE(std::string(c.item) + " " + std::to_string(c.button) + " with " +
+                     std::to_string(c.coins));
         FreshGame();
         Load();
         SetCoins(c.coins);

@@ -28,7 +28,8 @@ protected:
             m_lock->smokeBomb = &smoke.AddComponent<engine::ParticleSystem>();
             m_lock->smokeBomb->style = engine::ParticleStyle::Smoke;
             m_lock->smokeBomb->playOnAwake = true;
-            for (auto* body : {&m_lock->CivicBody, &m_lock->TeslaBody, &m_lock->TruckBody, &m_lock->PradoBody})
+            for (auto* body :
+                 {&m_lock->CivicBody, &m_lock->TeslaBody, &m_lock->TruckBody, &m_lock->PradoBody})
                 *body = std::make_shared<engine::Material>("Body");
         };
     }
@@ -49,9 +50,9 @@ TEST_F(LockManagerTest, BuyCarChargesTheExactPriceOrShowsThePopUp)
         bool popUp;
     };
     const Case cases[] = {
-        {2, 1000, 0, true, false},   {2, 999, 999, false, true}, {3, 1500, 0, true, false},
-        {4, 5000, 3000, true, false}, {4, 1999, 1999, false, true},
-        {5, 5000, 5000, false, false}, {1, 5000, 5000, false, false}, {0, 0, 0, false, false},
+        {2, 1000, 0, true, false},     {2, 999, 999, false, true},   {3, 1500, 0, true, false},
+        {4, 5000, 3000, true, false},  {4, 1999, 1999, false, true}, {5, 5000, 5000, false, false},
+        {1, 5000, 5000, false, false}, {0, 0, 0, false, false},
     };
     const keys::IntKey ownedKeys[] = {keys::Tesla, keys::Truck, keys::Prado};
     for (const Case& c : cases)

@@ -206,9 +206,7 @@ TEST_F(StoreManagerTest, ARimColourIsUndoneByLoadingTheCar)
 TEST_F(StoreManagerTest, AnEmptyListDoesNothing)
 {
     build = [this](engine::Scene& scene)
-    {
-        m_storeManager = &scene.CreateObject("Store").AddComponent<StoreManager>();
-    };
+    { m_storeManager = &scene.CreateObject("Store").AddComponent<StoreManager>(); };
     Load();
     SetCoins(100);
     m_storeManager->Next();
