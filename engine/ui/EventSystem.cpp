@@ -100,8 +100,16 @@ void CollectRootCanvases(Engine& engine, std::vector<Canvas*>& out)
                 out.push_back(c);
         }
     });
-    // Stable: among equal sort orders, the canvas made later draws later (on top).
-    std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    // Stable, and in place (std::stable_sort would allocate every frame): among equal sort orders
+    // the canvas made later draws later, on top. There are only a handful of canvases.
+    for (size_t i = 1; i < out.size(); ++i)
+    {
+        Canvas* c = out[i];
+        size_t j = i;
+        for (; j > 0 && out[j - 1]->sortOrder > c->sortOrder; --j)
+            out[j] = out[j - 1];
+        out[j] = c;
+    }
 }
 
 RaycastHit RaycastUI(Engine& engine, Vec2 screenPos)
