@@ -1,10 +1,123 @@
 #include "app/WindowedRun.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/ProgressStore.h"
 
-// Stand-in until the window backend is built: the game can only run headless.
+#if KERBSIDE_HAVE_GL
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLWindow.h"
+#include "engine/render/gl/Screenshot.h"
+#if KERBSIDE_HAVE_UI
+#include "engine/ui/UIPainter.h"
+#endif
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr const char* kTag = "app";
+// Frames longer than this (a debugger stop, a dragged window) count as this long, so the game does
+// not leap ahead.
+constexpr double kLongestFrame = 0.25;
+// A phone's default rate when the game leaves it to the device.
+constexpr int kDefaultFrameRate = 60;
+
+bool SaveScreenshot(const engine::GLRenderer& renderer, const std::string& path)
+{
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    if (!renderer.ReadPixels(pixels, width, height))
+        return false;
+    if (!engine::WritePng(path, width, height, pixels))
+        return false;
+    engine::Log::Info(kTag, "screenshot written to \"" + path + "\"");
+    return true;
+}
+
+// Sleeps what is left of the frame at the platform's target rate, so a game asking 60 fps gets no
+// more when there is no vsync (offscreen, or a driver that ignores it).
+void CapFrame(const engine::Engine& engine, std::chrono::steady_clock::time_point frameStart)
+{
+    int rate = engine.Platform().TargetFrameRate();
+    if (rate <= 0)
+        rate = kDefaultFrameRate;
+    const auto budget = std::chrono::duration<double>(1.0 / rate);
+    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
+}
+} // namespace
+
+int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
+{
+    engine::WindowSettings settings;
+    settings.width = options.width;
+    settings.height = options.height;
+    settings.fullscreen = options.fullscreen;
+    // Going to the background must not lose progress, and must silence the game.
+    settings.onSuspend = [&engine, &options] {
+        if (engine.HasStore())
+            engine.Store().Flush();
+        if (options.onSuspend)
+            options.onSuspend();
+    };
+    settings.onResume = [&options] {
+        if (options.onResume)
+            options.onResume();
+    };
+    engine::GLWindow window;
+    if (!window.Open(settings))
+        return 3;
+    engine::GLRenderer renderer;
+    if (!renderer.Init())
+        return 3;
+    window.DrawableSize(engine.screen.width, engine.screen.height);
+#if KERBSIDE_HAVE_UI
+    engine::ui::UIPainter painter;
+    engine::ui::UIDrawList uiList;
+#endif
+    if (options.startGame)
+        options.startGame();
+
+    double last = window.Seconds();
+    bool running = true;
+    for (int frame = 0; running && (options.frames <= 0 || frame < options.frames); ++frame)
+    {
+        const auto frameStart = std::chrono::steady_clock::now();
+        running = window.PumpEvents(engine) && !engine.Platform().QuitRequested();
+        const double now = window.Seconds();
+        const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
+        last = now;
+        engine.Frame(dt);
+        int width = 0, height = 0;
+        window.DrawableSize(width, height);
+        engine.screen.width = width;
+        engine.screen.height = height;
+#if KERBSIDE_HAVE_UI
+        painter.Build(engine, uiList);
+        renderer.RenderFrame(engine, width, height, &uiList, &painter);
+#else
+        renderer.RenderFrame(engine, width, height);
+#endif
+        const bool lastFrame = !running || engine.Platform().QuitRequested() || (options.frames > 0 && frame + 1 == options.frames);
+        if (lastFrame && !options.screenshotPath.empty() && !SaveScreenshot(renderer, options.screenshotPath))
+            return 4;
+        window.Swap();
+        if (!lastFrame)
+            CapFrame(engine, frameStart);
+    }
+    return 0;
+}
+
+#else
+
+// Built without SDL or epoxy: the game can only run headless.
 int RunWindowed(engine::Engine&, const WindowedOptions&)
 {
     engine::Log::Error("app", "this build has no window support; run with --headless");
     return 2;
 }
+
+#endif

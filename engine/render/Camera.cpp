@@ -3,16 +3,19 @@
 #include "engine/core/Engine.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 namespace engine
 {
 
 Mat4 Camera::ViewMatrix() const
 {
+    // The world is left-handed (+X right, +Y up, +Z forward) and GL's view space right-handed,
+    // looking down -Z: undo the camera's placement, then turn its +Z into -Z. That last step is a
+    // mirror, so the renderer counts clockwise triangles as front faces.
     const Transform& t = transform();
-    const Vec3 eye = t.Position();
-    // Our cameras look along +Z (as every object's forward does); GL's view space looks down -Z.
-    return glm::lookAt(eye, eye + t.Forward(), t.Up());
+    const Mat4 placement = glm::translate(Mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
+    return glm::scale(Mat4(1.0f), Vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 
 Mat4 Camera::ProjectionMatrix(float aspect) const

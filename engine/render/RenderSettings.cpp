@@ -25,8 +25,8 @@ void RenderSettings::ApplyDay()
 
 void RenderSettings::ApplyNight()
 {
-    ambientSkyColor = {0.10f, 0.13f, 0.22f, 1.0f};
-    ambientGroundColor = {0.04f, 0.04f, 0.05f, 1.0f};
+    ambientSkyColor = {0.16f, 0.19f, 0.30f, 1.0f};
+    ambientGroundColor = {0.06f, 0.06f, 0.08f, 1.0f};
     fog = true;
     fogColor = {0.035f, 0.045f, 0.08f, 1.0f};
     fogMode = FogMode::ExponentialSquared;

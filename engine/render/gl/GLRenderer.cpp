@@ -602,6 +602,7 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     const Frustum frustum(lightViewProj);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFrontFace(GL_CCW); // the light's view is not mirrored
     glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -819,6 +820,7 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
     ShadowPass(camera, aspect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glFrontFace(GL_CW); // see Camera::ViewMatrix
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -863,6 +865,7 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
 
     SetFrameUniforms(camera, viewProj);
     glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE); // the sky leaves depth writes off
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     DrawItems(viewProj, RenderQueue::Opaque);
@@ -882,6 +885,7 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
 
     DrawParticles(camera, viewProj);
     glDisable(GL_SCISSOR_TEST);
+    glFrontFace(GL_CCW);
 }
 
 void GLRenderer::Impl::RenderCameras(int width, int height)
