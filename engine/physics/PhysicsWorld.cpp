@@ -797,6 +797,18 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback
         return m_world.LayersCollide(m_own.rb->gameObject().layer, s.layer);
     }
 
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override
+    {
+        // Surfaces the body slides along (the ground under a car) do not stop it; only those it
+        // drives into do.
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        const btVector3 direction = (m_convexToWorld - m_convexFromWorld).normalized();
+        if (std::abs(normal.dot(direction)) < btScalar(0.3))
+            return m_closestHitFraction;
+        return ClosestConvexResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+
     const BodyRecord& m_own;
     const PhysicsWorld& m_world;
 };
@@ -845,7 +857,10 @@ void PhysicsWorld::SweepFastBodies(float dt)
         b.sweepDir = motion / length;
         // Arrive just touching (a few millimetres in, so the next step's contact is certain).
         b.sweepAllowed = best * length + 0.005f;
+        // Whichever way Bullet reports it, the surface faces the oncoming body.
         b.sweepNormal = normal.length2() > 0 ? normal.normalized() : -b.sweepDir;
+        if (b.sweepNormal.dot(b.sweepDir) > 0)
+            b.sweepNormal = -b.sweepNormal;
     }
 }
 

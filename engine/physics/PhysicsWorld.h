@@ -66,6 +66,13 @@ struct BodyRecord
     // Pose last written to (or read from) the transform, to notice teleports by game code.
     Vec3 lastPosition{0.0f};
     Quat lastRotation{1, 0, 0, 0};
+    // Swept guard for this step (see PhysicsWorld::SweepFastBodies).
+    bool sweepHit = false;
+    btVector3 sweepStart{0, 0, 0};
+    btVector3 sweepDir{0, 0, 0};    ///< unit direction of the step's motion
+    btVector3 sweepNormal{0, 0, 0}; ///< surface normal of what it would hit
+    float sweepAllowed = 0.0f;      ///< metres it may travel along sweepDir this step
+    float fastMotion = 0.25f;       ///< metres per step above which the body is swept
     bool hasMoveTarget = false;
     Vec3 movePosition{0.0f};
     bool hasMoveRotation = false;
@@ -152,6 +159,8 @@ private:
     void SnapshotChain(ShapeRecord& s);
     void PlaceStaticObject(ShapeRecord& s);
     void WriteBack(float dt);
+    void SweepFastBodies(float dt);
+    void ClampSweptBodies();
     void GatherContacts();
     void QueueEvents();
     void QueueRemovalExits(ShapeRecord& s);

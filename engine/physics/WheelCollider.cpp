@@ -54,6 +54,7 @@ constexpr float kSlipSpeedFloor = 0.5f;   ///< m/s: slip ratios are taken over a
 constexpr float kLowSpeed = 1.0f;         ///< m/s: below this the tyre grips like static friction
 constexpr float kMaxTorque = 1.0e9f;      ///< N·m: a larger motor torque acts as this one
 constexpr float kMaxSpin = 1.0e4f;        ///< rad/s
+constexpr float kRollingResistance = 0.015f; ///< rolling resistance coefficient of a road tyre
 
 /// The friction curve: a Hermite rise to the extremum, a Hermite fall to the asymptote, flat after.
 float CurveValue(const WheelFrictionCurve& c, float slip)
@@ -216,35 +217,35 @@ void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int
     const float damping = std::max(w.wheelDampingRate, 0.0f);
     const float peakFwd = CurvePeak(w.forwardFriction);
     const float h = dt / kSubSteps;
-    const float brakeStep = brake / inertia * h; // spin the brake can take out per sub-step (may be inf)
+    // Rolling resistance acts like a small brake; it is also what keeps a parked car from creeping.
+    const float holding = brake + kRollingResistance * load * radius;
+    const float brakeImpulse = holding * h; // angular impulse the brakes can give per sub-step (may be inf)
     float omega = s.omega;
     float forceSum = 0.0f;
     float slip = 0.0f;
     for (int k = 0; k < kSubSteps; ++k)
     {
         const float low = std::clamp(1.0f - std::abs(vx) / kLowSpeed, 0.0f, 1.0f);
+        auto grip = [&](float u) {
+            return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
+                            low * load * peakFwd);
+        };
         omega += (motor - damping * omega) / inertia * h;
+        // First ask whether the brakes can hold the wheel still against its spin and the road.
+        const float lockedForce = Sign(-vx) * std::min(std::abs(vx) * massFwd / h, grip(-vx));
         float force;
-        if (std::abs(omega) <= brakeStep)
+        if (std::abs(omega * inertia - lockedForce * radius * h) <= brakeImpulse)
         {
-            // The brake holds the wheel: the tyre slides (or sticks) on a still wheel.
-            const float left = brakeStep - std::abs(omega);
-            const float u = -vx;
-            const float stop = std::abs(u) * massFwd / h;
-            const float cap = std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
-                                       low * load * peakFwd);
-            force = Sign(u) * std::min(stop, cap);
-            // Only what the brake cannot hold turns the wheel.
-            omega = TowardsZero(-force * radius * h / inertia, left);
+            omega = 0.0f;
+            force = lockedForce;
         }
         else
         {
-            omega -= Sign(omega) * brakeStep;
+            // It turns: the brakes slow it, then the tyre and the road settle their slip.
+            omega = TowardsZero(omega, brakeImpulse / inertia);
             const float u = omega * radius - vx;
             const float stop = std::abs(u) / (h * (1.0f / massFwd + radius * radius / inertia));
-            const float cap = std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
-                                       low * load * peakFwd);
-            force = Sign(u) * std::min(stop, cap);
+            force = Sign(u) * std::min(stop, grip(u));
             omega -= force * radius * h / inertia;
         }
         if (!std::isfinite(force))

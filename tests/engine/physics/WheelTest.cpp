@@ -1,0 +1,248 @@
+// The wheel collider on a small test car: resting, driving, braking with any torque, refusing NaN,
+// airborne wheels, and a fast car meeting an obstacle.
+#include "PhysicsFixture.h"
+
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <limits>
+
+namespace physics_test
+{
+namespace
+{
+
+struct WheelTest : PhysicsFixture
+{
+    TestCar car;
+
+    void LoadCar(Vec3 position = {0, TestCar::kTouchHeight, 0}, float yaw = 0,
+                 std::function<void(engine::Scene&)> extra = {})
+    {
+        Load([&](engine::Scene& s) {
+            Ground(s);
+            car = TestCar::Build(s, position, yaw);
+            if (extra)
+                extra(s);
+        });
+    }
+
+    void ForWheels(const std::function<void(engine::WheelCollider&)>& f)
+    {
+        for (auto* w : car.wheels)
+            f(*w);
+    }
+
+    float Speed() const { return glm::length(car.body->velocity()); }
+};
+
+TEST_F(WheelTest, CarAtRestOnFlatGroundStaysWithinAMillimetre)
+{
+    for (float yaw : {0.0f, 37.0f})
+    {
+        LoadCar({3, TestCar::kTouchHeight, -2}, yaw);
+        Steps(100); // the suspension settles from full extension
+        const Vec3 settled = car.body->transform().Position();
+        float load = 0;
+        ForWheels([&](engine::WheelCollider& w) {
+            engine::WheelHit hit;
+            EXPECT_TRUE(w.GetGroundHit(hit));
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+            load += hit.force;
+        });
+        EXPECT_NEAR(load, 1500 * 9.81f, 1500 * 9.81f * 0.03f) << "the springs carry the car";
+        Steps(500); // ten seconds
+        const Vec3 after = car.body->transform().Position();
+        EXPECT_LT(glm::length(after - settled), 0.001f) << "yaw " << yaw;
+        EXPECT_NEAR(car.body->transform().EulerAngles().y, yaw, 0.05f);
+        EXPECT_GT(settled.y, 0.1f) << "the body rides on its wheels, not on its box";
+    }
+}
+
+TEST_F(WheelTest, HugeOrInfiniteBrakeHoldsAMovingCarWithoutNaN)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float big = std::numeric_limits<float>::max();
+    struct Case
+    {
+        float brake;
+        float motor;
+    };
+    for (Case c : {Case{inf, 0}, Case{big, 0}, Case{inf, -300}, Case{big, big}, Case{inf, inf}, Case{5000, 0}})
+    {
+        LoadCar();
+        Steps(50);
+        car.body->SetVelocity({0, 0, 15});
+        ForWheels([&](engine::WheelCollider& w) {
+            w.brakeTorque = c.brake;
+            w.motorTorque = c.motor;
+        });
+        for (int i = 0; i < 1000; ++i)
+        {
+            Steps(1);
+            ASSERT_TRUE(Finite(car.body->transform().Position())) << "step " << i;
+            ASSERT_TRUE(Finite(car.body->velocity()));
+            ASSERT_TRUE(Finite(car.body->angularVelocity()));
+            for (auto* w : car.wheels)
+            {
+                ASSERT_TRUE(std::isfinite(w->rpm()));
+                Vec3 p;
+                engine::Quat q;
+                w->GetWorldPose(p, q);
+                ASSERT_TRUE(Finite(p) && std::isfinite(q.w));
+                engine::WheelHit hit;
+                w->GetGroundHit(hit);
+                ASSERT_TRUE(std::isfinite(hit.force) && std::isfinite(hit.forwardSlip) && std::isfinite(hit.sidewaysSlip));
+            }
+        }
+        EXPECT_LT(Speed(), 0.01f) << "brake " << c.brake << " motor " << c.motor;
+        EXPECT_LT(car.body->transform().Position().z, 40.0f) << "it braked rather than rolled on";
+        if (c.brake > 1e30f)
+        {
+            EXPECT_EQ(car.wheels[0]->rpm(), 0.0f) << "a locked wheel does not turn";
+        }
+    }
+}
+
+TEST_F(WheelTest, NotANumberWrittenToAWheelIsRefusedWithAWarning)
+{
+    LoadCar();
+    Steps(20);
+    auto& w = *car.wheels[0];
+    w.motorTorque = 120;
+    w.brakeTorque = 30;
+    w.steerAngle = 12;
+    Steps(1);
+    engine::LogCapture log(engine::LogLevel::Warning);
+    const float nan = std::nanf("");
+    w.motorTorque = nan;
+    w.brakeTorque = nan;
+    w.steerAngle = nan;
+    Steps(1);
+    EXPECT_FLOAT_EQ(w.motorTorque, 120);
+    EXPECT_FLOAT_EQ(w.brakeTorque, 30);
+    EXPECT_FLOAT_EQ(w.steerAngle, 12);
+    EXPECT_TRUE(log.Contains("refused motorTorque"));
+    EXPECT_TRUE(log.Contains("refused brakeTorque"));
+    EXPECT_TRUE(log.Contains("refused steerAngle"));
+    EXPECT_TRUE(Finite(car.body->velocity()));
+}
+
+TEST_F(WheelTest, MotorTorqueDrivesForwardAndNegativeTorqueReverses)
+{
+    for (float torque : {400.0f, -400.0f})
+    {
+        LoadCar();
+        Steps(50);
+        const Vec3 start = car.body->transform().Position();
+        car.wheels[2]->motorTorque = torque;
+        car.wheels[3]->motorTorque = torque;
+        Steps(150);
+        const Vec3 moved = car.body->transform().Position() - start;
+        EXPECT_GT(moved.z * torque, 0.0f) << torque;
+        EXPECT_GT(std::abs(moved.z), 1.0f);
+        EXPECT_LT(std::abs(moved.x), 0.05f) << "straight";
+        EXPECT_GT(car.wheels[2]->rpm() * torque, 0.0f);
+        // The wheels roll with the road: the slip stays small under a moderate torque.
+        engine::WheelHit hit;
+        ASSERT_TRUE(car.wheels[2]->GetGroundHit(hit));
+        EXPECT_LT(std::abs(hit.forwardSlip), 0.2f);
+        EXPECT_NEAR(car.wheels[0]->rpm() * 2 * engine::math::kPi / 60 * 0.35f, car.body->velocity().z, 0.3f)
+            << "a free front wheel rolls at the car's speed";
+    }
+}
+
+TEST_F(WheelTest, SteeringRightTurnsTheCarTowardsPlusX)
+{
+    LoadCar();
+    Steps(50);
+    ForWheels([](engine::WheelCollider& w) { w.motorTorque = 300; });
+    car.wheels[0]->steerAngle = 25;
+    car.wheels[1]->steerAngle = 25;
+    Steps(200);
+    EXPECT_GT(car.body->transform().Position().x, 1.0f);
+    const float yaw = car.body->transform().EulerAngles().y;
+    EXPECT_GT(yaw, 10.0f);
+    EXPECT_LT(yaw, 350.0f);
+    engine::WheelHit hit;
+    ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
+    EXPECT_GT(glm::dot(hit.forwardDir, car.body->transform().Right()), 0.2f) << "the steered wheel points right";
+}
+
+TEST_F(WheelTest, AirborneWheelReportsNoGroundAndHangsAtFullTravel)
+{
+    LoadCar({0, 20, 0});
+    auto& w = *car.wheels[3];
+    w.motorTorque = 50;
+    Steps(5);
+    engine::WheelHit hit;
+    hit.force = 99;
+    EXPECT_FALSE(w.GetGroundHit(hit));
+    EXPECT_FALSE(w.isGrounded());
+    EXPECT_EQ(hit.normal, Vec3(0));
+    EXPECT_EQ(hit.force, 0.0f);
+    EXPECT_EQ(hit.collider, nullptr);
+    Vec3 p;
+    engine::Quat q;
+    w.GetWorldPose(p, q);
+    const Vec3 mount = w.transform().TransformPoint(w.center);
+    EXPECT_NEAR(mount.y - p.y, w.suspensionDistance, 1e-3f);
+    EXPECT_GT(w.rpm(), 10.0f) << "the motor spins a free wheel";
+    w.motorTorque = 0;
+    w.brakeTorque = std::numeric_limits<float>::infinity();
+    Steps(1);
+    EXPECT_EQ(w.rpm(), 0.0f);
+}
+
+TEST_F(WheelTest, WorldPoseFollowsTravelSteerAndSpin)
+{
+    LoadCar();
+    Steps(100);
+    auto& w = *car.wheels[0];
+    Vec3 p;
+    engine::Quat q;
+    w.GetWorldPose(p, q);
+    EXPECT_NEAR(p.y, w.radius, 0.01f) << "the wheel sits on the ground";
+    EXPECT_GT(w.compression(), 0.1f);
+    w.steerAngle = 30;
+    w.GetWorldPose(p, q);
+    const Vec3 axle = q * Vec3(1, 0, 0);
+    EXPECT_NEAR(axle.z, -std::sin(30 * engine::math::kDegToRad), 1e-3f) << "steered right, the axle turns with it";
+    w.steerAngle = 0;
+    w.motorTorque = 200;
+    Steps(10);
+    w.GetWorldPose(p, q);
+    EXPECT_GT(std::abs((q * Vec3(0, 0, 1)).y), 0.01f) << "spin turns the wheel about its axle";
+}
+
+TEST_F(WheelTest, FastCarMeetsAThinObstacleAndStaysOutside)
+{
+    engine::GameObject* wall = nullptr;
+    int hits = 0;
+    struct Counter : engine::Behaviour
+    {
+        explicit Counter(int& n) : count(n) {}
+        void OnCollisionEnter(const engine::Collision& c) override { count += c.gameObject && c.gameObject->tag == "Player"; }
+        int& count;
+    };
+    const float wallZ = 30;
+    LoadCar({0, TestCar::kTouchHeight, 0}, 0, [&](engine::Scene& s) {
+        wall = &StaticBox(s, "Wall", {0, 1.5f, wallZ}, {6, 3, 0.2f});
+        wall->AddComponent<Counter>(hits);
+    });
+    Steps(50);
+    car.body->SetVelocity({0, 0, 70}); // 250 km/h: 1.4 m a step against a 0.2 m wall
+    ForWheels([](engine::WheelCollider& w) { w.motorTorque = 3000; });
+    float furthestFront = -1e9f;
+    for (int i = 0; i < 150; ++i)
+    {
+        Steps(1);
+        furthestFront = std::max(furthestFront, car.body->transform().Position().z + 2.1f);
+    }
+    EXPECT_GE(hits, 1) << "the contact is reported";
+    EXPECT_LT(furthestFront, wallZ - 0.1f + 0.05f) << "the body never passed into the wall";
+    EXPECT_LT(car.body->transform().Position().z, wallZ);
+}
+
+} // namespace
+} // namespace physics_test
