@@ -1,6 +1,7 @@
 #include "garage/GarageData.h"
 
 #include "engine/core/Log.h"
+#include "progress/CarItem.h"
 #include "progress/SaveSystem.h"
 
 #include <nlohmann/json.hpp>
@@ -189,6 +190,17 @@ std::vector<StoreCarEntry> DefaultStoreCars()
         {"Truck", "truck", 1500, false, 55, 95, 60, 50},
         {"Prado", "prado", 2000, false, 70, 85, 75, 65},
     };
+}
+
+void ApplyStoreCarEntry(CarItem& car, const StoreCarEntry& entry)
+{
+    car.CarName = entry.name;
+    car.Price = entry.price;
+    car.Unlocked = entry.unlocked;
+    car.CarSpeed = entry.speed;
+    car.CarPower = entry.power;
+    car.CarBreak = entry.brake;
+    car.CarHandling = entry.handling;
 }
 
 GarageData LoadGarageData(const std::filesystem::path& assetsDirectory)

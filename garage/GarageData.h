@@ -13,6 +13,8 @@
 namespace kerbside
 {
 
+class CarItem;
+
 /// Prices, in coins.
 struct GaragePrices
 {
@@ -64,6 +66,10 @@ struct GarageData
 
 /// The built-in store list: the four cars of assets/cars, the first one owned.
 std::vector<StoreCarEntry> DefaultStoreCars();
+
+/// Gives a store car's CarItem the entry's name, price, ratings and starting ownership (the values
+/// its save file then overrides).
+void ApplyStoreCarEntry(CarItem& car, const StoreCarEntry& entry);
 
 /// Reads assets/garage/prices.json, colours.json and store.json under the assets directory. A file
 /// that is absent, unreadable or holds one bad value is logged (file and field) and its defaults are

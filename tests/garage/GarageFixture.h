@@ -108,13 +108,7 @@ protected:
         engine::GameObject& object = scene.CreateObject(entry.name);
         engine::GameObject& body = scene.CreateObject(entry.name + " body", &object.transform());
         auto& car = object.AddComponent<kerbside::CarItem>();
-        car.CarName = entry.name;
-        car.Price = entry.price;
-        car.Unlocked = entry.unlocked;
-        car.CarSpeed = entry.speed;
-        car.CarPower = entry.power;
-        car.CarBreak = entry.brake;
-        car.CarHandling = entry.handling;
+        kerbside::ApplyStoreCarEntry(car, entry);
         car.Body = &body;
         return car;
     }
