@@ -190,13 +190,17 @@ TEST(LevelSetup, AFailedCarCannotMoveWhateverThePedals)
 {
     LevelWorld world;
     world.Load();
-    world.Seconds(0.5f);
+    world.Seconds(1.0f); // the car settles on its springs
     LevelRefs& r = world.refs;
-    const engine::Vec3 before = r.car.body->transform().Position();
+    auto ground = [&r] {
+        const engine::Vec3 p = r.car.body->transform().Position();
+        return engine::Vec2{p.x, p.z};
+    };
+    const engine::Vec2 before = ground();
     r.level->failed = true;
     r.car.userControl->Foward(true);
     world.Seconds(2.0f);
-    EXPECT_LT(glm::length(r.car.body->transform().Position() - before), 0.05f);
+    EXPECT_LT(glm::length(ground() - before), 0.05f);
     EXPECT_EQ(r.car.controller->m_FullTorqueOverAllWheels, 0.0f);
     EXPECT_TRUE(std::isinf(r.car.wheels[0]->brakeTorque));
 
@@ -206,7 +210,7 @@ TEST(LevelSetup, AFailedCarCannotMoveWhateverThePedals)
     r.car.userControl->ResetTireTorques();
     r.car.userControl->Foward(true);
     world.Seconds(2.0f);
-    EXPECT_GT(glm::length(r.car.body->transform().Position() - before), 0.5f);
+    EXPECT_GT(glm::length(ground() - before), 0.5f);
 }
 
 TEST(LevelSetup, ProgressBarIsMirroredAsAWholePercentage)

@@ -179,9 +179,20 @@ public:
 
     engine::GameObject* Find(std::string_view name) const { return engine.scenes.ActiveScene()->Find(name); }
     bool Shown(std::string_view name) const { return Find(name) != nullptr; }
+    /// The object of that name, shown or not.
+    engine::GameObject* FindAny(std::string_view name) const
+    {
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+        {
+            if (!object->IsDestroyed() && object->name == name)
+                return object.get();
+        }
+        return nullptr;
+    }
+    /// The text of a label, shown or not.
     std::string Label(std::string_view name) const
     {
-        engine::GameObject* object = Find(name);
+        engine::GameObject* object = FindAny(name);
         auto* text = object ? object->GetComponent<engine::ui::Text>() : nullptr;
         return text ? text->text : std::string("<no label>");
     }
@@ -396,7 +407,7 @@ private:
         modes.directionalLight = refs.sun;
         modes.mainCamera = refs.mainCamera;
         modes.CurrentLevel = refs.level->currentLevelText ? &refs.level->currentLevelText->gameObject() : nullptr;
-        modes.SkipButton = refs.level->Skipbutton;
+        modes.SkipButton = &Panel(scene, ui, "SkipDuringPlay");
         modes.Levels = Find(scene, "Levels");
         modes.PracticeModeButtons = &Panel(scene, ui, "PracticeButtons");
         modes.ParingLevel = &scene.CreateObject("Practice ground");
