@@ -88,9 +88,15 @@ public:
             return slot;
         switch (look)
         {
-        case FloorLook::Asphalt: slot = Texture::Asphalt(); break;
-        case FloorLook::Concrete: slot = Texture::Concrete(); break;
-        case FloorLook::Grass: slot = Texture::Grass(); break;
+        case FloorLook::Asphalt:
+            slot = Texture::Asphalt();
+            break;
+        case FloorLook::Concrete:
+            slot = Texture::Concrete();
+            break;
+        case FloorLook::Grass:
+            slot = Texture::Grass();
+            break;
         case FloorLook::Tiles:
             slot = Texture::Checker(256, 8, Color{0.72f, 0.7f, 0.66f, 1}, Color{0.62f, 0.6f, 0.57f, 1});
             break;
@@ -213,9 +219,15 @@ void DressObstacle(GameObject& o, const Obstacle& ob, Palette& palette)
     const float r = std::max(s.x, s.z) * 0.5f;
     switch (ob.kind)
     {
-    case ObstacleKind::Cone: DressCone(o, ob, palette); break;
-    case ObstacleKind::ParkedCar: DressParkedCar(o, ob, palette); break;
-    case ObstacleKind::TyreStack: DressTyreStack(o, ob, palette); break;
+    case ObstacleKind::Cone:
+        DressCone(o, ob, palette);
+        break;
+    case ObstacleKind::ParkedCar:
+        DressParkedCar(o, ob, palette);
+        break;
+    case ObstacleKind::TyreStack:
+        DressTyreStack(o, ob, palette);
+        break;
     case ObstacleKind::Barrier:
         Piece(o, "Body", Mesh::Box(s), palette.Solid(ob.color, palette.Stripes()), middle);
         break;
@@ -227,8 +239,8 @@ void DressObstacle(GameObject& o, const Obstacle& ob, Palette& palette)
         break;
     case ObstacleKind::Planter:
         Piece(o, "Body", Mesh::Box(s), palette.Solid(ob.color), middle);
-        Piece(o, "Bush", Mesh::Box({s.x * 0.85f, s.y * 0.5f, s.z * 0.85f}), palette.Solid(Color{0.2f, 0.45f, 0.18f, 1}),
-              {0, s.y + s.y * 0.2f, 0});
+        Piece(o, "Bush", Mesh::Box({s.x * 0.85f, s.y * 0.5f, s.z * 0.85f}),
+              palette.Solid(Color{0.2f, 0.45f, 0.18f, 1}), {0, s.y + s.y * 0.2f, 0});
         break;
     case ObstacleKind::Kerb:
     case ObstacleKind::Wall:
@@ -263,7 +275,7 @@ std::shared_ptr<engine::AnimationClip> TouchClip(const Obstacle& ob)
         break;
     case TouchAnimation::Wobble:
         clip->length = 1.2f;
-        curve.rotation = {{0.0f, tilt(0)},  {0.15f, tilt(9)},  {0.4f, tilt(-6)},
+        curve.rotation = {{0.0f, tilt(0)},  {0.15f, tilt(9)}, {0.4f, tilt(-6)},
                           {0.65f, tilt(3)}, {0.9f, tilt(-1)}, {1.2f, tilt(0)}};
         curve.position = {{0.0f, at}, {1.2f, at}};
         break;
@@ -275,7 +287,8 @@ std::shared_ptr<engine::AnimationClip> TouchClip(const Obstacle& ob)
         curve.rotation = {{0.0f, yaw}, {0.5f, yaw}};
         break;
     }
-    case TouchAnimation::None: break;
+    case TouchAnimation::None:
+        break;
     }
     return clip;
 }
@@ -295,7 +308,8 @@ void AddTouchAnimation(GameObject& o, const Obstacle& ob)
     animator.SetEnabled(false);
 }
 
-GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacle& ob, size_t index, Palette& palette)
+GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacle& ob, size_t index,
+                          Palette& palette)
 {
     GameObject& o = scene.CreateObject(std::string(ToString(ob.kind)) + " " + std::to_string(index), &parent);
     o.tag = std::string(kObstacleTag);
@@ -321,7 +335,8 @@ void BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& 
     case DecorationKind::Tree:
         Piece(o, "Trunk", Mesh::Cylinder(0.18f, s.y * 0.45f), palette.Solid(Color{0.35f, 0.24f, 0.15f, 1}),
               {0, s.y * 0.225f, 0});
-        Piece(o, "Crown", Mesh::Sphere(std::max(s.x, s.z) * 0.5f), palette.Solid(d.color), {0, s.y * 0.65f, 0});
+        Piece(o, "Crown", Mesh::Sphere(std::max(s.x, s.z) * 0.5f), palette.Solid(d.color),
+              {0, s.y * 0.65f, 0});
         if (d.solid)
             AddUpright(o, 0.2f, s.y * 0.45f);
         break;
@@ -337,8 +352,8 @@ void BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& 
     }
     case DecorationKind::Grass:
     {
-        auto& grass = Piece(o, "Patch", Mesh::Plane(s.x, s.z, 0.25f), palette.Solid(d.color, palette.Floor(FloorLook::Grass)),
-                            {0, 0.005f, 0});
+        auto& grass = Piece(o, "Patch", Mesh::Plane(s.x, s.z, 0.25f),
+                            palette.Solid(d.color, palette.Floor(FloorLook::Grass)), {0, 0.005f, 0});
         grass.GetComponent<engine::MeshRenderer>()->castShadows = false;
         break;
     }
@@ -357,8 +372,9 @@ GameObject& BuildFloor(engine::Scene& scene, Transform& root, const Ground& grou
 {
     GameObject& floor = scene.CreateObject("Floor", &root);
     // The texture repeats every 4 m, about the size of its pattern on a real lot.
-    auto& renderer = floor.AddComponent<engine::MeshRenderer>(Mesh::Plane(ground.size.x, ground.size.y, 0.25f),
-                                                              palette.Solid(ground.color, palette.Floor(ground.floor)));
+    auto& renderer =
+        floor.AddComponent<engine::MeshRenderer>(Mesh::Plane(ground.size.x, ground.size.y, 0.25f),
+                                                 palette.Solid(ground.color, palette.Floor(ground.floor)));
     renderer.castShadows = false;
     AddBox(floor, {ground.size.x, 1.0f, ground.size.y}, {0, -0.5f, 0});
 
@@ -368,8 +384,10 @@ GameObject& BuildFloor(engine::Scene& scene, Transform& root, const Ground& grou
     const engine::Vec2 half = ground.size * 0.5f;
     const Vec3 sizes[2] = {{ground.size.x + 2 * kEdgeThickness, kEdgeHeight, kEdgeThickness},
                            {kEdgeThickness, kEdgeHeight, ground.size.y}};
-    const Vec3 places[4] = {{0, 0, half.y + kEdgeThickness * 0.5f}, {0, 0, -half.y - kEdgeThickness * 0.5f},
-                            {half.x + kEdgeThickness * 0.5f, 0, 0}, {-half.x - kEdgeThickness * 0.5f, 0, 0}};
+    const Vec3 places[4] = {{0, 0, half.y + kEdgeThickness * 0.5f},
+                            {0, 0, -half.y - kEdgeThickness * 0.5f},
+                            {half.x + kEdgeThickness * 0.5f, 0, 0},
+                            {-half.x - kEdgeThickness * 0.5f, 0, 0}};
     for (int i = 0; i < 4; ++i)
     {
         const Vec3 size = sizes[i / 2];
@@ -413,7 +431,8 @@ GameObject& BuildParkingSpot(engine::Scene& scene, Transform& root, const Parkin
     return spot;
 }
 
-void BuildPracticeBays(engine::Scene& scene, Transform& root, const std::vector<ParkingBay>& bays, Palette& palette)
+void BuildPracticeBays(engine::Scene& scene, Transform& root, const std::vector<ParkingBay>& bays,
+                       Palette& palette)
 {
     if (bays.empty())
         return;
@@ -434,7 +453,8 @@ std::string CourseRootName(const CourseData& course)
     return course.IsPractice() ? std::string("Practice ground") : "Level " + std::to_string(course.level);
 }
 
-BuiltCourse BuildCourse(engine::Scene& scene, const CourseData& course, engine::Transform* parent, bool active)
+BuiltCourse BuildCourse(engine::Scene& scene, const CourseData& course, engine::Transform* parent,
+                        bool active)
 {
     Palette palette;
     BuiltCourse built;
@@ -447,7 +467,8 @@ BuiltCourse BuildCourse(engine::Scene& scene, const CourseData& course, engine::
     GameObject& obstacles = Group(scene, root, "Obstacles");
     built.obstacles.reserve(course.obstacles.size());
     for (size_t i = 0; i < course.obstacles.size(); ++i)
-        built.obstacles.push_back(&BuildObstacle(scene, obstacles.transform(), course.obstacles[i], i, palette));
+        built.obstacles.push_back(
+            &BuildObstacle(scene, obstacles.transform(), course.obstacles[i], i, palette));
 
     GameObject& decoration = Group(scene, root, "Decoration");
     for (const Decoration& d : course.decoration)

@@ -31,8 +31,8 @@ namespace kerbside
 struct BuiltCourse
 {
     engine::GameObject* root = nullptr;
-    engine::GameObject* floor = nullptr;       ///< carries the floor's MeshRenderer
-    engine::GameObject* parkingSpot = nullptr; ///< the trigger object named "ParkingSpot"
+    engine::GameObject* floor = nullptr;        ///< carries the floor's MeshRenderer
+    engine::GameObject* parkingSpot = nullptr;  ///< the trigger object named "ParkingSpot"
     std::vector<engine::GameObject*> obstacles; ///< in the course's order
 };
 

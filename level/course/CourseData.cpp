@@ -7,15 +7,24 @@ std::string_view ToString(ObstacleKind kind)
 {
     switch (kind)
     {
-    case ObstacleKind::Cone: return "cone";
-    case ObstacleKind::Barrier: return "barrier";
-    case ObstacleKind::Kerb: return "kerb";
-    case ObstacleKind::Wall: return "wall";
-    case ObstacleKind::ParkedCar: return "parked_car";
-    case ObstacleKind::Post: return "post";
-    case ObstacleKind::Bollard: return "bollard";
-    case ObstacleKind::Planter: return "planter";
-    case ObstacleKind::TyreStack: return "tyre_stack";
+    case ObstacleKind::Cone:
+        return "cone";
+    case ObstacleKind::Barrier:
+        return "barrier";
+    case ObstacleKind::Kerb:
+        return "kerb";
+    case ObstacleKind::Wall:
+        return "wall";
+    case ObstacleKind::ParkedCar:
+        return "parked_car";
+    case ObstacleKind::Post:
+        return "post";
+    case ObstacleKind::Bollard:
+        return "bollard";
+    case ObstacleKind::Planter:
+        return "planter";
+    case ObstacleKind::TyreStack:
+        return "tyre_stack";
     }
     return "cone";
 }
@@ -24,10 +33,14 @@ std::string_view ToString(TouchAnimation animation)
 {
     switch (animation)
     {
-    case TouchAnimation::None: return "none";
-    case TouchAnimation::Fall: return "fall";
-    case TouchAnimation::Wobble: return "wobble";
-    case TouchAnimation::Slide: return "slide";
+    case TouchAnimation::None:
+        return "none";
+    case TouchAnimation::Fall:
+        return "fall";
+    case TouchAnimation::Wobble:
+        return "wobble";
+    case TouchAnimation::Slide:
+        return "slide";
     }
     return "none";
 }
@@ -36,11 +49,16 @@ std::string_view ToString(DecorationKind kind)
 {
     switch (kind)
     {
-    case DecorationKind::Tree: return "tree";
-    case DecorationKind::Lamp: return "lamp";
-    case DecorationKind::Building: return "building";
-    case DecorationKind::Grass: return "grass";
-    case DecorationKind::Bench: return "bench";
+    case DecorationKind::Tree:
+        return "tree";
+    case DecorationKind::Lamp:
+        return "lamp";
+    case DecorationKind::Building:
+        return "building";
+    case DecorationKind::Grass:
+        return "grass";
+    case DecorationKind::Bench:
+        return "bench";
     }
     return "tree";
 }
@@ -49,10 +67,14 @@ std::string_view ToString(FloorLook look)
 {
     switch (look)
     {
-    case FloorLook::Asphalt: return "asphalt";
-    case FloorLook::Concrete: return "concrete";
-    case FloorLook::Tiles: return "tiles";
-    case FloorLook::Grass: return "grass";
+    case FloorLook::Asphalt:
+        return "asphalt";
+    case FloorLook::Concrete:
+        return "concrete";
+    case FloorLook::Tiles:
+        return "tiles";
+    case FloorLook::Grass:
+        return "grass";
     }
     return "asphalt";
 }

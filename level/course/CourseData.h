@@ -61,13 +61,13 @@ enum class TouchAnimation
 struct Obstacle
 {
     ObstacleKind kind = ObstacleKind::Cone;
-    GroundPose pose;                       ///< centre of the footprint; stands on the ground
-    engine::Vec3 size{1.0f};               ///< metres: width (local x), height, length (local z)
+    GroundPose pose;         ///< centre of the footprint; stands on the ground
+    engine::Vec3 size{1.0f}; ///< metres: width (local x), height, length (local z)
     engine::Color color = engine::Color::White();
-    int variant = 0;                       ///< model variant (a parked car's body style)
+    int variant = 0; ///< model variant (a parked car's body style)
     TouchAnimation animation = TouchAnimation::None;
-    std::string tag{kObstacleTag};         ///< always "Obstacles"
-    int entry = -1;                        ///< index of the course file's entry it came from (a row makes several)
+    std::string tag{kObstacleTag}; ///< always "Obstacles"
+    int entry = -1;                ///< index of the course file's entry it came from (a row makes several)
 };
 
 enum class DecorationKind
@@ -86,8 +86,8 @@ struct Decoration
     GroundPose pose;
     engine::Vec3 size{1.0f}; ///< metres: width, height, length
     engine::Color color = engine::Color::White();
-    bool solid = false;      ///< gets a static collider (buildings, lamp posts)
-    int entry = -1;          ///< index of the course file's entry it came from
+    bool solid = false; ///< gets a static collider (buildings, lamp posts)
+    int entry = -1;     ///< index of the course file's entry it came from
 };
 
 /// The marked bay the car has to end up in.
@@ -116,9 +116,9 @@ struct Ground
 
 struct CourseData
 {
-    int level = kPracticeLevel;  ///< 1 to 100; 0 for the practice ground
-    std::string name;            ///< designer's title, shown nowhere in play
-    GroundPose start;            ///< the car's start: centre of its footprint and heading
+    int level = kPracticeLevel; ///< 1 to 100; 0 for the practice ground
+    std::string name;           ///< designer's title, shown nowhere in play
+    GroundPose start;           ///< the car's start: centre of its footprint and heading
     ParkingBay spot;
     std::vector<Obstacle> obstacles;
     std::vector<Decoration> decoration;
@@ -138,6 +138,9 @@ std::string_view ToString(FloorLook look);
 /// True for the kinds whose footprint is round (cones, posts, bollards, tyre stacks).
 bool IsRound(ObstacleKind kind);
 /// Whether a level number is one of the timed mode's.
-inline bool IsTimedLevel(int level) { return level >= kFirstTimedLevel && level <= kLastTimedLevel; }
+inline bool IsTimedLevel(int level)
+{
+    return level >= kFirstTimedLevel && level <= kLastTimedLevel;
+}
 
 } // namespace kerbside

@@ -78,7 +78,8 @@ Footprint ObstacleFootprint(const Obstacle& obstacle)
         const float radius = std::max(obstacle.size.x, obstacle.size.z) * 0.5f;
         return {obstacle.pose.position, {radius, radius}, 0.0f, true};
     }
-    return {obstacle.pose.position, {obstacle.size.x * 0.5f, obstacle.size.z * 0.5f}, obstacle.pose.yaw, false};
+    return {
+        obstacle.pose.position, {obstacle.size.x * 0.5f, obstacle.size.z * 0.5f}, obstacle.pose.yaw, false};
 }
 
 Footprint DecorationFootprint(const Decoration& decoration)
@@ -89,7 +90,9 @@ Footprint DecorationFootprint(const Decoration& decoration)
         const float radius = decoration.kind == DecorationKind::Tree ? 0.2f : 0.15f;
         return {decoration.pose.position, {radius, radius}, 0.0f, true};
     }
-    return {decoration.pose.position, {decoration.size.x * 0.5f, decoration.size.z * 0.5f}, decoration.pose.yaw,
+    return {decoration.pose.position,
+            {decoration.size.x * 0.5f, decoration.size.z * 0.5f},
+            decoration.pose.yaw,
             false};
 }
 
@@ -141,10 +144,13 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     auto cellCentre = [&](int c, int r) {
         return Vec2{-half.x + (c + 0.5f) * cellSize, -half.y + (r + 0.5f) * cellSize};
     };
-    auto column = [&](float x) { return std::clamp(static_cast<int>((x + half.x) / cellSize), 0, columns - 1); };
+    auto column = [&](float x)
+    { return std::clamp(static_cast<int>((x + half.x) / cellSize), 0, columns - 1); };
     auto row = [&](float z) { return std::clamp(static_cast<int>((z + half.y) / cellSize), 0, rows - 1); };
-    auto nearEdge = [&](Vec2 p) { return std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff; };
-    auto isFree = [&](Vec2 p) {
+    auto nearEdge = [&](Vec2 p)
+    { return std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff; };
+    auto isFree = [&](Vec2 p)
+    {
         if (nearEdge(p))
             return false;
         for (const Footprint& f : blockers)
@@ -177,7 +183,8 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     }
     for (const Footprint& f : blockers)
     {
-        const float reach = std::max(ProjectedRadius(f, {1.0f, 0.0f}), ProjectedRadius(f, {0.0f, 1.0f})) + keepOff;
+        const float reach =
+            std::max(ProjectedRadius(f, {1.0f, 0.0f}), ProjectedRadius(f, {0.0f, 1.0f})) + keepOff;
         for (int r = row(f.centre.y - reach); r <= row(f.centre.y + reach); ++r)
         {
             for (int c = column(f.centre.x - reach); c <= column(f.centre.x + reach); ++c)

@@ -11,9 +11,10 @@ namespace kerbside
 /// A rectangle (or a circle, when round) lying on the ground.
 struct Footprint
 {
-    engine::Vec2 centre{0.0f};      ///< metres (x, z)
-    engine::Vec2 halfExtents{0.0f}; ///< metres: half width (local x), half length (local z); radius in x when round
-    float yaw = 0.0f;               ///< degrees
+    engine::Vec2 centre{0.0f}; ///< metres (x, z)
+    engine::Vec2 halfExtents{
+        0.0f};        ///< metres: half width (local x), half length (local z); radius in x when round
+    float yaw = 0.0f; ///< degrees
     bool round = false;
 };
 
@@ -33,8 +34,8 @@ bool InsideGround(const Ground& ground, engine::Vec2 point);
 struct PathSearch
 {
     bool found = false;
-    std::string reason;       ///< why not, when not found
-    float clearance = 0.0f;   ///< metres: the free width the path keeps (car width + margin)
+    std::string reason;     ///< why not, when not found
+    float clearance = 0.0f; ///< metres: the free width the path keeps (car width + margin)
     int cellsVisited = 0;
 };
 

@@ -112,8 +112,7 @@ int ReadInt(const json& value, const std::string& path)
     return static_cast<int>(i);
 }
 
-template <size_t N>
-std::array<float, N> ReadNumbers(const json& value, const std::string& path)
+template <size_t N> std::array<float, N> ReadNumbers(const json& value, const std::string& path)
 {
     if (!value.is_array() || value.size() != N)
         Fail(path, "must be a list of " + std::to_string(N) + " numbers");
@@ -178,8 +177,7 @@ Color ReadColor(const json& value, const std::string& path)
     return {c[0], c[1], c[2], c[3]};
 }
 
-template <typename Enum>
-struct NameOf
+template <typename Enum> struct NameOf
 {
     std::string_view name;
     Enum value;
@@ -229,7 +227,7 @@ constexpr ObstacleDefaults kObstacleDefaults[] = {
 
 // Body colours of parked cars by variant, so a row of them does not look cloned.
 constexpr Color kParkedCarColors[] = {
-    {0.2f, 0.35f, 0.7f, 1}, {0.75f, 0.1f, 0.1f, 1}, {0.85f, 0.85f, 0.85f, 1},
+    {0.2f, 0.35f, 0.7f, 1},   {0.75f, 0.1f, 0.1f, 1}, {0.85f, 0.85f, 0.85f, 1},
     {0.15f, 0.15f, 0.15f, 1}, {0.2f, 0.55f, 0.3f, 1}, {0.9f, 0.75f, 0.2f, 1},
 };
 
@@ -250,10 +248,14 @@ constexpr DecorationDefaults kDecorationDefaults[] = {
 };
 
 constexpr NameOf<ObstacleKind> kObstacleNames[] = {
-    {"cone", ObstacleKind::Cone},       {"barrier", ObstacleKind::Barrier},
-    {"kerb", ObstacleKind::Kerb},       {"wall", ObstacleKind::Wall},
-    {"parked_car", ObstacleKind::ParkedCar}, {"post", ObstacleKind::Post},
-    {"bollard", ObstacleKind::Bollard}, {"planter", ObstacleKind::Planter},
+    {"cone", ObstacleKind::Cone},
+    {"barrier", ObstacleKind::Barrier},
+    {"kerb", ObstacleKind::Kerb},
+    {"wall", ObstacleKind::Wall},
+    {"parked_car", ObstacleKind::ParkedCar},
+    {"post", ObstacleKind::Post},
+    {"bollard", ObstacleKind::Bollard},
+    {"planter", ObstacleKind::Planter},
     {"tyre_stack", ObstacleKind::TyreStack},
 };
 constexpr NameOf<TouchAnimation> kAnimationNames[] = {
@@ -263,8 +265,9 @@ constexpr NameOf<TouchAnimation> kAnimationNames[] = {
     {"slide", TouchAnimation::Slide},
 };
 constexpr NameOf<DecorationKind> kDecorationNames[] = {
-    {"tree", DecorationKind::Tree},         {"lamp", DecorationKind::Lamp}, {"building", DecorationKind::Building},
-    {"grass", DecorationKind::Grass},       {"bench", DecorationKind::Bench},
+    {"tree", DecorationKind::Tree},         {"lamp", DecorationKind::Lamp},
+    {"building", DecorationKind::Building}, {"grass", DecorationKind::Grass},
+    {"bench", DecorationKind::Bench},
 };
 constexpr NameOf<FloorLook> kFloorNames[] = {
     {"asphalt", FloorLook::Asphalt},
@@ -388,8 +391,9 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
     {
         const std::string at = Indexed(path, i);
         const json& entry = list[i];
-        CheckObject(entry, at, {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size",
-                                "color", "variant", "animation"});
+        CheckObject(entry, at,
+                    {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size", "color",
+                     "variant", "animation"});
         const ObstacleKind kind = ReadName(Require(entry, at, "kind"), Join(at, "kind"), kObstacleNames);
         const ObstacleDefaults& defaults = DefaultsFor(kind);
         Obstacle proto;
@@ -421,8 +425,9 @@ void ReadDecoration(const json& list, const std::string& path, CourseData& cours
     {
         const std::string at = Indexed(path, i);
         const json& entry = list[i];
-        CheckObject(entry, at, {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size", "color",
-                                "solid"});
+        CheckObject(
+            entry, at,
+            {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size", "color", "solid"});
         const DecorationKind kind = ReadName(Require(entry, at, "kind"), Join(at, "kind"), kDecorationNames);
         const DecorationDefaults& defaults = DefaultsFor(kind);
         Decoration proto;
@@ -471,8 +476,9 @@ Ground ReadGround(const json& object, const std::string& path)
 
 CourseData ReadCourse(const json& doc)
 {
-    CheckObject(doc, "", {"level", "name", "ground", "start", "spot", "bays", "obstacles", "decoration",
-                          "timeToComplete"});
+    CheckObject(
+        doc, "",
+        {"level", "name", "ground", "start", "spot", "bays", "obstacles", "decoration", "timeToComplete"});
     CourseData course;
     course.level = ReadInt(Require(doc, "", "level"), "level");
     if (const json* n = Find(doc, "name"))
@@ -504,10 +510,22 @@ CourseData ReadCourse(const json& doc)
 
 // [SECTION] Checks ---------------------------------------------------------------------------------------
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Positive(Vec2 v) { return Finite(v) && v.x > 0.0f && v.y > 0.0f; }
-bool Positive(Vec3 v) { return Finite(v) && v.x > 0.0f && v.y > 0.0f && v.z > 0.0f; }
+bool Finite(Vec2 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool Positive(Vec2 v)
+{
+    return Finite(v) && v.x > 0.0f && v.y > 0.0f;
+}
+bool Positive(Vec3 v)
+{
+    return Finite(v) && v.x > 0.0f && v.y > 0.0f && v.z > 0.0f;
+}
 
 std::string ObstacleField(const Obstacle& o, size_t index)
 {
@@ -571,19 +589,22 @@ void CheckThings(const CourseData& course)
 }
 
 // The start and every bay must be clear of anything the car can hit.
-void CheckClear(const CourseData& course, const Footprint& area, const std::string& path, const std::string& what)
+void CheckClear(const CourseData& course, const Footprint& area, const std::string& path,
+                const std::string& what)
 {
     for (size_t i = 0; i < course.obstacles.size(); ++i)
     {
         const Obstacle& o = course.obstacles[i];
         if (Overlaps(area, ObstacleFootprint(o)))
-            Fail(path, what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) + ")");
+            Fail(path,
+                 what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) + ")");
     }
     for (size_t i = 0; i < course.decoration.size(); ++i)
     {
         const Decoration& d = course.decoration[i];
         if (d.solid && Overlaps(area, DecorationFootprint(d)))
-            Fail(path, what + " overlaps " + DecorationField(d, i) + " (" + std::string(ToString(d.kind)) + ")");
+            Fail(path,
+                 what + " overlaps " + DecorationField(d, i) + " (" + std::string(ToString(d.kind)) + ")");
     }
 }
 
@@ -728,7 +749,8 @@ CourseResult LoadCourse(const std::filesystem::path& path)
 CourseResult LoadCourseForLevel(const std::filesystem::path& assetsDir, int level)
 {
     if (level < kFirstLevel || level > kLastLevel)
-        return CourseError{CourseDirectory(assetsDir).string(), "level", "there is no level " + std::to_string(level)};
+        return CourseError{CourseDirectory(assetsDir).string(), "level",
+                           "there is no level " + std::to_string(level)};
     return LoadCourse(CourseDirectory(assetsDir) / CourseFileName(level));
 }
 
@@ -780,8 +802,8 @@ CourseData LoadPracticeOrBuiltIn(const std::filesystem::path& assetsDir)
     CourseResult practice = LoadPracticeGround(assetsDir);
     if (practice)
         return std::move(practice).Value();
-    engine::Log::Error(kCourseLogTag, "Practice ground failed: " + practice.Error().Describe() +
-                                          "; using the built-in lot");
+    engine::Log::Error(kCourseLogTag,
+                       "Practice ground failed: " + practice.Error().Describe() + "; using the built-in lot");
     return BuiltInPracticeGround();
 }
 
@@ -790,8 +812,8 @@ CourseData LoadCourseOrPractice(const std::filesystem::path& assetsDir, int leve
     CourseResult result = LoadCourseForLevel(assetsDir, level);
     if (result)
         return std::move(result).Value();
-    engine::Log::Error(kCourseLogTag, "Course for level " + std::to_string(level) +
-                                          " failed: " + result.Error().Describe() + "; using the practice ground");
+    engine::Log::Error(kCourseLogTag, "Course for level " + std::to_string(level) + " failed: " +
+                                          result.Error().Describe() + "; using the practice ground");
     return LoadPracticeOrBuiltIn(assetsDir);
 }
 
@@ -807,9 +829,10 @@ std::array<float, kLastLevel> LoadTimeToCompleteTable(const std::filesystem::pat
             continue;
         }
         table[level - 1] = kFallbackTimeToComplete;
-        engine::Log::Warning(kCourseLogTag, "Time for level " + std::to_string(level) + " failed: " +
-                                                result.Error().Describe() + "; using " +
-                                                std::to_string(static_cast<int>(kFallbackTimeToComplete)) + " s");
+        engine::Log::Warning(kCourseLogTag, "Time for level " + std::to_string(level) +
+                                                " failed: " + result.Error().Describe() + "; using " +
+                                                std::to_string(static_cast<int>(kFallbackTimeToComplete)) +
+                                                " s");
     }
     return table;
 }
@@ -856,7 +879,8 @@ std::vector<CourseCheck> CheckAllCourses(const std::filesystem::path& assetsDir)
         checks.push_back(std::move(check));
     }
     if (!havePractice)
-        checks.push_back({std::string(kPracticeFileName), kPracticeLevel, false, "the practice ground is missing"});
+        checks.push_back(
+            {std::string(kPracticeFileName), kPracticeLevel, false, "the practice ground is missing"});
     return checks;
 }
 

@@ -1,11 +1,11 @@
 // A built course in a live physics scene: its layout, the bay's trigger, obstacle contacts and the
 // reaction of a touched obstacle.
+#include "scenes/CourseBuilder.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
 #include "level/course/CourseLoader.h"
-#include "scenes/CourseBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -60,11 +60,12 @@ struct BuiltCourseScene : ::testing::Test
 
     engine::Scene& Load(std::function<void(engine::Scene&)> extra = {})
     {
-        engine.scenes.SetBuildList({{"Course", [this, extra](engine::Scene& s) {
-                                        built = BuildCourse(s, course);
-                                        if (extra)
-                                            extra(s);
-                                    }}});
+        engine.scenes.SetBuildList({{"Course", [this, extra](engine::Scene& s)
+                                     {
+                                         built = BuildCourse(s, course);
+                                         if (extra)
+                                             extra(s);
+                                     }}});
         engine.scenes.LoadSceneNow(0);
         return *engine.scenes.ActiveScene();
     }
@@ -119,7 +120,8 @@ TEST_F(BuiltCourseScene, LayoutNamesTheSpotAndTagsEveryObstacle)
 TEST_F(BuiltCourseScene, SpotTriggerSeesACarInTheBayButNotTheFloorOrItsNeighbours)
 {
     TriggerLog* spotLog = nullptr;
-    engine::Scene& scene = Load([&](engine::Scene&) { spotLog = &built.parkingSpot->AddComponent<TriggerLog>(); });
+    engine::Scene& scene =
+        Load([&](engine::Scene&) { spotLog = &built.parkingSpot->AddComponent<TriggerLog>(); });
     Steps(30);
     EXPECT_TRUE(spotLog->inside.empty()) << spotLog->inside.front(); // floor and parked car stay out
 
@@ -149,7 +151,8 @@ TEST_F(BuiltCourseScene, CarTouchingAConeHitsAnObstacleAndTheConeFalls)
     engine.RunFrames(60);
     const float tilt = std::acos(std::clamp(cone->transform().Up().y, -1.0f, 1.0f)) * engine::math::kRadToDeg;
     EXPECT_GT(tilt, 60.0f);
-    EXPECT_NEAR(cone->transform().Position().x, course.obstacles[4].pose.position.x, 1e-3f); // tips where it stood
+    EXPECT_NEAR(cone->transform().Position().x, course.obstacles[4].pose.position.x,
+                1e-3f); // tips where it stood
 }
 
 } // namespace

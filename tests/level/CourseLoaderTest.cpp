@@ -1,7 +1,7 @@
 // Course files: the shipped set, the loader's errors, the checks and the fallback to the practice ground.
+#include "level/course/CourseLoader.h"
 #include "engine/core/Log.h"
 #include "level/course/CourseGeometry.h"
-#include "level/course/CourseLoader.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +43,8 @@ protected:
     void SetUp() override
     {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_assets = fs::path(KERBSIDE_TEST_TMP) / "courses" / (std::string(info->test_suite_name()) + "." + info->name());
+        m_assets = fs::path(KERBSIDE_TEST_TMP) / "courses" /
+                   (std::string(info->test_suite_name()) + "." + info->name());
         fs::remove_all(m_assets);
         fs::create_directories(CourseDirectory(m_assets));
     }
@@ -101,7 +102,8 @@ TEST_F(CourseFolder, MissingAndUnreadableFilesNameTheFile)
     {
         const CourseResult result = LoadCourseForLevel(m_assets, c.level);
         ASSERT_FALSE(result) << c.level;
-        EXPECT_NE(result.Error().file.find(CourseFileName(c.level)), std::string::npos) << result.Error().Describe();
+        EXPECT_NE(result.Error().file.find(CourseFileName(c.level)), std::string::npos)
+            << result.Error().Describe();
         EXPECT_NE(result.Error().reason.find(c.reason), std::string::npos) << result.Error().Describe();
     }
 }
@@ -117,10 +119,14 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
         const char* reason;
     };
     const Case cases[] = {
-        {"negative size", 1, [](json& c) { c["obstacles"][1]["size"] = {0.4, -0.7, 0.4}; }, "obstacles[1].size",
-         "greater than 0"},
+        {"negative size", 1,
+         [](json& c) {
+             c["obstacles"][1]["size"] = {0.4, -0.7, 0.4};
+         },
+         "obstacles[1].size", "greater than 0"},
         {"zero bay width", 1, [](json& c) { c["spot"]["width"] = 0; }, "spot.width", "greater than 0"},
-        {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width", "too narrow"},
+        {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width",
+         "too narrow"},
         {"missing time on a timed level", 41, [](json& c) { c.erase("timeToComplete"); }, "timeToComplete",
          "needs a time"},
         {"zero time on a timed level", 70, [](json& c) { c["timeToComplete"] = 0; }, "timeToComplete",
@@ -129,22 +135,49 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
         {"level out of range", 101, [](json&) {}, "level", "1 to 100"},
         {"misspelt field", 1, [](json& c) { c["obstacles"][0]["colour"] = "#ff0000"; }, "obstacles[0].colour",
          "unknown field"},
-        {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind", "one of"},
+        {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind",
+         "one of"},
         {"text for a number", 1, [](json& c) { c["start"]["yaw"] = "north"; }, "start.yaw", "number"},
-        {"colour out of range", 1, [](json& c) { c["obstacles"][0]["color"] = {1.5, 0, 0}; },
+        {"colour out of range", 1,
+         [](json& c) {
+             c["obstacles"][0]["color"] = {1.5, 0, 0};
+         },
          "obstacles[0].color[0]", "between 0 and 1"},
         {"missing spot", 1, [](json& c) { c.erase("spot"); }, "spot", "missing"},
-        {"bay off the ground", 1, [](json& c) { c["spot"]["position"] = {0, 14}; }, "spot", "on the ground"},
-        {"car off the ground", 1, [](json& c) { c["start"]["position"] = {14.5, 0}; }, "start", "off the ground"},
-        {"start on a cone", 1, [](json& c) { c["start"]["position"] = {-1.6, -10}; }, "start", "obstacles[0]"},
-        {"start in the bay", 1, [](json& c) { c["start"]["position"] = {0, 4}; }, "start", "in the bay"},
-        {"bay on a cone", 1, [](json& c) { c["obstacles"].push_back({{"kind", "cone"}, {"position", {1, 9}}}); },
+        {"bay off the ground", 1,
+         [](json& c) {
+             c["spot"]["position"] = {0, 14};
+         },
+         "spot", "on the ground"},
+        {"car off the ground", 1,
+         [](json& c) {
+             c["start"]["position"] = {14.5, 0};
+         },
+         "start", "off the ground"},
+        {"start on a cone", 1,
+         [](json& c) {
+             c["start"]["position"] = {-1.6, -10};
+         },
+         "start", "obstacles[0]"},
+        {"start in the bay", 1,
+         [](json& c) {
+             c["start"]["position"] = {0, 4};
+         },
+         "start", "in the bay"},
+        {"bay on a cone", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "cone"}, {"position", {1, 9}}});
+         },
          "spot", "obstacles[2]"},
         {"bay on a solid building", 1,
-         [](json& c) { c["decoration"] = {{{"kind", "building"}, {"position", {0, 9}}, {"size", {2, 5, 2}}}}; },
+         [](json& c) {
+             c["decoration"] = {{{"kind", "building"}, {"position", {0, 9}}, {"size", {2, 5, 2}}}};
+         },
          "spot", "decoration[0]"},
         {"lane walled off", 1,
-         [](json& c) { c["obstacles"].push_back({{"kind", "wall"}, {"from", {-12, 0}}, {"to", {12, 0}}, {"count", 7}}); },
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "wall"}, {"from", {-12, 0}}, {"to", {12, 0}}, {"count", 7}});
+         },
          "spot", "no way"},
         {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
          "count or a spacing"},
@@ -157,7 +190,8 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
         ASSERT_FALSE(result) << c.what;
         EXPECT_EQ(result.Error().file, "test.json") << c.what;
         EXPECT_EQ(result.Error().field, c.field) << c.what << ": " << result.Error().Describe();
-        EXPECT_NE(result.Error().reason.find(c.reason), std::string::npos) << c.what << ": " << result.Error().Describe();
+        EXPECT_NE(result.Error().reason.find(c.reason), std::string::npos)
+            << c.what << ": " << result.Error().Describe();
     }
 }
 
@@ -173,8 +207,9 @@ TEST(CourseErrors, LevelMustMatchTheFileName)
     {
         const char* file;
         std::optional<int> level;
-    } names[] = {{"level_007.json", 7}, {"level_100.json", 100}, {"practice.json", 0}, {"level_7.json", {}},
-                 {"level_000.json", {}}, {"level_101.json", {}}, {"level_01a.json", {}}, {"Level_007.json", {}}};
+    } names[] = {{"level_007.json", 7},  {"level_100.json", 100}, {"practice.json", 0},
+                 {"level_7.json", {}},   {"level_000.json", {}},  {"level_101.json", {}},
+                 {"level_01a.json", {}}, {"Level_007.json", {}}};
     for (const Name& n : names)
         EXPECT_EQ(LevelOfFileName(n.file), n.level) << n.file;
 }
@@ -213,7 +248,9 @@ TEST(CourseRows, RowsAndArcsPlaceEvenlyAndLieAlongTheirLine)
     json course = BaseCourse();
     course["obstacles"] = {
         {{"kind", "barrier"}, {"from", {-6, -4}}, {"to", {-6, 2}}, {"count", 4}},
-        {{"kind", "cone"}, {"arc", {{"centre", {6, 0}}, {"radius", 3}, {"start", 0}, {"end", 90}}}, {"count", 3}},
+        {{"kind", "cone"},
+         {"arc", {{"centre", {6, 0}}, {"radius", 3}, {"start", 0}, {"end", 90}}},
+         {"count", 3}},
     };
     const CourseResult result = ParseCourse(course.dump(), "test.json");
     ASSERT_TRUE(result) << result.Error().Describe();
@@ -246,11 +283,11 @@ TEST(CourseGeometry, OverlapsTellTouchingFromOverlapping)
         Footprint other;
         bool overlaps;
     } cases[] = {
-        {{{2.0f, 0}, {1, 1}, 0, false}, false},      // edges touch
+        {{{2.0f, 0}, {1, 1}, 0, false}, false}, // edges touch
         {{{1.9f, 0}, {1, 1}, 0, false}, true},
-        {{{2.3f, 2.3f}, {1, 1}, 45, false}, false},  // only the diamond's own axes keep these apart
+        {{{2.3f, 2.3f}, {1, 1}, 45, false}, false}, // only the diamond's own axes keep these apart
         {{{1.6f, 1.6f}, {1, 1}, 45, false}, true},
-        {{{1.35f, 0}, {0.4f, 0.4f}, 0, true}, true}, // circle into a side
+        {{{1.35f, 0}, {0.4f, 0.4f}, 0, true}, true},    // circle into a side
         {{{1.5f, 1.5f}, {0.6f, 0.6f}, 0, true}, false}, // circle near a corner, outside its rounding
     };
     for (const Case& c : cases)

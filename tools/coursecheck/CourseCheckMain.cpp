@@ -71,8 +71,9 @@ void PrintMap(const CourseData& course)
 
 int Usage(int code)
 {
-    std::fprintf(stderr, "usage: kerbside-coursecheck ASSETS_DIR [--map LEVEL]\n"
-                         "Loads and checks every course in ASSETS_DIR/courses (LEVEL 0 maps the practice ground).\n");
+    std::fprintf(stderr,
+                 "usage: kerbside-coursecheck ASSETS_DIR [--map LEVEL]\n"
+                 "Loads and checks every course in ASSETS_DIR/courses (LEVEL 0 maps the practice ground).\n");
     return code;
 }
 
