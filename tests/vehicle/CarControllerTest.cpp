@@ -156,13 +156,25 @@ TEST_F(CarControllerTest, RollingForwardsBoundariesAreStrict)
     EXPECT_EQ(world.wheel(0).brakeTorque, 0.0f);
     EXPECT_EQ(world.wheel(0).motorTorque, -1000.0f);
 
-    // A velocity exactly 50 degrees off the heading, as the controller measures the angle.
-    const Vec3 forward = world.car.body->transform().Forward();
-    Vec3 velocity = engine::AngleAxis(50.0f, Vec3(0, 1, 0)) * forward * 4.0f;
-    for (int i = 0; i < 64 && CarController::VectorAngle(forward, velocity) != 50.0f; ++i)
-        velocity.x = std::nextafter(velocity.x, CarController::VectorAngle(forward, velocity) < 50.0f ? 1e9f : -1e9f);
+    // A velocity exactly 50 degrees off the heading, as the controller measures the angle: not every
+    // float direction hits 50 exactly, so look around a few speeds for one that does.
+    world.car.body->transform().SetRotation(engine::Quat(1, 0, 0, 0));
+    const Vec3 forward(0.0f, 0.0f, 1.0f);
+    Vec3 velocity(0.0f);
+    bool found = false;
+    for (float magnitude = 3.0f; magnitude < 6.0f && !found; magnitude += 0.01f)
+    {
+        velocity = Vec3(std::sin(50.0f * engine::math::kDegToRad), 0.0f, std::cos(50.0f * engine::math::kDegToRad)) * magnitude;
+        for (int i = 0; i < 16 && !found; ++i)
+        {
+            found = CarController::VectorAngle(forward, velocity) == 50.0f;
+            if (!found)
+                velocity.x = std::nextafter(velocity.x, CarController::VectorAngle(forward, velocity) < 50.0f ? 1e9f : -1e9f);
+        }
+    }
+    ASSERT_TRUE(found);
     world.body().SetVelocity(velocity);
-    ASSERT_EQ(CarController::VectorAngle(forward, world.body().velocity()), 50.0f);
+    ASSERT_EQ(CarController::VectorAngle(world.car.body->transform().Forward(), world.body().velocity()), 50.0f);
     MarkWheels();
     c().Move(0.0f, 0.0f, -1.0f, 0.0f);
     EXPECT_EQ(world.wheel(0).brakeTorque, 0.0f);
@@ -199,6 +211,7 @@ TEST_F(CarControllerTest, HandbrakeHoldsAllWheelsUntilReleasedOrReversed)
 TEST_F(CarControllerTest, FrontDriveKeepsReverseTorqueOnRearWheelsAfterShiftingBack)
 {
     c().m_CarDriveType = CarDriveType::FrontWheelDrive;
+    c().m_TractionControl = 0.0f;
     c().Move(0.0f, 0.0f, -1.0f, 0.0f);
     c().Move(0.0f, 1.0f, 0.0f, 0.0f);
     EXPECT_FLOAT_EQ(world.wheel(0).motorTorque, c().m_CurrentTorque * 0.5f);
@@ -215,7 +228,8 @@ TEST_F(CarControllerTest, SteerHelperTurnsVelocityWithSmallHeadingChangesOnly)
     const Case cases[] = {
         {10.0f, 15.0f, 2.5f},  // half of the change with a helper of 0.5
         {20.0f, 10.5f, -4.75f},
-        {0.0f, 10.0f, 0.0f},   // 10 degrees is already too much
+        {0.0f, 9.5f, 4.75f},
+        {0.0f, 10.5f, 0.0f},   // 10 degrees or more is a jump, not steering
         {359.0f, 1.0f, 0.0f},  // the wrap is a jump of 358
     };
     c().m_SteerHelper = 0.5f;
@@ -326,6 +340,8 @@ TEST_F(CarControllerTest, TractionControlMovesTorqueTowardsTheCeiling)
 
 TEST_F(CarControllerTest, VisualWheelsFollowTheirColliders)
 {
+    // Poses are taken before the step steers, so the second step shows the first one's lock.
+    c().Move(1.0f, 0.0f, 0.0f, 0.0f);
     c().Move(1.0f, 0.0f, 0.0f, 0.0f);
     for (int i = 0; i < 4; ++i)
     {

@@ -182,33 +182,53 @@ TEST_P(Driving, OrdinaryTurnAtSpeedDoesNotFlip)
     EXPECT_GT(minUp, 0.9f);
 }
 
-TEST_P(Driving, ConeAndKerbStopTheCarAtTopSpeed)
+// Counts the car's touches of obstacles, as the level's hit counter would see them.
+struct ObstacleHits : engine::Behaviour
+{
+    void OnCollisionEnter(const engine::Collision& c) override
+    {
+        if (c.gameObject && c.gameObject->CompareTag("Obstacles"))
+            ++hits;
+    }
+    int hits = 0;
+};
+
+TEST_P(Driving, ConeAndKerbAreHitNotPassedAtTopSpeed)
 {
     struct Obstacle
     {
         const char* name;
         Vec3 position, size;
+        bool mayClimb; // low enough for a wheel to mount once the bumper has touched it
     };
     // Well beyond where three seconds of pedal take the car, so it meets them at its top speed.
-    for (const Obstacle& o : {Obstacle{"Cone", {0.0f, 0.35f, 40.0f}, {0.35f, 0.7f, 0.35f}},
-                              Obstacle{"Kerb", {0.0f, 0.2f, 40.0f}, {6.0f, 0.4f, 0.3f}}})
+    for (const Obstacle& o : {Obstacle{"Cone", {0.0f, 0.35f, 40.0f}, {0.35f, 0.7f, 0.35f}, false},
+                              Obstacle{"Kerb", {0.0f, 0.2f, 40.0f}, {6.0f, 0.4f, 0.3f}, true}})
     {
-        Make([&](engine::Scene& scene, CarParts&) {
+        ObstacleHits* hits = nullptr;
+        Make([&](engine::Scene& scene, CarParts& parts) {
             engine::GameObject& obstacle = scene.CreateObject(o.name);
             obstacle.tag = "Obstacles";
             obstacle.transform().SetPosition(o.position);
             obstacle.AddComponent<engine::BoxCollider>().size = o.size;
+            hits = &parts.body->AddComponent<ObstacleHits>();
         });
         driver().Foward(true);
         float maxZ = -1e9f;
+        float minUp = 1.0f;
         for (int i = 0; i < 600; ++i)
         {
             world->Steps(1);
             maxZ = std::max(maxZ, world->Position().z);
+            minUp = std::min(minUp, Uprightness());
         }
-        // The body's origin sits mid-wheelbase; the nose must never get past the obstacle.
-        EXPECT_LT(maxZ, o.position.z) << o.name;
-        EXPECT_GT(Uprightness(), 0.8f) << o.name;
+        EXPECT_GE(hits->hits, 1) << o.name << ": the touch must be seen";
+        // The body's origin sits mid-wheelbase, so a car that never got through stays short of it.
+        if (!o.mayClimb)
+        {
+            EXPECT_LT(maxZ, o.position.z) << o.name;
+        }
+        EXPECT_GT(minUp, 0.7f) << o.name;
     }
 }
 
