@@ -9,6 +9,17 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 
+#if KERBSIDE_HAVE_AUDIO
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
+#endif
+#if KERBSIDE_HAVE_SDL_AUDIO
+#include "engine/audio/SdlAudioDevice.h"
+#endif
+#if KERBSIDE_HAVE_SDL_PLATFORM
+#include "engine/platform/SdlPlatform.h"
+#endif
+
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -87,6 +98,24 @@ int main(int argc, char** argv)
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
     engine::HeadlessPlatform headlessPlatform(dataDir);
     engine::Engine engine(store.get(), &headlessPlatform);
+#if KERBSIDE_HAVE_SDL_PLATFORM
+    // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
+    std::unique_ptr<engine::SdlPlatform> sdlPlatform;
+    if (!o.headless)
+    {
+        sdlPlatform = std::make_unique<engine::SdlPlatform>(engine::AppInfo{}, dataDir);
+        engine.SetPlatform(sdlPlatform.get());
+    }
+#endif
+#if KERBSIDE_HAVE_AUDIO
+    // Headless runs mix into nothing but keep time, so sounds still end when they should.
+    std::unique_ptr<engine::IAudioBackend> backend = std::make_unique<engine::SilentAudioBackend>();
+#if KERBSIDE_HAVE_SDL_AUDIO
+    if (!o.headless)
+        backend = engine::SdlAudioDevice::OpenOrSilent();
+#endif
+    engine::AudioSystem audio(engine, std::move(backend));
+#endif
     kerbside::RegisterGameScenes(engine);
     // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
     kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
@@ -123,7 +152,15 @@ int main(int argc, char** argv)
         w.frames = o.frames > 0 ? o.frames : 0;
         w.screenshotPath = o.screenshot;
         w.night = o.night;
+#if KERBSIDE_HAVE_AUDIO
+        w.onSuspend = [&store, &audio] {
+            store->Flush();
+            audio.Suspend();
+        };
+        w.onResume = [&audio] { audio.Resume(); };
+#else
         w.onSuspend = [&store] { store->Flush(); };
+#endif
         w.startGame = [&engine, sceneIndex] {
             engine.scenes.LoadSceneNow(sceneIndex);
             engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
