@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UI.h"
+#include "level/Layers.h"
 #include "level/LevelHooks.h"
 #include "level/SceneRefs.h"
 #include "level/ScoreCounter.h"
@@ -64,7 +65,11 @@ void LevelManager::Awake()
     GetPlatform().SetTargetFrameRate(kTargetFrameRate);
     resultsannounced = false;
     if (player_rigidbody)
+    {
         player_rigidbody->isKinematic = false;
+        // Only the player's car reaches the parking spot's layer.
+        layers::SetLayerRecursively(player_rigidbody->gameObject(), layers::kPlayerCar);
+    }
     GetTime().timeScale = 1.0f;
     instance = this;
     DriveHooks::level = this;

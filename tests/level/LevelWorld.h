@@ -296,7 +296,8 @@ private:
         SaveSystem::SaveCarData(*refs.carItem);
         refs.carItem->Sensor = 0;
 
-        engine::GameObject& camera = scene.CreateObject("Main Camera");
+        engine::GameObject& pivot = scene.CreateObject("CameraPivot");
+        engine::GameObject& camera = scene.CreateObject("Main Camera", &pivot.transform());
         refs.mainCamera = &camera.AddComponent<engine::Camera>();
         refs.orbitCamera = &scene.CreateObject("Orbit");
         refs.orbitCamera->AddComponent<OrbitCameraStandIn>();
@@ -333,6 +334,8 @@ private:
         lm.backinpanel = &Panel(scene, ui, "BackIn");
         lm.cameraFollowScript = refs.orbitCamera->GetComponent<OrbitCameraStandIn>();
         lm.player_transform = &refs.car.body->transform();
+        lm.objectToRotate = &Find(scene, "CameraPivot")->transform();
+        lm.followplayer_transform = &Find(scene, "CameraPivot")->transform();
         lm.player = refs.car.userControl;
         for (engine::GameObject* course : refs.courses)
             lm.Levels.push_back(course);
@@ -367,6 +370,8 @@ private:
         gui.GamePlayPanel = &Panel(scene, ui, "DrivingScreen");
         gui.GamePuasePanel = &Panel(scene, ui, "GuiPause");
         gui.GameOverPanel = &Panel(scene, ui, "GameOver");
+        gui.GameOverPanel->SetActive(false);
+        gui.GamePuasePanel->SetActive(false);
         gui.GameWinpanel = refs.level->LevelPassedPanel;
         gui.LeftDrivePanel = refs.level->GamePlayPanelleft;
         gui.RightDrivePanel = refs.level->GamePlayPanelRight;
