@@ -1,6 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -197,8 +198,25 @@ EventSystem::Capture* EventSystem::Find(int fingerId)
     return nullptr;
 }
 
+EventSystem* EventSystem::Current(const Engine& engine)
+{
+    for (EventSystem* system : LiveSystems())
+    {
+        if (&system->GetEngine() == &engine && system->IsActiveAndEnabled())
+            return system;
+    }
+    return nullptr;
+}
+
 void EventSystem::Update()
 {
+    if (Current(GetEngine()) != this)
+    {
+        if (!m_warnedIdle)
+            Log::Warning("UI", "A second EventSystem is idle: one handles the touches (" + gameObject().name + ")");
+        m_warnedIdle = true;
+        return;
+    }
     const std::vector<Touch>& touches = GetInput().Touches();
     for (size_t i = 0; i < touches.size(); ++i)
     {

@@ -56,6 +56,9 @@ public:
 
     /// Drops every finger a control holds, telling it so (called when it is disabled or destroyed).
     static void ReleaseControl(Selectable& control);
+    /// The event system that handles the engine's touches: the first one awake and enabled. A second
+    /// one (say, in a scene that survives loads) stays idle so no touch is handled twice.
+    static EventSystem* Current(const Engine& engine);
 
 private:
     struct Capture
@@ -74,6 +77,7 @@ private:
     void Release(Selectable& control);
 
     std::vector<Capture> m_captures;
+    bool m_warnedIdle = false;
 };
 
 } // namespace engine::ui

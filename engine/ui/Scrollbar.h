@@ -25,6 +25,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void Awake() override { UpdateVisuals(); }
+    void Start() override { UpdateVisuals(); } ///< fill and handle rects may be set after Awake
 
 private:
     void Set(float v, bool notify);

@@ -41,6 +41,7 @@ public:
     void OnPointerDown(const PointerEventData& e) override;
     void OnDrag(const PointerEventData& e) override;
     void Awake() override { UpdateVisuals(); }
+    void Start() override { UpdateVisuals(); } ///< fill and handle rects may be set after Awake
 
 private:
     float Clamped(float v) const;

@@ -165,8 +165,9 @@ void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const Te
     size_t keep = s.spans.size();
     if (style.verticalOverflow == VerticalWrap::Truncate && lineHeight > 0.0f)
     {
-        // A line is kept when its whole height fits; the small slack absorbs rounding.
-        auto fit = static_cast<size_t>(std::floor((rect.size.y + 0.5f) / lineHeight));
+        // A line is kept when all but the bottom fifth of its height fits: that much is mostly the
+        // descenders' room, and a title in a box exactly its font size tall should still show.
+        auto fit = static_cast<size_t>(std::floor((rect.size.y + 0.2f * lineHeight) / lineHeight));
         if (fit < keep)
         {
             keep = fit;

@@ -1,5 +1,7 @@
 #include "UIFixture.h"
 
+#include "engine/core/Log.h"
+
 #include <vector>
 
 namespace
@@ -128,6 +130,22 @@ TEST(Buttons, PressReleaseAndClickFollowTheFinger)
     f.e.input.TouchUp(4, {500, 500});
     f.Frames(2);
     EXPECT_EQ(n.click, 2);
+}
+
+TEST(Buttons, ASecondEventSystemDoesNotHandleTouchesTwice)
+{
+    UIFixture f;
+    LogCapture log;
+    Button& b = f.Make<Button>("b", {500, 500}, {200, 100});
+    GameObject& keeper = f.e.scenes.SurvivingScene().CreateObject("Overlay EventSystem");
+    keeper.AddComponent<EventSystem>();
+    Counter n;
+    n.Bind(b);
+    f.Down(1, {500, 500});
+    f.Up(1, {500, 500});
+    EXPECT_EQ(n.press, 1);
+    EXPECT_EQ(n.click, 1);
+    EXPECT_TRUE(log.Contains("A second EventSystem is idle"));
 }
 
 TEST(Buttons, NonInteractableButtonsFireNothingButStillBlock)

@@ -83,6 +83,9 @@ TEST(TextLayoutClip, LinesThatDoNotFitTheHeightAreDropped)
                twoLines, t);
     EXPECT_EQ(t.lines.size(), 4u);
     EXPECT_FALSE(t.truncated);
+    // A title in a box as tall as its font size (a little less than its line height) still shows.
+    LayOutText(Fonts(), "Day Mode", 30, Style(), {{0, 0}, {2000, 30}}, t);
+    EXPECT_EQ(t.lines.size(), 1u);
     // Too short for even one line: nothing is drawn rather than half a line.
     LayOutText(Fonts(), "one", 30, Style(), {{0, 0}, {2000, lineHeight * 0.5f}}, t);
     EXPECT_TRUE(t.glyphs.empty());
