@@ -1,0 +1,273 @@
+// Offscreen renders through the real GL backend (Mesa's software renderer on a build machine).
+// Skipped only when no GL 3.3 context can be made at all.
+#include "engine/core/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/GLRenderer.h"
+#include "engine/render/gl/GLWindow.h"
+#include "engine/ui/UIDrawList.h"
+#include "scenes/ShowcaseScene.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace
+{
+using namespace engine;
+
+constexpr int kWidth = 640, kHeight = 360;
+
+struct Image
+{
+    std::vector<uint8_t> rgba;
+    int width = 0, height = 0;
+    // Row 0 is the top of the picture.
+    Color At(int x, int y) const
+    {
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+        return Color{p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    }
+    float Luma(int x, int y) const
+    {
+        const Color c = At(x, y);
+        return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+    }
+    float MeanLuma(int x0, int y0, int x1, int y1) const
+    {
+        float sum = 0.0f;
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x, ++n)
+                sum += Luma(x, y);
+        return n ? sum / n : 0.0f;
+    }
+};
+
+class GLRendererTest : public ::testing::Test
+{
+protected:
+    static inline GLWindow* s_window = nullptr;
+    static inline GLRenderer* s_renderer = nullptr;
+    static inline std::string s_whyNot;
+
+    static void SetUpTestSuite()
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0); // a display, when there is one, is left alone
+        s_window = new GLWindow();
+        WindowSettings settings;
+        settings.width = kWidth;
+        settings.height = kHeight;
+        settings.vsync = false;
+        if (!s_window->Open(settings))
+        {
+            s_whyNot = s_window->Error();
+            return;
+        }
+        s_renderer = new GLRenderer();
+        if (!s_renderer->Init())
+            s_whyNot = "the renderer's shaders do not build on this context";
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_renderer;
+        delete s_window;
+        s_renderer = nullptr;
+        s_window = nullptr;
+    }
+    void SetUp() override
+    {
+        if (!s_whyNot.empty())
+            GTEST_SKIP() << "no GL context: " << s_whyNot;
+    }
+
+    Engine engine;
+
+    void Load(std::function<void(Scene&)> build)
+    {
+        engine.scenes.SetBuildList({{"Test", std::move(build)}});
+        engine.scenes.LoadSceneNow(0);
+        engine.RunFrames(1);
+    }
+    Image Render(const ui::UIDrawList* list = nullptr, const ui::IUITextureSource* textures = nullptr)
+    {
+        s_renderer->RenderFrame(engine, kWidth, kHeight, list, textures);
+        Image image;
+        EXPECT_TRUE(s_renderer->ReadPixels(image.rgba, image.width, image.height));
+        return image;
+    }
+    static Camera& AddCamera(Scene& s, const Vec3& eye, const Vec3& target)
+    {
+        GameObject& o = s.CreateObject("Main Camera");
+        o.tag = "MainCamera";
+        o.transform().SetPosition(eye);
+        o.transform().SetRotation(LookRotation(glm::normalize(target - eye)));
+        return o.AddComponent<Camera>();
+    }
+};
+
+TEST_F(GLRendererTest, ShowcaseIsNeitherBlankNorUniformByDayOrNight)
+{
+    float meanDay = 0.0f;
+    for (bool night : {false, true})
+    {
+        SCOPED_TRACE(night ? "night" : "day");
+        Load([night](Scene& s) { kerbside::BuildShowcase(s, night); });
+        const Image image = Render();
+        ASSERT_EQ(image.width, kWidth);
+        std::set<uint32_t> colours;
+        float sum = 0.0f, sumSq = 0.0f;
+        for (int y = 0; y < kHeight; y += 2)
+            for (int x = 0; x < kWidth; x += 2)
+            {
+                const float l = image.Luma(x, y);
+                sum += l;
+                sumSq += l * l;
+                const uint8_t* p = &image.rgba[(static_cast<size_t>(y) * kWidth + x) * 4];
+                colours.insert(p[0] >> 3 | (p[1] >> 3) << 5 | (p[2] >> 3) << 10);
+            }
+        const float n = static_cast<float>((kWidth / 2) * (kHeight / 2));
+        const float mean = sum / n, variance = sumSq / n - mean * mean;
+        EXPECT_GT(colours.size(), 200u);
+        EXPECT_GT(variance, 0.001f);
+        EXPECT_GT(s_renderer->Stats().triangles, 1000);
+        EXPECT_LT(s_renderer->Stats().triangles, 60000); // shadow pass included; a phone-sized course
+        if (!night)
+            meanDay = mean;
+        else
+            EXPECT_LT(mean, meanDay * 0.6f);
+        // The sky is at the top, bluer than it is red, by day and by night.
+        const Color sky = image.At(kWidth / 2, 4);
+        EXPECT_GT(sky.b, sky.r);
+    }
+}
+
+TEST_F(GLRendererTest, HeadlightsLightTheRoadAtNight)
+{
+    Load([](Scene& s) { kerbside::BuildShowcase(s, true); });
+    Scene& scene = *engine.scenes.ActiveScene();
+    GameObject* car = scene.Find("Car");
+    ASSERT_NE(car, nullptr);
+    Camera* camera = Camera::Main(scene);
+    ASSERT_NE(camera, nullptr);
+    const Vec3 ahead = car->transform().Position() + car->transform().Forward() * 5.5f;
+    const Vec3 spot = camera->WorldToScreenPoint(ahead, kWidth, kHeight);
+    ASSERT_GT(spot.z, 0.0f);
+    const int x = static_cast<int>(spot.x), y = kHeight - static_cast<int>(spot.y);
+    ASSERT_TRUE(x > 10 && x < kWidth - 10 && y > 10 && y < kHeight - 10) << "the lit road is off screen";
+
+    const float lit = Render().MeanLuma(x - 8, y - 8, x + 8, y + 8);
+    car->transform().Find("Headlights")->gameObject().SetActive(false);
+    const float dark = Render().MeanLuma(x - 8, y - 8, x + 8, y + 8);
+    // Display-encoded: 1.5 times brighter on screen is over twice the light.
+    EXPECT_GT(lit, dark * 1.5f) << "lit " << lit << " dark " << dark;
+}
+
+TEST_F(GLRendererTest, PaintOnTheGroundCoversItEvenWhenCoplanarAndFarAway)
+{
+    // The decal lies exactly in the ground's plane: only the renderer's depth offset keeps it on top.
+    Load([](Scene& s) {
+        AddCamera(s, Vec3(0, 1.2f, 0), Vec3(0, 0, 60));
+        auto ground = std::make_shared<Material>("Ground", Color{0.2f, 0.2f, 0.2f, 1});
+        s.CreateObject("Ground").AddComponent<MeshRenderer>(Mesh::Plane(40, 400), ground);
+        auto paint = std::make_shared<Material>("Paint", Color{1, 0, 0, 1});
+        paint->queue = RenderQueue::Decal;
+        paint->unlit = true;
+        GameObject& line = s.CreateObject("Line");
+        line.transform().SetPosition(Vec3(0, 0, 80));
+        line.AddComponent<MeshRenderer>(Mesh::Plane(3.0f, 140.0f), paint);
+        RenderSettings::For(s).fog = false;
+    });
+    const Image image = Render();
+    Camera* camera = Camera::Main(*engine.scenes.ActiveScene());
+    const int yNear = kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 15), kWidth, kHeight).y);
+    const int yFar = kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 140), kWidth, kHeight).y);
+    ASSERT_LT(yFar, yNear);
+    int red = 0, total = 0;
+    for (int y = yFar + 1; y < yNear; ++y, ++total)
+    {
+        const Color c = image.At(kWidth / 2, y);
+        red += (c.r > 0.9f && c.g < 0.1f) ? 1 : 0;
+    }
+    EXPECT_GT(total, 5);
+    EXPECT_EQ(red, total);
+}
+
+TEST_F(GLRendererTest, CameraIntoATextureFeedsAMaterialInTheSameFrame)
+{
+    // The rear-view mirror's path: one camera draws into a target, a surface shows it.
+    auto target = Texture::RenderTarget(128, 64, "Mirror");
+    Load([target](Scene& s) {
+        AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
+        auto screenMat = std::make_shared<Material>("MirrorGlass", Color::White());
+        screenMat->unlit = true;
+        screenMat->SetMainTexture(target);
+        GameObject& panel = s.CreateObject("MirrorPanel");
+        panel.transform().SetEulerAngles(Vec3(-90, 0, 0)); // the plane's face turned to the camera
+        panel.AddComponent<MeshRenderer>(Mesh::Plane(2, 2), screenMat);
+
+        GameObject& mirrorCam = s.CreateObject("MirrorCamera");
+        mirrorCam.transform().SetPosition(Vec3(0, 100, -5));
+        auto& cam = mirrorCam.AddComponent<Camera>();
+        cam.targetTexture = target;
+        cam.backgroundColor = Color{0, 1, 0, 1}; // nothing in its view: the target fills with green
+    });
+    const Image image = Render();
+    const Color c = image.At(kWidth / 2, kHeight / 2);
+    EXPECT_GT(c.g, 0.8f);
+    EXPECT_LT(c.r, 0.2f);
+    EXPECT_EQ(s_renderer->Stats().cameras, 2);
+}
+
+class OneTexture : public ui::IUITextureSource
+{
+public:
+    ui::UITexture texture{1, 1, {0, 0, 255, 255}, 1};
+    const ui::UITexture* GetUITexture(uint32_t id) const override { return id == 7 ? &texture : nullptr; }
+};
+
+TEST_F(GLRendererTest, UIDrawsOnTopClippedAndReuploadsChangedTextures)
+{
+    Load([](Scene& s) { AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1}; });
+    ui::UIDrawList list;
+    const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
+    list.vertices = {{{0, 0}, {0, 0}, 0xFFFFFFFFu}, {{w, 0}, {1, 0}, 0xFFFFFFFFu}, {{w, h}, {1, 1}, 0xFFFFFFFFu}, {{0, h}, {0, 1}, 0xFFFFFFFFu}};
+    list.indices = {0, 1, 2, 0, 2, 3};
+    // Clipped to the lower half in the UI's y-up pixels, which is the bottom of the image.
+    list.commands = {{7, 0, 6, Vec4(0, 0, w, h / 2)}};
+    OneTexture textures;
+    Image image = Render(&list, &textures);
+    EXPECT_GT(image.At(kWidth / 2, kHeight - 5).b, 0.9f);
+    EXPECT_LT(image.At(kWidth / 2, 5).b, 0.1f);
+
+    textures.texture.rgba = {0, 255, 0, 255};
+    ++textures.texture.version;
+    image = Render(&list, &textures);
+    EXPECT_GT(image.At(kWidth / 2, kHeight - 5).g, 0.9f);
+    EXPECT_LT(image.At(kWidth / 2, kHeight - 5).b, 0.1f);
+}
+
+TEST_F(GLRendererTest, ChangedMeshesAreUploadedAgainAndHiddenRenderersSkipped)
+{
+    std::shared_ptr<Mesh> mesh = Mesh::Box(Vec3(0.2f));
+    MeshRenderer* renderer = nullptr;
+    Load([&](Scene& s) {
+        AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
+        auto white = std::make_shared<Material>("White", Color::White());
+        white->unlit = true;
+        renderer = &s.CreateObject("Box").AddComponent<MeshRenderer>(mesh, white);
+    });
+    EXPECT_LT(Render().Luma(kWidth / 2 - 100, kHeight / 2), 0.1f);
+    *mesh = *Mesh::Box(Vec3(3.0f, 0.2f, 0.2f)); // a wide bar now, same mesh object
+    mesh->MarkChanged();
+    EXPECT_GT(Render().Luma(kWidth / 2 - 100, kHeight / 2), 0.9f);
+    renderer->SetEnabled(false);
+    EXPECT_LT(Render().Luma(kWidth / 2, kHeight / 2), 0.1f);
+}
+
+} // namespace
