@@ -31,15 +31,12 @@ void Selectable::OnAttach()
 
 void Selectable::ApplyTint()
 {
-    Graphic* g = targetGraphic ? targetGraphic : gameObject().GetComponent<Graphic>();
-    if (!g)
-        return;
-    if (!IsInteractable())
-        g->tint = colors.disabled;
-    else if (m_pressCount > 0)
-        g->tint = colors.pressed;
-    else
-        g->tint = colors.normal;
+    bool enabled = IsInteractable();
+    if (Graphic* g = targetGraphic ? targetGraphic : gameObject().GetComponent<Graphic>())
+        g->tint = !enabled ? colors.disabled : m_pressCount > 0 ? colors.pressed : colors.normal;
+    Color content{1.0f, 1.0f, 1.0f, enabled ? 1.0f : colors.disabled.a};
+    for (Graphic* g : contentGraphics)
+        g->tint = content;
 }
 
 void Selectable::Update() { ApplyTint(); }

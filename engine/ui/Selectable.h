@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
+#include <vector>
+
 namespace engine::ui
 {
 
@@ -35,6 +37,9 @@ public:
     /// The graphic tinted for pressed and disabled looks; the Graphic on this object when null.
     Graphic* targetGraphic = nullptr;
     ColorBlock colors;
+    /// Labels and icons on the control: they keep their colour but take the disabled alpha, so a
+    /// locked button reads as locked all over.
+    std::vector<Graphic*> contentGraphics;
 
     /// interactable, and no CanvasGroup above says otherwise.
     bool IsInteractable() const;

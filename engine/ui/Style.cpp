@@ -135,7 +135,10 @@ StyledButton MakeButton(GameObject& parent, std::string name, std::string_view l
             t.shadowColor = Color::Clear();
         }
         out.label = &t;
+        button.contentGraphics.push_back(&t);
     }
+    if (out.icon)
+        button.contentGraphics.push_back(out.icon);
     return out;
 }
 
@@ -167,6 +170,7 @@ StyledSlider MakeSlider(GameObject& parent, std::string name, Vec2 size, float m
     slider.targetGraphic = &handle;
     slider.fillRect = &fill.rectTransform();
     slider.handleRect = &handle.rectTransform();
+    slider.contentGraphics = {&fill};
     slider.SetRange(minValue, maxValue);
     slider.SetValueWithoutNotify(value);
     return {slider, track, fill, handle};
@@ -199,6 +203,8 @@ StyledToggle MakeToggle(GameObject& parent, std::string name, std::string_view l
     Toggle& toggle = object.AddComponent<Toggle>();
     toggle.targetGraphic = &frame;
     toggle.graphic = &check;
+    if (text)
+        toggle.contentGraphics.push_back(text);
     toggle.SetIsOnWithoutNotify(isOn);
     return {toggle, frame, check, text};
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What the UI hands the renderer each frame: triangles in screen pixels, batched by texture and clip
-// rectangle, drawn in order with alpha blending (premultiplied: no; straight alpha, src-alpha /
-// one-minus-src-alpha) and a scissor of clipRect. Textures are found by id through IUITextureSource;
-// upload again whenever a texture's version changes.
+// rectangle. Draw the commands in order with straight (not premultiplied) alpha blending, src-alpha /
+// one-minus-src-alpha, vertex colour times texel, and a scissor of clipRect (which is y up from the
+// bottom left, as glScissor takes it). Textures are found by id through IUITextureSource; upload
+// again whenever a texture's version changes. Linear filtering suits every UI texture.
 #include "engine/core/Math.h"
 
 #include <cstdint>

@@ -192,6 +192,16 @@ TEST(Buttons, NonInteractableButtonsFireNothingButStillBlock)
     EXPECT_EQ(n.release, 2);
     f.Up(3, {500, 500});
     EXPECT_EQ(n.click, 0);
+
+    // A locked styled button fades its label with its background.
+    StyledButton locked = MakeButton(f.canvas->gameObject(), "level", "Level 5");
+    locked.button.interactable = false;
+    f.Frame();
+    EXPECT_FLOAT_EQ(locked.background.tint.a, locked.button.colors.disabled.a);
+    EXPECT_FLOAT_EQ(locked.label->tint.a, locked.button.colors.disabled.a);
+    locked.button.interactable = true;
+    f.Frame();
+    EXPECT_FLOAT_EQ(locked.label->tint.a, 1.0f);
 }
 
 TEST(Fingers, PedalHeldWhileAnotherFingerTurnsTheWheel)
