@@ -33,6 +33,8 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_FALSE(world.Shown("Confetti"));
     EXPECT_FALSE(world.Shown("BrakeRelease"));
     EXPECT_EQ(world.engine.Platform().TargetFrameRate(), LevelManager::kTargetFrameRate);
+    EXPECT_EQ(dynamic_cast<engine::HeadlessPlatform&>(world.engine.Platform()).sleepTimeout,
+              engine::IPlatform::kNeverSleep);
     EXPECT_EQ(r.mainCamera->opaqueSortMode, engine::OpaqueSortMode::NoDistanceSort);
     world.Seconds(0.3f);
     EXPECT_NEAR(world.refs.steering->transform().LocalScale().x, 1.0f, 1e-4f);
