@@ -146,6 +146,22 @@ void EventSystem::Awake()
     m_captures.reserve(10);
 }
 
+void EventSystem::OnDisable()
+{
+    // Controls held when input stops being handled are let go, so no pedal stays down.
+    for (size_t i = 0; i < m_captures.size(); ++i)
+    {
+        Capture& c = m_captures[i];
+        if (Selectable* s = c.control)
+        {
+            c.control = nullptr;
+            --s->m_pressCount;
+            s->OnPointerCancel({c.fingerId, c.lastPosition, Vec2(0.0f), c.pressPosition});
+        }
+    }
+    m_captures.clear();
+}
+
 void EventSystem::OnDestroy()
 {
     for (Capture& c : m_captures)
@@ -224,9 +240,12 @@ void EventSystem::Update()
         Capture* c = Find(t.fingerId);
         if (!c)
         {
-            // A finger we have not seen down (it began before this system woke) is taken as new.
-            if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+            // A finger already down before this system saw it (held through a scene load, say) is
+            // tracked but presses nothing: the tap that loaded the menu must not press its buttons.
+            if (t.phase == TouchPhase::Began)
                 Begin(t.fingerId, t.position);
+            else if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
+                m_captures.push_back({t.fingerId, nullptr, IsPointerOverUI(t.position), t.position, t.position});
             continue;
         }
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)

@@ -52,6 +52,7 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnDisable() override;
     void OnDestroy() override;
 
     /// Drops every finger a control holds, telling it so (called when it is disabled or destroyed).

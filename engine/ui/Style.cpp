@@ -113,7 +113,8 @@ StyledButton MakeButton(GameObject& parent, std::string name, std::string_view l
     float iconSize = size.y - 2.0f * pad;
     if (icon != Sprite::None)
     {
-        out.icon = &MakeIcon(object, "Icon", icon, {iconSize, iconSize});
+        out.icon = &MakeIcon(object, "Icon", icon, {iconSize, iconSize},
+                             kind == ButtonKind::Primary ? style::kTextDark : Color::White());
         if (!label.empty())
             out.icon->rectTransform().AnchorAt({0.0f, 0.5f}, {pad * 1.5f, 0.0f}, {iconSize, iconSize});
     }

@@ -43,6 +43,8 @@ public:
     Color shadowColor = Color::Clear(); ///< alpha 0: no shadow
     Vec2 shadowOffset{0.0f, -2.0f};     ///< canvas units
 
+    /// Labels let touches through by default: a finger on a button's label is the button's, and
+    /// a score over the 3D view should not stop the camera turning.
     Text() { raycastTarget = false; }
 };
 

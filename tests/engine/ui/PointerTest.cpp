@@ -148,6 +148,31 @@ TEST(Buttons, ASecondEventSystemDoesNotHandleTouchesTwice)
     EXPECT_TRUE(log.Contains("A second EventSystem is idle"));
 }
 
+TEST(Buttons, AFingerAlreadyDownPressesNothingAndStoppingInputLetsGo)
+{
+    UIFixture f;
+    Button& b = f.Make<Button>("b", {500, 500}, {200, 100});
+    Counter n;
+    n.Bind(b);
+    // The finger that tapped "Play" in the last scene is still down when this one's system starts.
+    f.events->SetEnabled(false);
+    f.Down(1, {500, 500});
+    f.events->SetEnabled(true);
+    f.Move(1, {505, 500});
+    EXPECT_TRUE(f.events->IsAnyPointerOverUI());
+    f.Up(1, {505, 500});
+    EXPECT_EQ(n.press + n.click, 0);
+
+    // Switching the system off while a pedal is held releases the pedal.
+    f.Down(2, {500, 500});
+    ASSERT_EQ(n.press, 1);
+    f.events->SetEnabled(false);
+    EXPECT_EQ(n.release, 1);
+    EXPECT_FALSE(b.IsPressed());
+    f.Up(2, {500, 500});
+    EXPECT_EQ(n.click, 0);
+}
+
 TEST(Buttons, NonInteractableButtonsFireNothingButStillBlock)
 {
     UIFixture f;
