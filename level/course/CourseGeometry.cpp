@@ -45,7 +45,9 @@ bool BoxesOverlap(const Footprint& a, const Footprint& b, float tolerance)
     return true;
 }
 
-std::vector<Footprint> Blockers(const CourseData& course)
+} // namespace
+
+std::vector<Footprint> CourseBlockers(const CourseData& course)
 {
     std::vector<Footprint> out;
     out.reserve(course.obstacles.size() + course.decoration.size());
@@ -59,7 +61,10 @@ std::vector<Footprint> Blockers(const CourseData& course)
     return out;
 }
 
-} // namespace
+engine::Vec2 FootprintReach(const Footprint& footprint)
+{
+    return {ProjectedRadius(footprint, {1.0f, 0.0f}), ProjectedRadius(footprint, {0.0f, 1.0f})};
+}
 
 Footprint CarFootprint(const GroundPose& pose)
 {
@@ -139,7 +144,7 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     const Vec2 half = course.ground.size * 0.5f;
     const int columns = std::max(1, static_cast<int>(std::ceil(course.ground.size.x / cellSize)));
     const int rows = std::max(1, static_cast<int>(std::ceil(course.ground.size.y / cellSize)));
-    const std::vector<Footprint> blockers = Blockers(course);
+    const std::vector<Footprint> blockers = CourseBlockers(course);
 
     auto cellCentre = [&](int c, int r) {
         return Vec2{-half.x + (c + 0.5f) * cellSize, -half.y + (r + 0.5f) * cellSize};

@@ -4,6 +4,7 @@
 #include "level/course/CourseData.h"
 
 #include <string>
+#include <vector>
 
 namespace kerbside
 {
@@ -30,6 +31,11 @@ float DistanceTo(const Footprint& footprint, engine::Vec2 point);
 /// Whether the whole footprint lies on the ground.
 bool InsideGround(const Ground& ground, const Footprint& footprint);
 bool InsideGround(const Ground& ground, engine::Vec2 point);
+
+/// Footprints of everything the car can hit: obstacles and solid decoration.
+std::vector<Footprint> CourseBlockers(const CourseData& course);
+/// Half of the footprint's span along the world x and z axes, metres.
+engine::Vec2 FootprintReach(const Footprint& footprint);
 
 struct PathSearch
 {

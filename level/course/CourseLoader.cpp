@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "level/course/CourseGeometry.h"
+#include "level/course/CourseManoeuvre.h"
 
 #include <nlohmann/json.hpp>
 
@@ -867,15 +868,24 @@ std::vector<CourseCheck> CheckAllCourses(const std::filesystem::path& assetsDir)
         havePractice = havePractice || *level == kPracticeLevel;
         const CourseResult result = LoadCourse(path);
         check.ok = result.Ok();
-        if (result)
+        if (!result)
         {
-            const CourseData& c = result.Value();
+            check.message = result.Error().Describe();
+            checks.push_back(std::move(check));
+            continue;
+        }
+        const CourseData& c = result.Value();
+        // The loader's flood only proves there is room; this proves the car can turn into the bay.
+        const ManoeuvreSearch parking = FindManoeuvre(c);
+        check.ok = parking.found;
+        if (!parking.found)
+            check.message = CourseError{check.file, "spot", parking.reason}.Describe();
+        else
             check.message = "\"" + c.name + "\": " + std::to_string(c.obstacles.size()) + " obstacles, bay " +
                             Metres(c.spot.width) + " x " + Metres(c.spot.length) + " m" +
-                            (c.timeToComplete > 0.0f ? ", " + Metres(c.timeToComplete) + " s" : "");
-        }
-        else
-            check.message = result.Error().Describe();
+                            (c.timeToComplete > 0.0f ? ", " + Metres(c.timeToComplete) + " s" : "") +
+                            ", parks in " + std::to_string(parking.moves) +
+                            (parking.moves == 1 ? " move" : " moves");
         checks.push_back(std::move(check));
     }
     if (!havePractice)

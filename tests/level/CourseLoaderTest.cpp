@@ -2,6 +2,7 @@
 #include "level/course/CourseLoader.h"
 #include "engine/core/Log.h"
 #include "level/course/CourseGeometry.h"
+#include "level/course/CourseManoeuvre.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -359,6 +360,51 @@ TEST_F(CourseFolder, CheckReportsStrayFilesAndAMissingPracticeGround)
     EXPECT_EQ(checks[1].file, "level_1.json");
     EXPECT_FALSE(checks[2].ok);
     EXPECT_EQ(checks[2].file, "practice.json");
+}
+
+} // namespace
+
+namespace
+{
+
+// A lane that turns a right angle into a second lane with the bay at its end, walls all round.
+kerbside::CourseData CornerCourse(float laneWidth)
+{
+    using namespace kerbside;
+    const float half = laneWidth * 0.5f;
+    auto wall = [](float x, float z, float sizeX, float sizeZ) {
+        return json{{"kind", "wall"}, {"position", {x, z}}, {"size", {sizeX, 2.0f, sizeZ}}};
+    };
+    json course = {
+        {"level", 1},
+        {"ground", {{"size", {40, 40}}}},
+        {"start", {{"position", {0, -15}}, {"yaw", 0}}},
+        {"spot", {{"position", {11.5f, 5 + half}}, {"yaw", 90}, {"width", 2.6}, {"length", 5.5}}},
+        {"obstacles",
+         {wall(-half - 0.15f, (-19 + 5 + laneWidth + 0.3f) / 2, 0.3f, 24 + laneWidth + 0.3f),
+          wall(half + 0.15f, -7, 0.3f, 24),
+          wall((15 - half - 0.3f) / 2, 5 + laneWidth + 0.15f, 15 + half + 0.3f, 0.3f),
+          wall((half + 15) / 2, 4.85f, 15 - half, 0.3f),
+          wall(15.15f, (10 + laneWidth) / 2, 0.3f, laneWidth + 0.6f)}},
+    };
+    const CourseResult result = ParseCourse(course.dump(), "corner.json");
+    EXPECT_TRUE(result) << result.Error().Describe();
+    return result ? result.Value() : CourseData{};
+}
+
+TEST(CourseManoeuvre, ACarThatFitsTheLanesMustStillBeAbleToTurnTheCorner)
+{
+    // 2.8 m lanes have room for the car's width, so the loader's flood passes them, but a 4.4 m car
+    // with a 5.5 m turning circle cannot get round a square corner between them.
+    const CourseData narrow = CornerCourse(2.8f);
+    EXPECT_TRUE(FindDrivablePath(narrow).found);
+    const ManoeuvreSearch stuck = FindManoeuvre(narrow);
+    EXPECT_FALSE(stuck.found);
+    EXPECT_NE(stuck.reason.find("cannot be manoeuvred"), std::string::npos) << stuck.reason;
+
+    const ManoeuvreSearch wide = FindManoeuvre(CornerCourse(7.0f));
+    EXPECT_TRUE(wide.found) << wide.reason;
+    EXPECT_GE(wide.moves, 1);
 }
 
 } // namespace

@@ -1,0 +1,345 @@
+#include "level/course/CourseManoeuvre.h"
+
+#include "level/course/CourseGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <queue>
+#include <vector>
+
+namespace kerbside
+{
+namespace
+{
+
+using engine::Vec2;
+
+constexpr float kFieldCell = 0.1f;     ///< metres per cell of the clearance field
+constexpr float kFieldCap = 4.0f;      ///< metres; room beyond this makes no difference
+constexpr float kStateCell = 0.3f;     ///< metres per cell of the search's visited set
+constexpr int kHeadings = 72;          ///< 5 degree heading bins
+constexpr float kStep = 0.75f;         ///< metres driven per search step (leaves a state cell)
+constexpr int kSubSteps = 3;           ///< collision checks per step
+constexpr int kMaxExpansions = 400000; ///< gives up beyond this: a course this hard is a design fault
+constexpr int kCircles = 8;            ///< discs along the car that together cover its rectangle
+constexpr float kReverseCost = 1.5f;   ///< a metre in reverse counts as this many
+constexpr float kSwitchCost = 2.0f;    ///< metres added for each change of direction
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// Free room round every point of the ground, to the nearest thing the car can hit or the edge.
+class ClearanceField
+{
+public:
+    ClearanceField(const CourseData& course)
+        : m_half(course.ground.size * 0.5f),
+          m_columns(std::max(1, static_cast<int>(std::ceil(course.ground.size.x / kFieldCell)))),
+          m_rows(std::max(1, static_cast<int>(std::ceil(course.ground.size.y / kFieldCell)))),
+          m_room(static_cast<size_t>(m_columns) * m_rows)
+    {
+        for (int r = 0; r < m_rows; ++r)
+        {
+            for (int c = 0; c < m_columns; ++c)
+            {
+                const Vec2 p = Centre(c, r);
+                m_room[Index(c, r)] =
+                    std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
+            }
+        }
+        for (const Footprint& f : CourseBlockers(course))
+            Mark(f);
+    }
+
+    /// Room at a point, metres; none off the ground.
+    float Room(Vec2 p) const
+    {
+        const int c = static_cast<int>(std::floor((p.x + m_half.x) / kFieldCell));
+        const int r = static_cast<int>(std::floor((p.y + m_half.y) / kFieldCell));
+        if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+            return 0.0f;
+        return m_room[Index(c, r)];
+    }
+
+    int Columns() const { return m_columns; }
+    int Rows() const { return m_rows; }
+    size_t Index(int c, int r) const { return static_cast<size_t>(r) * m_columns + c; }
+    Vec2 Centre(int c, int r) const
+    {
+        return {-m_half.x + (c + 0.5f) * kFieldCell, -m_half.y + (r + 0.5f) * kFieldCell};
+    }
+    std::pair<int, int> CellOf(Vec2 p) const
+    {
+        return {std::clamp(static_cast<int>((p.x + m_half.x) / kFieldCell), 0, m_columns - 1),
+                std::clamp(static_cast<int>((p.y + m_half.y) / kFieldCell), 0, m_rows - 1)};
+    }
+    float RoomAt(size_t index) const { return m_room[index]; }
+
+private:
+    void Mark(const Footprint& f)
+    {
+        const Vec2 reach = FootprintReach(f) + Vec2(kFieldCap);
+        const auto [c0, r0] = CellOf(f.centre - reach);
+        const auto [c1, r1] = CellOf(f.centre + reach);
+        for (int r = r0; r <= r1; ++r)
+        {
+            for (int c = c0; c <= c1; ++c)
+            {
+                float& room = m_room[Index(c, r)];
+                room = std::min(room, DistanceTo(f, Centre(c, r)));
+            }
+        }
+    }
+
+    Vec2 m_half;
+    int m_columns, m_rows;
+    std::vector<float> m_room;
+};
+
+// Distance over free ground from every cell to the bay, for the car's centre: a lower bound the
+// search steers by (it ignores turning, so it never overstates by much).
+std::vector<float> DistanceToBay(const ClearanceField& field, Vec2 bay, float needed)
+{
+    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
+    using Item = std::pair<float, size_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const auto [bc, br] = field.CellOf(bay);
+    distance[field.Index(bc, br)] = 0.0f;
+    open.push({0.0f, field.Index(bc, br)});
+    const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    while (!open.empty())
+    {
+        const auto [d, index] = open.top();
+        open.pop();
+        if (d > distance[index])
+            continue;
+        const int c = static_cast<int>(index % field.Columns());
+        const int r = static_cast<int>(index / field.Columns());
+        for (const auto& step : steps)
+        {
+            const int nc = c + step[0], nr = r + step[1];
+            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+                continue;
+            const size_t next = field.Index(nc, nr);
+            if (field.RoomAt(next) < needed)
+                continue;
+            const float nd = d + kFieldCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
+            if (nd < distance[next])
+            {
+                distance[next] = nd;
+                open.push({nd, next});
+            }
+        }
+    }
+    return distance;
+}
+
+struct Pose
+{
+    Vec2 axle;     ///< rear axle centre, metres
+    float heading; ///< radians; 0 faces +Z, positive turns towards +X
+};
+
+Vec2 Forward(float heading)
+{
+    return {std::sin(heading), std::cos(heading)};
+}
+
+// Drives a distance (negative in reverse) along an arc of the given curvature (1/m, positive right).
+Pose Drive(const Pose& from, float distance, float curvature)
+{
+    if (std::abs(curvature) < 1e-6f)
+        return {from.axle + Forward(from.heading) * distance, from.heading};
+    const float turned = from.heading + curvature * distance;
+    const Vec2 delta{(std::cos(from.heading) - std::cos(turned)) / curvature,
+                     (std::sin(turned) - std::sin(from.heading)) / curvature};
+    return {from.axle + delta, turned};
+}
+
+class Parker
+{
+public:
+    Parker(const CourseData& course, const CarShape& car, float margin)
+        : m_course(course), m_car(car), m_margin(margin), m_field(course),
+          m_centreOffset(car.length * 0.5f - car.rearOverhang),
+          m_discRadius(std::sqrt(car.width * car.width * 0.25f +
+                                 (car.length / (2.0f * kCircles)) * (car.length / (2.0f * kCircles)))),
+          m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.width * 0.5f + margin)),
+          m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
+          m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),
+          m_closed(static_cast<size_t>(m_columns) * m_rows * kHeadings, 0)
+    {
+    }
+
+    ManoeuvreSearch Run();
+
+private:
+    struct Node
+    {
+        Pose pose;
+        float cost;
+        int parent;
+        int8_t direction; ///< +1 forward, -1 reverse, 0 at the start
+    };
+
+    Vec2 CarCentre(const Pose& p) const { return p.axle + Forward(p.heading) * m_centreOffset; }
+
+    bool Clear(const Pose& p) const
+    {
+        const Vec2 f = Forward(p.heading);
+        const Vec2 rearBumper = p.axle - f * m_car.rearOverhang;
+        for (int i = 0; i < kCircles; ++i)
+        {
+            const Vec2 centre = rearBumper + f * (m_car.length * (2 * i + 1) / (2.0f * kCircles));
+            if (m_field.Room(centre) < m_discRadius + m_margin)
+                return false;
+        }
+        return true;
+    }
+
+    bool Parked(const Pose& p) const
+    {
+        // Every corner of the car within the bay, measured to the middle of its lines.
+        const ParkingBay& bay = m_course.spot;
+        const float yaw = bay.pose.yaw * engine::math::kDegToRad;
+        const Vec2 across{std::cos(yaw), -std::sin(yaw)}, along{std::sin(yaw), std::cos(yaw)};
+        const Vec2 half{bay.width * 0.5f - bay.lineWidth * 0.5f, bay.length * 0.5f - bay.lineWidth * 0.5f};
+        const Vec2 f = Forward(p.heading), right{f.y, -f.x};
+        const Vec2 centre = CarCentre(p);
+        for (float s : {-1.0f, 1.0f})
+        {
+            for (float t : {-1.0f, 1.0f})
+            {
+                const Vec2 corner = centre + f * (t * m_car.length * 0.5f) + right * (s * m_car.width * 0.5f);
+                const Vec2 d = corner - bay.pose.position;
+                if (std::abs(glm::dot(d, across)) > half.x || std::abs(glm::dot(d, along)) > half.y)
+                    return false;
+            }
+        }
+        return true;
+    }
+
+    float Heuristic(const Pose& p) const
+    {
+        const auto [c, r] = m_field.CellOf(CarCentre(p));
+        return m_toBay[m_field.Index(c, r)];
+    }
+
+    int64_t Bin(const Pose& p) const
+    {
+        const Vec2 half = m_course.ground.size * 0.5f;
+        const int c = static_cast<int>(std::floor((p.axle.x + half.x) / kStateCell));
+        const int r = static_cast<int>(std::floor((p.axle.y + half.y) / kStateCell));
+        if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+            return -1;
+        const float turn = std::fmod(p.heading, 2.0f * engine::math::kPi);
+        int h = static_cast<int>(std::floor((turn < 0 ? turn + 2.0f * engine::math::kPi : turn) /
+                                            (2.0f * engine::math::kPi) * kHeadings));
+        h = std::clamp(h, 0, kHeadings - 1);
+        return (static_cast<int64_t>(r) * m_columns + c) * kHeadings + h;
+    }
+
+    ManoeuvreSearch Finish(int last, int expansions) const
+    {
+        ManoeuvreSearch result;
+        result.found = true;
+        result.expansions = expansions;
+        int8_t direction = 0;
+        for (int i = last; i >= 0 && m_nodes[i].parent >= 0; i = m_nodes[i].parent)
+        {
+            result.length += kStep;
+            if (m_nodes[i].direction != direction)
+                ++result.moves;
+            direction = m_nodes[i].direction;
+        }
+        return result;
+    }
+
+    const CourseData& m_course;
+    CarShape m_car;
+    float m_margin;
+    ClearanceField m_field;
+    float m_centreOffset;
+    float m_discRadius;
+    std::vector<float> m_toBay;
+    int m_columns, m_rows;
+    std::vector<uint8_t> m_closed;
+    std::vector<Node> m_nodes;
+};
+
+ManoeuvreSearch Parker::Run()
+{
+    const float startHeading = m_course.start.yaw * engine::math::kDegToRad;
+    const Pose start{m_course.start.position - Forward(startHeading) * m_centreOffset, startHeading};
+    ManoeuvreSearch failed;
+    if (!Clear(start))
+    {
+        failed.reason = "the car has less than " + std::to_string(m_margin) + " m of room at the start";
+        return failed;
+    }
+    if (!std::isfinite(Heuristic(start)))
+    {
+        failed.reason = "the bay cannot be reached from the start";
+        return failed;
+    }
+    using Item = std::pair<float, int>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    m_nodes.push_back({start, 0.0f, -1, 0});
+    open.push({Heuristic(start), 0});
+    const float curvature = 1.0f / m_car.turningRadius;
+    int expansions = 0;
+    while (!open.empty() && expansions < kMaxExpansions)
+    {
+        const int index = open.top().second;
+        open.pop();
+        const Node node = m_nodes[index];
+        const int64_t bin = Bin(node.pose);
+        if (bin < 0 || m_closed[static_cast<size_t>(bin)])
+            continue;
+        m_closed[static_cast<size_t>(bin)] = 1;
+        ++expansions;
+        for (int8_t direction : {int8_t(1), int8_t(-1)})
+        {
+            for (float steer : {-1.0f, 0.0f, 1.0f})
+            {
+                Pose pose = node.pose;
+                bool clear = true;
+                bool parked = false;
+                for (int s = 0; s < kSubSteps && clear && !parked; ++s)
+                {
+                    pose = Drive(pose, direction * kStep / kSubSteps, steer * curvature);
+                    clear = Clear(pose);
+                    parked = clear && Parked(pose);
+                }
+                if (!clear)
+                    continue;
+                const float h = Heuristic(pose);
+                if (!std::isfinite(h))
+                    continue;
+                float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
+                if (node.direction != 0 && node.direction != direction)
+                    cost += kSwitchCost;
+                m_nodes.push_back({pose, cost, index, direction});
+                if (parked)
+                    return Finish(static_cast<int>(m_nodes.size()) - 1, expansions);
+                const int64_t next = Bin(pose);
+                if (next >= 0 && !m_closed[static_cast<size_t>(next)])
+                    open.push({cost + h, static_cast<int>(m_nodes.size()) - 1});
+            }
+        }
+    }
+    failed.expansions = expansions;
+    failed.reason = "the car cannot be manoeuvred from the start into the bay";
+    return failed;
+}
+
+} // namespace
+
+ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarShape& car, float margin)
+{
+    Parker parker(course, car, margin);
+    return parker.Run();
+}
+
+} // namespace kerbside
