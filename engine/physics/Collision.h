@@ -18,7 +18,8 @@ struct ContactPoint
     float separation = 0.0f; ///< metres, negative when penetrating
 };
 
-/// A contact as one side sees it: every field describes the OTHER side.
+/// A contact as one side sees it: every field describes the OTHER side. In an exit caused by the
+/// other side being destroyed, collider, gameObject and rigidbody are null.
 struct Collision
 {
     Collider* collider = nullptr;

@@ -122,6 +122,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(&scene)
     m_previous.reserve(256);
     m_events.reserve(256);
     m_delivering.reserve(256);
+    m_changed.reserve(64);
 }
 
 PhysicsWorld::~PhysicsWorld()
@@ -169,8 +170,9 @@ void PhysicsWorld::AddBody(Rigidbody& rb)
 void PhysicsWorld::RemoveBody(Rigidbody& rb)
 {
     BodyRecord* b = rb.m_record;
-    if (!b)
-        return;
+    auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [&](const auto& p) { return p.get() == b; });
+    if (!b || it == m_bodies.end())
+        return; // not ours (an object moved to another scene keeps its old world's record)
     if (b->inWorld)
     {
         rb.m_velocity = FromBt(b->body->getLinearVelocity());
@@ -188,7 +190,6 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb)
             e.receiverBody = nullptr;
     }
     rb.m_record = nullptr;
-    auto it = std::find_if(m_bodies.begin(), m_bodies.end(), [&](const auto& p) { return p.get() == b; });
     m_bodies.erase(it);
     m_structureDirty = true;
 }
@@ -207,11 +208,11 @@ void PhysicsWorld::AddCollider(Collider& collider)
 void PhysicsWorld::RemoveCollider(Collider& collider)
 {
     ShapeRecord* s = collider.m_record;
-    if (!s)
+    auto it = std::find_if(m_shapes.begin(), m_shapes.end(), [&](const auto& p) { return p.get() == s; });
+    if (!s || it == m_shapes.end())
         return;
     Unplace(*s);
     collider.m_record = nullptr;
-    auto it = std::find_if(m_shapes.begin(), m_shapes.end(), [&](const auto& p) { return p.get() == s; });
     m_shapes.erase(it);
     m_structureDirty = true;
 }
@@ -246,10 +247,11 @@ void PhysicsWorld::AddWheel(WheelCollider& wheel)
 
 void PhysicsWorld::RemoveWheel(WheelCollider& wheel)
 {
-    if (!wheel.m_inWorld)
+    auto it = std::find(m_wheels.begin(), m_wheels.end(), &wheel);
+    if (!wheel.m_inWorld || it == m_wheels.end())
         return;
     wheel.m_inWorld = false;
-    m_wheels.erase(std::find(m_wheels.begin(), m_wheels.end(), &wheel));
+    m_wheels.erase(it);
     for (auto& b : m_bodies)
     {
         auto it = std::find(b->wheels.begin(), b->wheels.end(), &wheel);
@@ -364,6 +366,7 @@ void PhysicsWorld::Place(ShapeRecord& s)
         }
     }
     s.placed = true;
+    m_watchDirty = true;
     if (s.body && !s.trigger)
     {
         if (dynamic_cast<MeshCollider*>(&c))
@@ -376,7 +379,8 @@ void PhysicsWorld::Place(ShapeRecord& s)
         s.body->rebuild = true;
         return;
     }
-    BuildShape(s, c.transform().LossyScale());
+    s.builtScale = c.transform().LossyScale();
+    BuildShape(s, s.builtScale);
     if (!s.shape)
         return;
     s.object = std::make_unique<btCollisionObject>();
@@ -433,7 +437,35 @@ void PhysicsWorld::Unplace(ShapeRecord& s)
     s.childIndex = -1;
     s.placed = false;
     m_structureDirty = true;
+    m_watchDirty = true;
 }
+
+namespace
+{
+
+ContactEvent MakeEvent(ContactEvent::Kind kind, const PairContact& p, bool forA)
+{
+    const ShapeRecord& me = forA ? *p.a : *p.b;
+    const ShapeRecord& other = forA ? *p.b : *p.a;
+    ContactEvent e;
+    e.kind = kind;
+    e.trigger = p.trigger;
+    e.receiver = me.collider;
+    e.receiverBody = me.body ? me.body->rb : nullptr;
+    Collision& c = e.collision;
+    c.collider = other.collider;
+    c.gameObject = &other.collider->gameObject();
+    c.rigidbody = other.body ? other.body->rb : nullptr;
+    const float sign = forA ? 1.0f : -1.0f;
+    c.relativeVelocity = p.relativeVelocity * sign;
+    c.impulse = p.impulseOnA * sign;
+    c.contactCount = p.count;
+    for (int i = 0; i < p.count; ++i)
+        c.contacts[i] = {p.points[i].point, p.points[i].normal * sign, p.points[i].separation};
+    return e;
+}
+
+} // namespace
 
 void PhysicsWorld::QueueRemovalExits(ShapeRecord& s)
 {
@@ -441,16 +473,9 @@ void PhysicsWorld::QueueRemovalExits(ShapeRecord& s)
     {
         if (p.a != &s && p.b != &s)
             continue;
-        ShapeRecord* other = p.a == &s ? p.b : p.a;
-        ContactEvent e;
-        e.kind = ContactEvent::Exit;
-        e.trigger = p.trigger;
-        e.receiver = other->collider;
-        e.receiverBody = other->body ? other->body->rb : nullptr;
-        e.collision.collider = s.collider;
-        e.collision.gameObject = &s.collider->gameObject();
-        e.collision.rigidbody = s.body ? s.body->rb : nullptr;
-        m_events.push_back(e);
+        // Both sides hear of it; a side that is inactive or destroyed by then is skipped at delivery.
+        m_events.push_back(MakeEvent(ContactEvent::Exit, p, true));
+        m_events.push_back(MakeEvent(ContactEvent::Exit, p, false));
     }
 }
 
@@ -657,39 +682,88 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, float dt)
     (void)dt;
 }
 
+void PhysicsWorld::RebuildWatch()
+{
+    m_watchDirty = false;
+    m_staticWatch.clear();
+    m_otherShapes.clear();
+    for (auto& sp : m_shapes)
+    {
+        ShapeRecord& s = *sp;
+        const Transform& t = s.collider->transform();
+        if (s.placed && !s.body && s.object && !t.Parent())
+        {
+            m_staticWatch.push_back({&s, &t, &s.collider->isTrigger, &s.collider->gameObject().layer, t.LocalPosition(),
+                                     t.LocalRotation(), t.LocalScale(), s.trigger, s.layer});
+        }
+        else
+        {
+            m_otherShapes.push_back(&s);
+        }
+    }
+}
+
+void PhysicsWorld::MoveStatic(ShapeRecord& s)
+{
+    if (s.collider->transform().LossyScale() != s.builtScale)
+    {
+        // A new scale needs a new shape.
+        Unplace(s);
+        Place(s);
+        return;
+    }
+    PlaceStaticObject(s);
+    m_world->updateSingleAabb(s.object.get());
+    SnapshotChain(s);
+    m_watchDirty = true;
+    // Bodies resting on it must notice.
+    for (auto& b : m_bodies)
+    {
+        if (b->inWorld)
+            b->body->activate(true);
+    }
+}
+
 void PhysicsWorld::PushStatics()
 {
-    for (auto& s : m_shapes)
+    // Root statics: one pass over a compact array.
+    m_changed.clear();
+    for (const StaticWatch& w : m_staticWatch)
     {
-        if (!s->placed || s->body || !s->object || !StaticMoved(*s))
+        const Transform& t = *w.transform;
+        if (*w.trigger != w.wasTrigger || *w.layer != w.wasLayer || t.Parent() || t.LocalPosition() != w.position ||
+            t.LocalRotation() != w.rotation || t.LocalScale() != w.scale)
+            m_changed.push_back(w.record);
+    }
+    for (ShapeRecord* s : m_otherShapes)
+    {
+        if (!s->placed)
             continue;
-        if (s->collider->transform().LossyScale() != s->chain.front().scale)
+        if (s->trigger != s->collider->isTrigger || s->layer != s->collider->gameObject().layer)
+            m_changed.push_back(s);
+        else if (!s->body && s->object && StaticMoved(*s))
+            m_changed.push_back(s);
+    }
+    for (ShapeRecord* s : m_changed)
+    {
+        if (s->trigger != s->collider->isTrigger || s->layer != s->collider->gameObject().layer)
         {
-            // A new scale needs a new shape.
+            // Settings the game may flip at any time: the collider is placed anew.
             Unplace(*s);
             Place(*s);
-            continue;
         }
-        PlaceStaticObject(*s);
-        m_world->updateSingleAabb(s->object.get());
-        SnapshotChain(*s);
-        // Bodies resting on it must notice.
-        for (auto& b : m_bodies)
+        else
         {
-            if (b->inWorld)
-                b->body->activate(true);
+            MoveStatic(*s);
         }
     }
 }
 
 void PhysicsWorld::Sync(float dt)
 {
-    // Settings the game can flip on colliders at any time.
-    for (auto& s : m_shapes)
-    {
-        if (s->placed && (s->trigger != s->collider->isTrigger || s->layer != s->collider->gameObject().layer))
-            Unplace(*s);
-    }
+    if (m_watchDirty)
+        RebuildWatch();
+    PushStatics();
     if (m_structureDirty)
     {
         m_structureDirty = false;
@@ -708,7 +782,8 @@ void PhysicsWorld::Sync(float dt)
     }
     for (auto& b : m_bodies)
         ApplySettings(*b, dt);
-    PushStatics();
+    if (m_watchDirty)
+        RebuildWatch();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -978,32 +1053,6 @@ void PhysicsWorld::GatherContacts()
     m_current.resize(out);
 }
 
-namespace
-{
-
-ContactEvent MakeEvent(ContactEvent::Kind kind, const PairContact& p, bool forA)
-{
-    const ShapeRecord& me = forA ? *p.a : *p.b;
-    const ShapeRecord& other = forA ? *p.b : *p.a;
-    ContactEvent e;
-    e.kind = kind;
-    e.trigger = p.trigger;
-    e.receiver = me.collider;
-    e.receiverBody = me.body ? me.body->rb : nullptr;
-    Collision& c = e.collision;
-    c.collider = other.collider;
-    c.gameObject = &other.collider->gameObject();
-    c.rigidbody = other.body ? other.body->rb : nullptr;
-    const float sign = forA ? 1.0f : -1.0f;
-    c.relativeVelocity = p.relativeVelocity * sign;
-    c.impulse = p.impulseOnA * sign;
-    c.contactCount = p.count;
-    for (int i = 0; i < p.count; ++i)
-        c.contacts[i] = {p.points[i].point, p.points[i].normal * sign, p.points[i].separation};
-    return e;
-}
-
-} // namespace
 
 void PhysicsWorld::QueueEvents()
 {

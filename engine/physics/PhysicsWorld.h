@@ -45,6 +45,22 @@ struct ShapeRecord
     bool trigger = false;                    ///< the isTrigger value it was built with
     int layer = 0;
     std::vector<TransformSnapshot> chain;    ///< static colliders: the poses they were built at
+    Vec3 builtScale{1.0f};                   ///< world scale the shape was built with
+};
+
+/// A root static collider's pose and settings as last seen, kept in one array so the per-step look
+/// for moved statics reads little memory.
+struct StaticWatch
+{
+    ShapeRecord* record;
+    const Transform* transform;
+    const bool* trigger; ///< the collider's isTrigger
+    const int* layer;    ///< its object's layer
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    bool wasTrigger;
+    int wasLayer;
 };
 
 struct BodyRecord
@@ -155,6 +171,8 @@ private:
     void RemoveBodyFromWorld(BodyRecord& b);
     void ApplySettings(BodyRecord& b, float dt);
     void PushStatics();
+    void RebuildWatch();
+    void MoveStatic(ShapeRecord& s);
     bool StaticMoved(const ShapeRecord& s) const;
     void SnapshotChain(ShapeRecord& s);
     void PlaceStaticObject(ShapeRecord& s);
@@ -178,6 +196,10 @@ private:
     std::vector<std::unique_ptr<ShapeRecord>> m_shapes;
     std::vector<WheelCollider*> m_wheels;
     bool m_structureDirty = false;
+    bool m_watchDirty = true;
+    std::vector<StaticWatch> m_staticWatch;  ///< root statics
+    std::vector<ShapeRecord*> m_otherShapes; ///< everything else: body parts, riding triggers, nested statics
+    std::vector<ShapeRecord*> m_changed;     ///< scratch
 
     std::vector<PairContact> m_current;   ///< this step's touching pairs, sorted
     std::vector<PairContact> m_previous;  ///< last step's

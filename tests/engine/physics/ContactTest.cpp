@@ -130,6 +130,24 @@ TEST_F(ContactTest, TriggersReportOverlapToBothSidesAndNeverPush)
         EXPECT_EQ(line.find("Collision"), std::string::npos) << line;
 }
 
+TEST_F(ContactTest, AFloorTurnedIntoATriggerLetsTheBodyFallThrough)
+{
+    engine::Rigidbody* box = nullptr;
+    engine::GameObject* floor = nullptr;
+    Load([&](engine::Scene& s) {
+        floor = &StaticBox(s, "Floor", {0, -0.5f, 0}, {10, 1, 10});
+        floor->AddComponent<ContactRecorder>(journal, "floor");
+        box = &DynamicBox(s, "Box", {0, 0.5f, 0}, {1, 1, 1});
+    });
+    Steps(10);
+    EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.02f);
+    floor->GetComponent<engine::BoxCollider>()->isTrigger = true;
+    Steps(40);
+    EXPECT_LT(box->transform().Position().y, -1.0f);
+    EXPECT_EQ(CountOf(journal, "floor:CollisionExit:Box"), 1);
+    EXPECT_EQ(CountOf(journal, "floor:TriggerEnter:Box"), 1);
+}
+
 TEST_F(ContactTest, TriggerOnAChildOfABodyReportsToTheBodysObject)
 {
     engine::Rigidbody* cart = nullptr;

@@ -73,16 +73,28 @@ TEST_F(QueryTest, RaycastNamesTheChildColliderOfACompoundBody)
     EXPECT_EQ(hit.collider->attachedRigidbody(), scene.Find("Body")->GetComponent<engine::Rigidbody>());
 }
 
-TEST_F(QueryTest, MovingAStaticColliderMovesWhatRaysAndBodiesMeet)
+TEST_F(QueryTest, MovingAStaticColliderOrItsParentMovesWhatRaysMeet)
 {
-    engine::GameObject* wall = nullptr;
-    engine::Scene& scene = Load([&](engine::Scene& s) { wall = &StaticBox(s, "Wall", {0, 0, 5}, {4, 4, 1}); });
-    Steps(1);
-    wall->transform().SetPosition({0, 0, 8});
-    Steps(1);
-    engine::RaycastHit hit{};
-    ASSERT_TRUE(engine::physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
-    EXPECT_NEAR(hit.distance, 7.5f, 1e-3f);
+    for (bool nested : {false, true})
+    {
+        engine::GameObject* moved = nullptr;
+        engine::Scene& scene = Load([&](engine::Scene& s) {
+            engine::GameObject& wall = StaticBox(s, "Wall", {0, 0, 5}, {4, 4, 1});
+            moved = &wall;
+            if (nested)
+            {
+                engine::GameObject& holder = s.CreateObject("Holder");
+                wall.transform().SetParent(&holder.transform());
+                moved = &holder;
+            }
+        });
+        Steps(1);
+        moved->transform().Translate({0, 0, 3});
+        Steps(1);
+        engine::RaycastHit hit{};
+        ASSERT_TRUE(engine::physics::Raycast(scene, {0, 0, 0}, {0, 0, 1}, 100, hit));
+        EXPECT_NEAR(hit.distance, 7.5f, 1e-3f) << (nested ? "parent moved" : "wall moved");
+    }
 }
 
 TEST_F(QueryTest, GravityCanBeChanged)
