@@ -193,17 +193,18 @@ struct ObstacleHits : engine::Behaviour
     int hits = 0;
 };
 
-TEST_P(Driving, ConeAndKerbAreHitNotPassedAtTopSpeed)
+TEST_P(Driving, ConeAndKerbAreHitAtTopSpeed)
 {
     struct Obstacle
     {
         const char* name;
         Vec3 position, size;
-        bool mayClimb; // low enough for a wheel to mount once the bumper has touched it
+        bool mayMount; // lower than the wheels: a car may bounce over it once it has touched it
     };
-    // Well beyond where three seconds of pedal take the car, so it meets them at its top speed.
-    for (const Obstacle& o : {Obstacle{"Cone", {0.0f, 0.35f, 40.0f}, {0.35f, 0.7f, 0.35f}, false},
-                              Obstacle{"Kerb", {0.0f, 0.2f, 40.0f}, {6.0f, 0.4f, 0.3f}, true}})
+    // A course's cone and kerb as the course loader sizes them, well beyond where three seconds of
+    // pedal take the car, so it meets them at its top speed.
+    for (const Obstacle& o : {Obstacle{"Cone", {0.0f, 0.375f, 40.0f}, {0.4f, 0.75f, 0.4f}, false},
+                              Obstacle{"Kerb", {0.0f, 0.075f, 40.0f}, {6.0f, 0.15f, 0.3f}, true}})
     {
         ObstacleHits* hits = nullptr;
         Make([&](engine::Scene& scene, CarParts& parts) {
@@ -224,7 +225,7 @@ TEST_P(Driving, ConeAndKerbAreHitNotPassedAtTopSpeed)
         }
         EXPECT_GE(hits->hits, 1) << o.name << ": the touch must be seen";
         // The body's origin sits mid-wheelbase, so a car that never got through stays short of it.
-        if (!o.mayClimb)
+        if (!o.mayMount)
         {
             EXPECT_LT(maxZ, o.position.z) << o.name;
         }
