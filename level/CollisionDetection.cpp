@@ -9,21 +9,37 @@
 namespace kerbside
 {
 
-void CollisionDetection::OnCollisionEnter(const engine::Collision& collision)
+engine::GameObject& CollisionDetection::HitObject(const engine::Collision& collision)
 {
-    // The body that was hit: an obstacle's own object, or its rigid body's when it has one.
+    // The body that was hit: its rigid body's object when it has one, else the collider's own.
     if (collision.rigidbody)
-        Touched(collision.rigidbody->transform());
-    else if (collision.gameObject)
-        Touched(collision.gameObject->transform());
+        return collision.rigidbody->gameObject();
+    return *collision.gameObject;
 }
 
-void CollisionDetection::OnTriggerEnter(engine::Collider& other) { Touched(other.transform()); }
-
-void CollisionDetection::Touched(engine::Transform& other)
+void CollisionDetection::OnCollisionEnter(const engine::Collision& collision)
 {
-    engine::GameObject& object = other.gameObject();
+    if (collision.rigidbody || collision.gameObject)
+        Touched(HitObject(collision));
+}
+
+void CollisionDetection::OnCollisionStay(const engine::Collision& collision)
+{
+    if ((collision.rigidbody || collision.gameObject) && &HitObject(collision) == m_lastObstacle)
+        m_lastContact = GetTime().time;
+}
+
+void CollisionDetection::OnTriggerEnter(engine::Collider& other) { Touched(other.gameObject()); }
+
+void CollisionDetection::Touched(engine::GameObject& object)
+{
     if (!object.CompareTag(kObstacleTag))
+        return;
+    const double now = GetTime().time;
+    const bool sameTouch = &object == m_lastObstacle && now - m_lastContact < kSameTouchSeconds;
+    m_lastObstacle = &object;
+    m_lastContact = now;
+    if (sameTouch)
         return;
     if (auto* animator = object.GetComponent<engine::Animator>())
         animator->SetEnabled(true);

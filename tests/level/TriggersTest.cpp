@@ -30,9 +30,11 @@ engine::GameObject& Barrier(LevelWorld& world)
     return world.Find("Obstacles")->transform().Children().front()->gameObject();
 }
 
-/// A contact with that object as the car's collision callbacks receive it.
+/// A separate touch of that object, a moment after the last, as the car's collision callbacks
+/// receive it.
 void Touch(LevelWorld& world, engine::GameObject& other)
 {
+    world.GameSeconds(CollisionDetection::kSameTouchSeconds + 0.1f);
     engine::Collision collision;
     collision.gameObject = &other;
     collision.collider = other.GetComponent<engine::Collider>();
@@ -56,6 +58,7 @@ TEST(LifeCounter, ARealHitCostsALifeAndStartsTheObstaclesAnimation)
     r.car.userControl->HandBreak(true);
     world.Seconds(1.0f);
 
+    // The barrier rocks back against the stopped car as it wobbles: still the one touch.
     EXPECT_EQ(r.gui->failedNumbers, 1);
     EXPECT_EQ(world.Label("Hits"), "1");
     EXPECT_TRUE(animator->IsEnabled());
