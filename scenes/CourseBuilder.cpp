@@ -34,8 +34,22 @@ constexpr float kLineHeight = 0.01f;   ///< paint lies just above the floor, met
 constexpr float kEdgeHeight = 0.5f;    ///< walls round the ground, metres
 constexpr float kEdgeThickness = 0.4f; ///< metres
 
-// Materials and textures are shared between the objects of one build: a course has a few colours
-// but a hundred cones, and the floor textures take a moment to generate.
+// Procedural textures never change once made, so every course built in the run shares one of each:
+// generating a floor texture takes longer than building the rest of a course.
+struct SharedTextures
+{
+    std::shared_ptr<Texture> paint, stripes;
+    std::shared_ptr<Texture> floors[4];
+};
+
+SharedTextures& Textures()
+{
+    static SharedTextures textures;
+    return textures;
+}
+
+// Materials are shared between the objects of one build: a course has a few colours but a hundred
+// cones. Each build makes its own, so tinting one course's material leaves the others alone.
 class Palette
 {
 public:
@@ -69,21 +83,23 @@ public:
 
     std::shared_ptr<Texture> Paint()
     {
-        if (!m_paint)
-            m_paint = Texture::PaintedLines();
-        return m_paint;
+        auto& paint = Textures().paint;
+        if (!paint)
+            paint = Texture::PaintedLines();
+        return paint;
     }
 
     std::shared_ptr<Texture> Stripes()
     {
-        if (!m_stripes)
-            m_stripes = Texture::Stripes(64, 4, Color::White(), Color{0.85f, 0.1f, 0.1f, 1});
-        return m_stripes;
+        auto& stripes = Textures().stripes;
+        if (!stripes)
+            stripes = Texture::Stripes(64, 4, Color::White(), Color{0.85f, 0.1f, 0.1f, 1});
+        return stripes;
     }
 
     std::shared_ptr<Texture> Floor(FloorLook look)
     {
-        auto& slot = m_floors[static_cast<int>(look)];
+        auto& slot = Textures().floors[static_cast<int>(look)];
         if (slot)
             return slot;
         switch (look)
@@ -113,8 +129,6 @@ private:
         std::shared_ptr<Material> material;
     };
     std::vector<Entry> m_entries;
-    std::shared_ptr<Texture> m_paint, m_stripes;
-    std::shared_ptr<Texture> m_floors[4];
 };
 
 Quat Yaw(float degrees)

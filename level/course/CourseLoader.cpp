@@ -821,20 +821,29 @@ CourseData LoadCourseOrPractice(const std::filesystem::path& assetsDir, int leve
 std::array<float, kLastLevel> LoadTimeToCompleteTable(const std::filesystem::path& assetsDir)
 {
     std::array<float, kLastLevel> table{};
+    std::string missing; // levels without a file yet: one line for all of them, not thirty
     for (int level = kFirstTimedLevel; level <= kLastTimedLevel; ++level)
     {
-        const CourseResult result = LoadCourseForLevel(assetsDir, level);
-        if (result)
+        table[level - 1] = kFallbackTimeToComplete;
+        std::error_code ec;
+        if (!std::filesystem::exists(CourseDirectory(assetsDir) / CourseFileName(level), ec))
         {
-            table[level - 1] = result.Value().timeToComplete;
+            missing += (missing.empty() ? "" : ", ") + std::to_string(level);
             continue;
         }
-        table[level - 1] = kFallbackTimeToComplete;
-        engine::Log::Warning(kCourseLogTag, "Time for level " + std::to_string(level) +
-                                                " failed: " + result.Error().Describe() + "; using " +
+        const CourseResult result = LoadCourseForLevel(assetsDir, level);
+        if (result)
+            table[level - 1] = result.Value().timeToComplete;
+        else
+            engine::Log::Warning(kCourseLogTag,
+                                 "Time for level " + std::to_string(level) +
+                                     " failed: " + result.Error().Describe() + "; using " +
+                                     std::to_string(static_cast<int>(kFallbackTimeToComplete)) + " s");
+    }
+    if (!missing.empty())
+        engine::Log::Warning(kCourseLogTag, "No course for timed levels " + missing + "; each gets " +
                                                 std::to_string(static_cast<int>(kFallbackTimeToComplete)) +
                                                 " s");
-    }
     return table;
 }
 

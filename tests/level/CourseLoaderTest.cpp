@@ -84,7 +84,8 @@ TEST(ShippedCourses, TimeTableHasTheTimedCoursesTimesAndFallsBackForTheRest)
     EXPECT_GT(table[44], 0.0f);
     EXPECT_EQ(table[0], 0.0f);
     EXPECT_EQ(table[69], kFallbackTimeToComplete); // level 70 has no course yet
-    EXPECT_TRUE(log.Contains("Time for level 70 failed"));
+    EXPECT_EQ(log.Count("No course for timed levels"), 1);
+    EXPECT_TRUE(log.Contains("70; each gets"));
 }
 
 // [SECTION] Loader errors ------------------------------------------------------------------------------
