@@ -13,7 +13,9 @@
 //     1. kinematic bodies and moved static colliders are pushed from their transforms to the world,
 //        settings written since the last step (mass, drag, kinematic flag, trigger flag) are applied;
 //     2. wheels cast their suspension rays and apply spring and tyre forces to their bodies;
-//     3. the world integrates (continuous collision detection on fast bodies);
+//     3. the world integrates; a body moving more than a quarter of its thickness in a step has
+//        its solid shapes swept along the motion first and is stopped where they would meet a
+//        static or kinematic shape, so a fast car cannot pass into a thin wall;
 //     4. dynamic bodies write their pose back to their transforms; contacts are gathered.
 //   Static colliders are never re-examined unless their transform changes: moving one is allowed
 //   but costs a broadphase update.
@@ -22,8 +24,10 @@
 //   Contacts are collected after the world step and delivered by DispatchContacts, never from inside
 //   the solver: OnCollisionEnter on the first step two shapes touch, Stay while they do, Exit when
 //   they part or when one side is disabled or destroyed; the same with OnTrigger* when either side is
-//   a trigger. Each goes to the behaviours of both colliders' objects and of their rigid bodies'
-//   objects. A callback may deactivate or destroy anything.
+//   a trigger. Each goes to the behaviours (enabled or not) of both colliders' objects, while those
+//   are active, and of their rigid bodies' objects. A callback may deactivate or destroy anything;
+//   events it causes arrive at the next dispatch. Triggers report only where a rigid body (dynamic
+//   or kinematic) takes part; solid contacts only where a dynamic body does.
 //
 // Layers
 //   GameObject::layer (0..31) picks a row of the collision matrix; IgnoreLayerCollision clears a

@@ -1,7 +1,9 @@
 #pragma once
 // A car wheel: a suspension ray along the body's down axis with a spring and a damper, and a tyre
 // whose forward and sideways grip follow friction curves. The game writes motor torque, brake torque
-// and steer angle; the world applies the forces to the car's Rigidbody every step.
+// and steer angle; the world applies the forces to the car's Rigidbody every step. A little rolling
+// resistance (1.5 % of the load) always acts like a light brake, which is what keeps a parked car
+// from creeping; a sleeping car stays asleep until a wheel gets motor torque.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
@@ -45,8 +47,11 @@ struct WheelHit
     Vec3 forwardDir{0.0f};     ///< the tyre's rolling direction on the ground
     Vec3 sidewaysDir{0.0f};    ///< the tyre's right on the ground
     float force = 0.0f;        ///< suspension force, N
-    float forwardSlip = 0.0f;  ///< longitudinal slip ratio, positive when the tyre spins faster than the ground
-    float sidewaysSlip = 0.0f; ///< lateral slip (sideways speed over rolling speed), positive to the right
+    /// (tyre surface speed - ground speed) / max(|ground speed|, 0.5 m/s): positive when the tyre
+    /// spins faster than the road (wheelspin), -1 for a locked wheel sliding
+    float forwardSlip = 0.0f;
+    /// sideways speed / max(|forward speed|, 0.5 m/s), positive when sliding to the right
+    float sidewaysSlip = 0.0f;
     Collider* collider = nullptr;
 };
 

@@ -188,6 +188,57 @@ TEST_F(BodyTest, NotANumberSettingsAreRefusedWithAWarning)
     EXPECT_EQ(warnings, 2);
 }
 
+TEST_F(BodyTest, EachShapeRestsAtItsOwnHeightAndReportsItsBounds)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<engine::Collider&(engine::GameObject&)> add;
+        float restHeight;  // of the object's origin on ground at y = 0
+        Vec3 boundsSize;   // as placed, unrotated
+    };
+    auto capsule = [](int direction) {
+        return [direction](engine::GameObject& o) -> engine::Collider& {
+            auto& c = o.AddComponent<engine::CapsuleCollider>();
+            c.radius = 0.25f;
+            c.height = 2.0f;
+            c.direction = direction;
+            return c;
+        };
+    };
+    const Case cases[] = {
+        {"box", [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::BoxCollider>(); }, 0.5f, {1, 1, 1}},
+        {"sphere", [](engine::GameObject& o) -> engine::Collider& {
+             auto& c = o.AddComponent<engine::SphereCollider>();
+             c.radius = 0.3f;
+             return c;
+         }, 0.3f, {0.6f, 0.6f, 0.6f}},
+        {"capsule along x", capsule(0), 0.25f, {2, 0.5f, 0.5f}},
+        {"capsule along z", capsule(2), 0.25f, {0.5f, 0.5f, 2}},
+        {"box with centre offset", [](engine::GameObject& o) -> engine::Collider& {
+             auto& c = o.AddComponent<engine::BoxCollider>();
+             c.center = {0, 1, 0};
+             return c;
+         }, -0.5f, {1, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        engine::Collider* collider = nullptr;
+        Load([&](engine::Scene& s) {
+            Ground(s);
+            engine::GameObject& o = s.CreateObject(c.name);
+            o.transform().SetPosition({0, 2, 0});
+            collider = &c.add(o);
+            o.AddComponent<engine::Rigidbody>();
+        });
+        const engine::Bounds b = collider->bounds();
+        EXPECT_NEAR(glm::length(b.size() - c.boundsSize), 0.0f, 1e-4f) << c.name;
+        EXPECT_NEAR(b.center.y, 2 + collider->center.y, 1e-4f) << c.name;
+        Steps(150);
+        EXPECT_NEAR(collider->transform().Position().y, c.restHeight, 0.03f) << c.name;
+    }
+}
+
 TEST_F(BodyTest, CollidersOnChildrenFormOneBody)
 {
     engine::Rigidbody* rb = nullptr;
