@@ -66,6 +66,8 @@ float CarController::VectorAngle(const engine::Vec3& a, const engine::Vec3& b)
 
 void CarController::Move(float steering, float accel, float footbrake, float handbrake)
 {
+    // The body does not turn during the step's own work, so its rotation is read once.
+    m_bodyRotation = transform().Rotation();
     UpdateWheelPoses();
 
     steering = ClampInput(steering, -1.0f, 1.0f);
@@ -102,17 +104,31 @@ void CarController::ResetTiresTorque()
 
 void CarController::UpdateWheelPoses()
 {
+    // Visual wheels usually hang under the body: placing those in the body's frame directly spares
+    // a matrix inverse per wheel every step. Any other parent takes the general route.
+    const engine::Transform& body = transform();
+    const engine::Vec3 bodyPosition = body.Position();
+    const engine::Quat toBody = glm::inverse(m_bodyRotation);
+    const engine::Vec3 bodyScale = body.LossyScale();
+    const bool plainScale = bodyScale.x != 0.0f && bodyScale.y != 0.0f && bodyScale.z != 0.0f;
     for (size_t i = 0; i < 4; ++i)
     {
-        if (!m_WheelColliders[i])
+        engine::GameObject* mesh = m_WheelMeshes[i];
+        if (!m_WheelColliders[i] || !mesh)
             continue;
         engine::Vec3 position;
         engine::Quat rotation;
         m_WheelColliders[i]->GetWorldPose(position, rotation);
-        if (engine::GameObject* mesh = m_WheelMeshes[i])
+        engine::Transform& t = mesh->transform();
+        if (t.Parent() == &body && plainScale)
         {
-            mesh->transform().SetPosition(position);
-            mesh->transform().SetRotation(rotation);
+            t.SetLocalPosition(toBody * (position - bodyPosition) / bodyScale);
+            t.SetLocalRotation(toBody * rotation);
+        }
+        else
+        {
+            t.SetPosition(position);
+            t.SetRotation(rotation);
         }
     }
 }
@@ -129,7 +145,7 @@ void CarController::SteerHelper()
         if (hit.normal == engine::Vec3(0.0f))
             return;
     }
-    const float heading = transform().EulerAngles().y;
+    const float heading = engine::EulerFromQuat(m_bodyRotation).y;
     // A jump of 10 degrees or more is the 0/360 wrap or a teleport, not steering.
     if (std::abs(m_OldRotation - heading) < 10.0f && m_Rigidbody)
     {
@@ -143,7 +159,7 @@ void CarController::SteerHelper()
 bool CarController::IsRollingForwards() const
 {
     return CurrentSpeed() > 5.0f && m_Rigidbody &&
-           VectorAngle(transform().Forward(), m_Rigidbody->velocity()) < 50.0f;
+           VectorAngle(m_bodyRotation * engine::Vec3(0, 0, 1), m_Rigidbody->velocity()) < 50.0f;
 }
 
 void CarController::ApplyDrive(float accel, float footbrake)
@@ -254,7 +270,7 @@ void CarController::AddDownForce()
     engine::Rigidbody* body = m_WheelColliders[0]->attachedRigidbody();
     if (!body)
         return;
-    body->AddForce(-transform().Up() * m_Downforce * glm::length(body->velocity()));
+    body->AddForce(-(m_bodyRotation * engine::Vec3(0, 1, 0)) * m_Downforce * glm::length(body->velocity()));
 }
 
 void CarController::TractionControl()

@@ -107,6 +107,7 @@ private:
     bool IsRollingForwards() const;
     float SpeedRatio() const;
 
+    engine::Quat m_bodyRotation{1, 0, 0, 0}; ///< the body's world rotation during the current Move
     float m_accelInput = 0.0f;
     float m_brakeInput = 0.0f;
     float m_revs = 0.0f;
