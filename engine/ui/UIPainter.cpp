@@ -127,10 +127,13 @@ struct UIPainter::Impl
     /// (one pixel for anti-aliasing, the softness for shadows).
     void RoundedRect(const Affine2& m, const Rect& r, float radius, Color color, float feather, float pxPerUnit)
     {
-        if (r.size.x <= 0.0f || r.size.y <= 0.0f)
+        if (!(r.size.x > 0.0f && r.size.y > 0.0f) || !std::isfinite(r.size.x + r.size.y + r.min.x + r.min.y))
             return;
+        radius = NonNegative(radius);
+        feather = NonNegative(feather);
         Vec2 uv = UseSolid();
-        int segments = static_cast<int>(math::Clamp(radius * pxPerUnit / 2.5f, 2.0f, 16.0f));
+        float radiusPx = radius * pxPerUnit;
+        int segments = std::isfinite(radiusPx) ? static_cast<int>(math::Clamp(radiusPx / 2.5f, 2.0f, 16.0f)) : 2;
         float h = feather * 0.5f;
         Rect in{r.min + h, glm::max(r.size - 2.0f * h, Vec2(0.0f))};
         Rect out{r.min - h, r.size + 2.0f * h};
@@ -210,6 +213,10 @@ struct UIPainter::Impl
     // [SECTION] graphics
     // =================================================================================================
 
+    static bool Finite(float v) { return std::isfinite(v); }
+    /// Designer values that make no sense (NaN, negative, infinite) draw as 0 rather than as garbage.
+    static float NonNegative(float v) { return std::isfinite(v) && v > 0.0f ? v : 0.0f; }
+
     static float RadialStart(int origin)
     {
         switch (origin & 3)
@@ -257,8 +264,10 @@ struct UIPainter::Impl
         {
             Color sc = img.shadow.color;
             sc.a *= c.a;
-            Rect sr{rect.min + img.shadow.offset, rect.size};
-            RoundedRect(m, sr, img.cornerRadius + img.shadow.softness * 0.5f, sc, img.shadow.softness, pxPerUnit);
+            Vec2 offset = Finite(img.shadow.offset.x) && Finite(img.shadow.offset.y) ? img.shadow.offset : Vec2(0.0f);
+            float softness = NonNegative(img.shadow.softness);
+            Rect sr{rect.min + offset, rect.size};
+            RoundedRect(m, sr, NonNegative(img.cornerRadius) + softness * 0.5f, sc, softness, pxPerUnit);
         }
         uint32_t rgba = PackColor(c);
         float aa = pxPerUnit > 0.0f ? 1.0f / pxPerUnit : 0.0f;
@@ -274,7 +283,7 @@ struct UIPainter::Impl
         if (filled && img.fillMethod == FillMethod::Radial360)
         {
             Vec2 uv = UseSolid();
-            RoundedContour(rect, img.cornerRadius, 8, contour);
+            RoundedContour(rect, NonNegative(img.cornerRadius), 8, contour);
             float sweep = 360.0f * img.fillAmount() * (img.fillClockwise ? -1.0f : 1.0f);
             RadialFill(m, contour, rect.Center(), RadialStart(img.fillOrigin), sweep, rgba, [uv](Vec2) { return uv; });
             return;
@@ -315,6 +324,16 @@ struct UIPainter::Impl
         Quad(m, q, topLeft, bottomRight, rgba);
     }
 
+    /// Canvas units to a whole pixel size; nonsense sizes give 0 and huge ones stop at 512 px, so a
+    /// typo in a size cannot ask the rasteriser for a screen-sized glyph.
+    static int PixelSize(float units, float canvasScale)
+    {
+        float px = units * canvasScale;
+        if (!std::isfinite(px) || px < 1.0f)
+            return 0;
+        return static_cast<int>(std::lround(std::min(px, 512.0f)));
+    }
+
     void DrawText(const Text& text, const Affine2& m, const Rect& rect, float alpha, float canvasScale)
     {
         Color c = text.DrawColor();
@@ -324,10 +343,12 @@ struct UIPainter::Impl
         FontAtlas& fonts = *owner.m_fonts;
         TextStyle style{text.bold, text.alignment, text.horizontalOverflow, text.verticalOverflow, text.lineSpacing};
         Rect px{rect.min * canvasScale, rect.size * canvasScale};
-        int size = static_cast<int>(std::lround(text.fontSize * canvasScale));
+        int size = PixelSize(text.fontSize, canvasScale);
         if (text.bestFit)
-            size = BestFitPixelSize(fonts, text.text, static_cast<int>(std::lround(text.minSize * canvasScale)),
-                                    static_cast<int>(std::lround(text.maxSize * canvasScale)), style, px, fitScratch);
+            size = BestFitPixelSize(fonts, text.text, PixelSize(text.minSize, canvasScale),
+                                    PixelSize(text.maxSize, canvasScale), style, px, fitScratch);
+        if (size <= 0)
+            return;
         LayOutText(fonts, text.text, size, style, px, layout);
         if (layout.glyphs.empty())
             return;

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <limits>
 #include <new>
 
 // Counts allocations so a test can prove a steady frame makes none.
@@ -189,6 +191,41 @@ TEST_F(DrawTest, RoundedShadowedPanelsAndSprites)
     EXPECT_EQ(sprites->rgba.size(), static_cast<size_t>(sprites->width) * sprites->height * 4);
     EXPECT_NE(Painter().GetUITexture(kUITextureWhite), nullptr);
     EXPECT_EQ(Painter().GetUITexture(99), nullptr);
+}
+
+TEST_F(DrawTest, NonsenseValuesDrawSanelyOrNotAtAll)
+{
+    const float nan = std::nanf(""), inf = std::numeric_limits<float>::infinity();
+    Image& panel = Panel({100, 100}, {400, 200});
+    panel.shadow.enabled = true;
+    GameObject& o = f.Widget("label", {0.5f, 0.5f}, {0, 0}, {400, 100});
+    Text& text = o.AddComponent<Text>();
+    text.text = "Coins";
+    struct Case
+    {
+        const char* what;
+        std::function<void()> set;
+    };
+    const Case cases[] = {
+        {"NaN corner radius", [&] { panel.cornerRadius = nan; }},
+        {"infinite corner radius", [&] { panel.cornerRadius = inf; }},
+        {"negative shadow softness", [&] { panel.shadow.softness = -5; }},
+        {"NaN shadow offset", [&] { panel.shadow.offset = {nan, 0}; }},
+        {"NaN font size", [&] { text.fontSize = nan; }},
+        {"negative font size", [&] { text.fontSize = -20; }},
+        {"huge font size", [&] { text.fontSize = 1e9f; }},
+        {"best fit with nonsense bounds", [&] { text.bestFit = true; text.minSize = nan; text.maxSize = -1; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.set();
+        Build();
+        for (const UIVertex& v : list.vertices)
+            ASSERT_TRUE(std::isfinite(v.pos.x) && std::isfinite(v.pos.y));
+        for (const UIDrawCommand& cmd : list.commands)
+            EXPECT_LE(cmd.indexOffset + cmd.indexCount, list.indices.size());
+    }
 }
 
 TEST_F(DrawTest, SpritesAreDrawnAndNamed)
