@@ -29,6 +29,10 @@ using nlohmann::json;
 constexpr std::uintmax_t kMaxCourseFileBytes = 4u * 1024u * 1024u;
 // A row of obstacles longer than this is a typo in its spacing, not a design.
 constexpr int kMaxRowCount = 400;
+// Bounds that keep the checks' grids and a built scene a sensible size; real courses are a few
+// hundred things on a lot of about 60 m.
+constexpr float kMaxGroundSize = 200.0f; ///< metres along either side
+constexpr size_t kMaxThings = 4000;      ///< obstacles plus decoration
 
 // Thrown inside this file only, while walking a document; ParseCourse turns it into a CourseError.
 struct FieldError
@@ -415,6 +419,8 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
             proto.pose = pose;
             course.obstacles.push_back(proto);
         }
+        if (course.obstacles.size() + course.decoration.size() > kMaxThings)
+            Fail(at, "takes the course past " + std::to_string(kMaxThings) + " obstacles and decorations");
     }
 }
 
@@ -448,6 +454,8 @@ void ReadDecoration(const json& list, const std::string& path, CourseData& cours
             proto.pose = pose;
             course.decoration.push_back(proto);
         }
+        if (course.obstacles.size() + course.decoration.size() > kMaxThings)
+            Fail(at, "takes the course past " + std::to_string(kMaxThings) + " obstacles and decorations");
     }
 }
 
@@ -626,6 +634,11 @@ void Validate(const CourseData& course)
         Fail("level", "must be 1 to 100 (0 for the practice ground)");
     if (!Positive(course.ground.size))
         Fail("ground.size", "must be finite and greater than 0");
+    if (course.ground.size.x > kMaxGroundSize || course.ground.size.y > kMaxGroundSize)
+        Fail("ground.size", "must be at most " + Metres(kMaxGroundSize) + " m along each side");
+    if (course.obstacles.size() + course.decoration.size() > kMaxThings)
+        Fail("obstacles",
+             "the course has more than " + std::to_string(kMaxThings) + " obstacles and decorations");
     CheckPose(course.start, "start");
     if (!InsideGround(course.ground, CarFootprint(course.start)))
         Fail("start", "puts the car off the ground");
@@ -771,6 +784,10 @@ std::optional<CourseError> ValidateCourse(const CourseData& course, std::string_
     {
         return CourseError{std::string(fileName), e.field, e.reason};
     }
+    catch (const std::exception& e)
+    {
+        return CourseError{std::string(fileName), "", std::string("cannot be checked: ") + e.what()};
+    }
 }
 
 CourseData BuiltInPracticeGround()
@@ -858,7 +875,7 @@ std::vector<CourseCheck> CheckAllCourses(const std::filesystem::path& assetsDir)
         if (it->path().extension() == ".json")
             files.push_back(it->path());
     }
-    if (ec || !std::filesystem::is_directory(dir))
+    if (ec || !std::filesystem::is_directory(dir, ec))
         return {{dir.string(), -1, false, "the course folder cannot be read"}};
     std::sort(files.begin(), files.end());
     bool havePractice = false;

@@ -181,6 +181,19 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
              c["obstacles"].push_back({{"kind", "wall"}, {"from", {-12, 0}}, {"to", {12, 0}}, {"count", 7}});
          },
          "spot", "no way"},
+        {"ground too large to check", 1,
+         [](json& c) {
+             c["ground"]["size"] = {30, 5000};
+         },
+         "ground.size", "at most"},
+        {"too many things", 1,
+         [](json& c)
+         {
+             for (int i = 0; i < 12; ++i)
+                 c["obstacles"].push_back(
+                     {{"kind", "cone"}, {"from", {-10, -14}}, {"to", {10, -14}}, {"count", 400}});
+         },
+         "obstacles[11]", "past 4000"},
         {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
          "count or a spacing"},
     };
