@@ -6,6 +6,7 @@
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpec.h"
+#include "vehicle/CarUserControl.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,21 +38,22 @@ namespace
 {
 using namespace kerbside;
 
-// A settled starting car on flat ground, nothing else driving it.
+// A settled starting car on flat ground; with driver input it also has its brake lights.
 struct BenchCar
 {
-    BenchCar()
+    explicit BenchCar(bool withDriverInput = false)
     {
         engine::InstallPhysics(engine);
         const std::optional<CarSpec> spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
-        engine.scenes.SetBuildList({{"Bench", [this, spec](engine::Scene& scene) {
+        engine.scenes.SetBuildList({{"Bench", [this, spec, withDriverInput](engine::Scene& scene) {
                                          engine::GameObject& ground = scene.CreateObject("Ground");
                                          ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
                                          ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
                                          CarBuildOptions options;
-                                         options.withDriverInput = false;
-                                         options.position = {0.0f, 0.05f, 0.0f};
+                                         options.withDriverInput = withDriverInput;
                                          car = BuildCar(scene, spec.value_or(CarSpec{}), options);
+                                         if (car.userControl)
+                                             car.userControl->CarBreakLights = &scene.CreateObject("BreakLights");
                                      }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(60, 0.02f);
@@ -78,16 +80,24 @@ void BM_Move(benchmark::State& state)
 }
 BENCHMARK(BM_Move);
 
-// A whole physics step of a car driving in circles (Move and the world step), for scale.
+// A whole physics step of a car the driver steers in circles, braking now and then: the driver
+// input, Move and the world step. Nothing in it may allocate either.
 void BM_DrivenPhysicsStep(benchmark::State& state)
 {
-    BenchCar bench;
-    CarController& controller = *bench.car.controller;
+    BenchCar bench(true);
+    CarUserControl& driver = *bench.car.userControl;
+    driver.Digitialinput = true;
+    driver.Steer(1);
+    driver.Foward(true);
     bench.engine.RunFrames(2, 0.02f);
     const long long before = g_allocations.load();
+    int step = 0;
     for (auto _ : state)
     {
-        controller.Move(0.5f, 1.0f, 0.0f, 0.0f);
+        if (++step % 200 == 0)
+            driver.HandBreak(true);
+        else if (step % 200 == 20)
+            driver.ResetTireTorques();
         bench.engine.RunFrames(1, 0.02f);
     }
     state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);

@@ -3,6 +3,7 @@
 #include "CarWorld.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "progress/Keys.h"
 #include "vehicle/DriveHooks.h"
@@ -60,6 +61,7 @@ struct DrivingUi
     GameObject* driveRight = nullptr;
     GameObject* reverseRight = nullptr;
     engine::ui::Slider* slider = nullptr;
+    engine::Camera* camera = nullptr;
     UserInput* input = nullptr;
 };
 
@@ -91,6 +93,7 @@ protected:
             ui.slider->SetRange(20.0f, 90.0f);
             ui.slider->onValueChanged = [&u](float) { u.Zoom(); };
             u.fovSlider = ui.slider;
+            u.mainCamera = ui.camera = &make("MainCamera", true)->AddComponent<engine::Camera>();
             ui.input = &make("GameplayUi", true)->AddComponent<UserInput>();
         };
     }
@@ -131,8 +134,10 @@ TEST_F(DriverTest, CreationHidesReverseViewsAndShowsDrive)
 TEST_F(DriverTest, ZoomWithNoStoredValueGivesFifty)
 {
     EXPECT_EQ(ui.slider->value(), 50.0f);
+    EXPECT_EQ(ui.camera->fieldOfView, 50.0f);
     EXPECT_EQ(prefs::Get(*world->store, keys::ZoomValue, -1.0f), 50.0f);
     ui.slider->SetValue(70.0f);
+    EXPECT_EQ(ui.camera->fieldOfView, 70.0f);
     EXPECT_EQ(prefs::Get(*world->store, keys::ZoomValue, -1.0f), 70.0f);
 }
 
