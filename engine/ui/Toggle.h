@@ -26,6 +26,8 @@ public:
     ToggleGroup* Group() const { return m_group; }
 
     void OnPointerUp(const PointerEventData& e, bool inside) override;
+    /// A toggle in a scrolling list lets a drag scroll the list, as buttons do.
+    bool PassesDragToScrollView() const override { return true; }
     void Awake() override;
     ~Toggle() override;
 

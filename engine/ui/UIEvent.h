@@ -4,6 +4,7 @@
 //   button.onClick = [&lm] { lm.Revivebtn(); };
 //   slider.onValueChanged.AddListener([&](float v) { ... });
 #include <functional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,7 @@ public:
 
     /// Replaces every listener with this one.
     template <typename F>
+        requires(!std::is_same_v<std::decay_t<F>, UIEvent> && std::is_invocable_v<F&, Args...>)
     UIEvent& operator=(F&& listener)
     {
         m_listeners.clear();
