@@ -148,10 +148,15 @@ void RoutineScheduler::Tick()
 
 void RoutineScheduler::Collect()
 {
-    auto dead = std::stable_partition(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.done; });
-    for (auto it = dead; it != m_entries.end(); ++it)
-        it->handle.destroy();
-    m_entries.erase(dead, m_entries.end());
+    // Finished routines go in place, keeping the order of the rest: stable_partition would take a
+    // temporary buffer from the heap every time a routine ends, in the middle of play.
+    for (Entry& e : m_entries)
+    {
+        if (e.done)
+            e.handle.destroy();
+    }
+    m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.done; }),
+                    m_entries.end());
     m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(), [](const Delayed& d) { return d.cancelled; }),
                     m_delayed.end());
 }

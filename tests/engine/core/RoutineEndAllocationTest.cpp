@@ -1,0 +1,72 @@
+// A routine that ends during play takes nothing from the heap: the scheduler drops finished
+// routines in place (the coroutine frame itself was allocated when the routine started).
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace
+{
+std::atomic<bool> g_counting{false};
+std::atomic<long> g_allocations{0};
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace
+{
+
+class Waiter : public engine::Behaviour
+{
+public:
+    int finished = 0;
+    engine::Routine WaitThenCount(float seconds)
+    {
+        co_await engine::WaitForSeconds(seconds);
+        ++finished;
+    }
+    void Start() override
+    {
+        // Several, so that the one that ends has others before and after it in the list.
+        StartCoroutine(WaitThenCount(10.0f));
+        StartCoroutine(WaitThenCount(0.5f));
+        StartCoroutine(WaitThenCount(20.0f));
+    }
+};
+
+TEST(RoutineEnd, ARoutineEndingMidPlayAllocatesNothingAndKeepsTheOthersInOrder)
+{
+    engine::Engine e;
+    Waiter* waiter = nullptr;
+    e.scenes.SetBuildList({{"Test", [&waiter](engine::Scene& s) { waiter = &s.CreateObject("W").AddComponent<Waiter>(); }}});
+    e.scenes.LoadSceneNow(0);
+    e.RunFrames(5, 0.02f);
+    g_counting = true;
+    e.RunFrames(40, 0.02f); // the 0.5 s routine ends in here
+    g_counting = false;
+    EXPECT_EQ(waiter->finished, 1);
+    EXPECT_EQ(g_allocations.load(), 0);
+    e.RunFrames(500, 0.02f);
+    EXPECT_EQ(waiter->finished, 2);
+    e.RunFrames(500, 0.02f);
+    EXPECT_EQ(waiter->finished, 3);
+}
+
+} // namespace
