@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "scenes/GameplayScene.h"
 #include "scenes/PlaceholderScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
@@ -11,11 +12,20 @@
 #include "scenes/ShowcaseScene.h"
 #endif
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace kerbside
 {
+
+std::filesystem::path AssetsDirectory()
+{
+    // A packaged game sets KERBSIDE_ASSETS; a developer's build reads the checkout's assets.
+    if (const char* dir = std::getenv("KERBSIDE_ASSETS"); dir && *dir)
+        return dir;
+    return KERBSIDE_ASSET_DIR;
+}
 
 namespace
 {
@@ -34,7 +44,8 @@ void RegisterGameScenes(engine::Engine& engine)
     std::vector<engine::SceneDef> scenes;
     scenes.push_back(Placeholder(kSceneNameSplash));
     scenes.push_back(Placeholder(kSceneNameMainMenu));
-    scenes.push_back(Placeholder(kSceneNameGameplay));
+    const std::filesystem::path assets = AssetsDirectory();
+    scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameLoading));
     scenes.push_back(Placeholder(kSceneNameGarage));
     scenes.push_back(Placeholder(kSceneNameTutorial));

@@ -1,6 +1,7 @@
 #pragma once
 // The game's build list: every scene by index and name, each with the builder that plays the part
 // of an editor's saved scene.
+#include <filesystem>
 #include <string_view>
 
 namespace engine
@@ -25,6 +26,9 @@ inline constexpr std::string_view kSceneNameGameplay = "Gameplay new";
 inline constexpr std::string_view kSceneNameLoading = "Loading";
 inline constexpr std::string_view kSceneNameGarage = "Garage";
 inline constexpr std::string_view kSceneNameTutorial = "Tutorial";
+
+/// Where the game's data files are: $KERBSIDE_ASSETS, or the checkout's assets folder.
+std::filesystem::path AssetsDirectory();
 
 /// Sets the build list and installs the engine modules the scenes need (physics and the like).
 void RegisterGameScenes(engine::Engine& engine);

@@ -1,0 +1,48 @@
+#pragma once
+// The look of a car in play: a low-poly body shaped from the car's data (its collision boxes give
+// the size), with lamps that the driving rules switch (brake, reverse, headlights) and wheels that
+// the car controller keeps on their colliders.
+#include "engine/core/Math.h"
+#include "vehicle/CarSpec.h"
+
+#include <memory>
+
+namespace engine
+{
+class GameObject;
+class Material;
+class Scene;
+class Transform;
+} // namespace engine
+
+namespace kerbside
+{
+
+enum class CarStyle
+{
+    Hatchback, ///< the starting car
+    Saloon,    ///< low and sleek
+    Pickup,    ///< cab and open bed
+    Suv        ///< tall and boxy
+};
+
+struct CarModel
+{
+    engine::GameObject* root = nullptr;       ///< child of the car body, at its origin
+    std::shared_ptr<engine::Material> paint;  ///< the body's material; recolouring it repaints the car
+    engine::GameObject* brakeLights = nullptr;   ///< glowing tail lamps, shown while braking
+    engine::GameObject* reverseLights = nullptr; ///< white lamps, shown in reverse
+    engine::GameObject* headlights = nullptr;    ///< spot lights, shown at night
+};
+
+/// Builds the body under parent, sized by the car's boxes, in the given paint.
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& spec, CarStyle style,
+                       const engine::Color& paint);
+
+/// Gives a visual wheel object its tyre and rim, radius in metres; the rim faces outwards on the side.
+void DressWheel(engine::Scene& scene, engine::GameObject& wheel, float radius, bool leftSide);
+
+/// The style that suits a car file ("civic", "tesla", "truck", "prado").
+CarStyle StyleForCar(std::string_view specName);
+
+} // namespace kerbside

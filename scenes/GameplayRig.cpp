@@ -1,0 +1,161 @@
+#include "scenes/GameplayRig.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/Texture.h"
+#include "level/LevelManager.h"
+#include "level/ModeManager.h"
+#include "scenes/CourseBuilder.h"
+
+#if __has_include("camera/FollowPlayer.h")
+#include "camera/BoundRotation.h"
+#include "camera/CameraAngleManager.h"
+#include "camera/CameraFollowScript.h"
+#include "camera/FollowPlayer.h"
+#define KERBSIDE_HAVE_FOLLOW_CAMERA 1
+#endif
+
+namespace kerbside
+{
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec3;
+
+namespace
+{
+// Where the driving camera hangs off the pivot: behind and above the car, looking a little down.
+constexpr Vec3 kCameraOffset{0.0f, 4.0f, -8.4f};
+constexpr float kCameraPitch = 16.0f;
+
+// A slow half orbit of the car from high up, ending behind it, as the level's opening shot.
+std::shared_ptr<engine::AnimatorController> IntroController(const GameObject& car)
+{
+    auto clip = std::make_shared<engine::AnimationClip>();
+    clip->name = "Intro";
+    clip->length = 3.0f;
+    engine::TransformCurve curve;
+    const Vec3 c = car.transform().Position();
+    const float yaw = car.transform().EulerAngles().y;
+    for (int i = 0; i <= 6; ++i)
+    {
+        const float t = static_cast<float>(i) / 6.0f;
+        const float angle = yaw + 180.0f - 180.0f * t;
+        const float radius = 16.0f - 8.0f * t;
+        const float height = 9.0f - 5.5f * t;
+        const engine::Quat around = engine::AngleAxis(angle, Vec3(0, 1, 0));
+        const Vec3 at = c + around * Vec3(0.0f, height, -radius);
+        curve.position.push_back({clip->length * t, at});
+        curve.rotation.push_back({clip->length * t, engine::LookRotation(c + Vec3(0, 0.8f, 0) - at)});
+    }
+    clip->curves.push_back(curve);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->AddState("Intro", clip);
+    return controller;
+}
+} // namespace
+
+GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager& level)
+{
+    (void)level;
+    GameplayRig rig;
+    GameObject& pivot = scene.CreateObject("CameraPivot");
+    pivot.transform().SetPosition(car.transform().Position());
+    pivot.transform().SetRotation(car.transform().Rotation());
+    rig.pivot = &pivot.transform();
+    rig.followTransform = &pivot.transform();
+
+    GameObject& cameraObject = scene.CreateObject("Main Camera", &pivot.transform());
+    cameraObject.transform().SetLocalPosition(kCameraOffset);
+    cameraObject.transform().SetLocalEulerAngles(Vec3(kCameraPitch, 0.0f, 0.0f));
+    engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.fieldOfView = 50.0f;
+    camera.clearFlags = engine::CameraClearFlags::Skybox;
+    camera.farClipPlane = 400.0f;
+    rig.mainCamera = &camera;
+
+#if KERBSIDE_HAVE_FOLLOW_CAMERA
+    FollowPlayer& follow = pivot.AddComponent<FollowPlayer>();
+    follow.damping = 4.0f;
+    follow.offset = Vec3(0.0f, 0.0f, 0.0f);
+    pivot.AddComponent<BoundRotation>().z = true;
+    CameraFollowScript& orbit = pivot.AddComponent<CameraFollowScript>();
+    rig.followPlayer = &follow;
+    rig.cameraFollow = &orbit;
+    GameObject& angles = scene.CreateObject("CameraAngleManager");
+    CameraAngleManager& angleManager = angles.AddComponent<CameraAngleManager>();
+    angleManager.offsets = {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(35, 0, 0), Vec3(8, 180, 0)};
+    angleManager.anglenames = {"Behind", "High", "Top", "Front"};
+    rig.onCameraAngle = [&angleManager] { angleManager.ChangeOffset(); };
+#endif
+
+    // The rear-view mirror: a small view backwards drawn at the top of the screen while reversing.
+    GameObject& mirrorObject = scene.CreateObject("BackViewMirror", &car.transform());
+    mirrorObject.transform().SetLocalPosition(Vec3(0.0f, 1.35f, -0.4f));
+    mirrorObject.transform().SetLocalEulerAngles(Vec3(6.0f, 180.0f, 0.0f));
+    engine::Camera& mirror = mirrorObject.AddComponent<engine::Camera>();
+    mirror.fieldOfView = 45.0f;
+    mirror.depth = 1.0f;
+    mirror.rect = engine::Vec4(0.375f, 0.765f, 0.25f, 0.145f);
+    mirror.drawUI = false;
+    mirror.clearFlags = engine::CameraClearFlags::Skybox;
+    mirrorObject.SetActive(false);
+    rig.mirror = &mirror;
+    rig.mirrorCamera = &mirrorObject;
+
+    // The intro: its own camera, animated once round the car before the follow camera takes over.
+    GameObject& intro = scene.CreateObject("StartingCamera");
+    engine::Camera& introCamera = intro.AddComponent<engine::Camera>();
+    introCamera.fieldOfView = 50.0f;
+    introCamera.clearFlags = engine::CameraClearFlags::Skybox;
+    introCamera.depth = 2.0f;
+    engine::Animator& animator = intro.AddComponent<engine::Animator>();
+    animator.controller = IntroController(car);
+    animator.SetEnabled(false);
+    rig.introCamera = &introCamera;
+    rig.introAnimator = &animator;
+    rig.introObject = &intro;
+
+    // Confetti over the car when the level is cleared.
+    GameObject& party = scene.CreateObject("ParticleEffects", &car.transform());
+    party.transform().SetLocalPosition(Vec3(0.0f, 2.5f, 0.0f));
+    engine::ParticleSystem& confetti = party.AddComponent<engine::ParticleSystem>();
+    confetti.playOnAwake = true;
+    confetti.burstCount = 160;
+    party.SetActive(false);
+    rig.celebration = &party;
+    return rig;
+}
+
+void ConfigureModeLook(ModeManager& modes, engine::Scene& scene, engine::Light& sun, const GameplayRig& rig,
+                       const BuiltCourse& course, const std::array<GameObject*, 4>& headlights)
+{
+    (void)scene;
+    modes.floortexture1 = engine::Texture::Asphalt(256, 11);
+    modes.floortexture2 = engine::Texture::Asphalt(256, 23, Color{0.26f, 0.25f, 0.24f, 1});
+    modes.floortexture3 = engine::Texture::Concrete(256, 37);
+    if (course.floor)
+        modes.floor = course.floor->GetComponent<engine::MeshRenderer>();
+    modes.civicheadlight = headlights[0];
+    modes.teslaheadlight = headlights[1];
+    modes.truckheadlight = headlights[2];
+    modes.pradoheadlight = headlights[3];
+    modes.dayCameraColorBG = Color{0.55f, 0.72f, 0.92f, 1};
+    modes.dayDirectionLight = Color{1.0f, 0.96f, 0.88f, 1};
+    modes.dayambientColor = Color{0.58f, 0.63f, 0.70f, 1};
+    modes.daysideWalk = Color{0.78f, 0.78f, 0.76f, 1};
+    modes.nightCameraColorBG = Color{0.03f, 0.05f, 0.11f, 1};
+    modes.nightDirectionLight = Color{0.28f, 0.34f, 0.55f, 1};
+    modes.nightambientColor = Color{0.10f, 0.12f, 0.20f, 1};
+    modes.nightsideWalk = Color{0.30f, 0.32f, 0.38f, 1};
+    modes.directionalLight = &sun;
+    modes.movingcamera = rig.introCamera;
+    modes.mainCamera = rig.mainCamera;
+    modes.backviewCamera = rig.mirror;
+}
+
+} // namespace kerbside
