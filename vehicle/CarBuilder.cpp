@@ -69,7 +69,8 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptio
         ApplyAxleSpec(wheel, axle);
         parts.wheels[i] = &wheel;
 
-        engine::GameObject& visual = scene.CreateObject(std::string(kWheelNames[i]) + "Mesh", &body.transform());
+        engine::GameObject& visual =
+            scene.CreateObject(std::string(kWheelNames[i]) + "Mesh", &body.transform());
         visual.transform().SetLocalPosition(mount);
         parts.wheelVisuals[i] = &visual;
     }

@@ -28,9 +28,9 @@ struct CarParts
     engine::GameObject* body = nullptr;
     engine::Rigidbody* rigidbody = nullptr;
     CarController* controller = nullptr;
-    CarUserControl* userControl = nullptr;              ///< null unless asked for
-    std::array<engine::WheelCollider*, 4> wheels{};     ///< front left, front right, rear left, rear right
-    std::array<engine::GameObject*, 4> wheelVisuals{};  ///< same order
+    CarUserControl* userControl = nullptr;             ///< null unless asked for
+    std::array<engine::WheelCollider*, 4> wheels{};    ///< front left, front right, rear left, rear right
+    std::array<engine::GameObject*, 4> wheelVisuals{}; ///< same order
 };
 
 struct CarBuildOptions

@@ -18,15 +18,24 @@ float ClampInput(float v, float lo, float hi)
     return std::isnan(v) ? 0.0f : engine::math::Clamp(v, lo, hi);
 }
 
-float CurveFactor(float x) { return 1.0f - (1.0f - x) * (1.0f - x); }
+float CurveFactor(float x)
+{
+    return 1.0f - (1.0f - x) * (1.0f - x);
+}
 
 // Not clamped: the rev estimate relies on t running outside 0..1 only when the inputs do.
-float ULerp(float a, float b, float t) { return (1.0f - t) * a + t * b; }
+float ULerp(float a, float b, float t)
+{
+    return (1.0f - t) * a + t * b;
+}
 } // namespace
 
 // ---- Lifecycle -------------------------------------------------------------------------------------
 
-void CarController::Awake() { instance = this; }
+void CarController::Awake()
+{
+    instance = this;
+}
 
 void CarController::Start()
 {
@@ -164,7 +173,8 @@ bool CarController::IsRollingForwards() const
 
 void CarController::ApplyDrive(float accel, float footbrake)
 {
-    auto drive = [this](int index, float torque) {
+    auto drive = [this](int index, float torque)
+    {
         if (m_WheelColliders[index])
             m_WheelColliders[index]->motorTorque = torque;
     };
@@ -236,7 +246,10 @@ void CarController::ApplyHandbrake(float handbrake)
 
 // ---- Revs and gears --------------------------------------------------------------------------------
 
-float CarController::SpeedRatio() const { return std::abs(CurrentSpeed() / MaxSpeed()); }
+float CarController::SpeedRatio() const
+{
+    return std::abs(CurrentSpeed() / MaxSpeed());
+}
 
 void CarController::CalculateRevs()
 {
@@ -275,7 +288,8 @@ void CarController::AddDownForce()
 
 void CarController::TractionControl()
 {
-    auto check = [this](int index) {
+    auto check = [this](int index)
+    {
         if (!m_WheelColliders[index])
             return;
         engine::WheelHit hit;

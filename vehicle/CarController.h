@@ -40,27 +40,27 @@ public:
     /// Front pair (the steered wheels) at 0 and 1, rear pair at 2 and 3.
     std::array<engine::WheelCollider*, 4> m_WheelColliders{};
     std::array<engine::GameObject*, 4> m_WheelMeshes{}; ///< visual wheels, same order; may be null
-    engine::Vec3 m_CentreOfMassOffset{0.0f};   ///< body's centre of mass, body-local metres
-    float m_MaximumSteerAngle = 30.0f;         ///< steer angle at full lock, degrees
-    float m_SteerHelper = 0.0f;                ///< 0..1 share of each heading change given to the velocity
-    float m_TractionControl = 0.0f;            ///< 0..1 strength of traction control; 0 is off
-    float m_FullTorqueOverAllWheels = 0.0f;    ///< ceiling of the drive torque shared by the driven wheels, N·m
-    float m_ReverseTorque = 0.0f;              ///< reverse torque per wheel at full reverse input, N·m
-    float m_MaxHandbrakeTorque = 0.0f;         ///< brake torque per wheel at full handbrake, N·m (set at start)
-    float m_Downforce = 100.0f;                ///< downforce, N per m/s of body speed
-    SpeedType m_SpeedType = SpeedType::MPH;    ///< unit of m_Topspeed
-    float m_Topspeed = 200.0f;                 ///< top speed in m_SpeedType units
-    static inline int NoOfGears = 5;           ///< gears of the rev estimate, shared by every car
-    float m_RevRangeBoundary = 1.0f;           ///< upper end of each gear's low rev range, 0..1
-    float m_SlipLimit = 0.0f;                  ///< forward slip at which traction control cuts torque
-    float m_BrakeTorque = 0.0f;                ///< foot-brake torque per wheel at full foot brake, N·m
+    engine::Vec3 m_CentreOfMassOffset{0.0f};            ///< body's centre of mass, body-local metres
+    float m_MaximumSteerAngle = 30.0f;                  ///< steer angle at full lock, degrees
+    float m_SteerHelper = 0.0f;             ///< 0..1 share of each heading change given to the velocity
+    float m_TractionControl = 0.0f;         ///< 0..1 strength of traction control; 0 is off
+    float m_FullTorqueOverAllWheels = 0.0f; ///< ceiling of the drive torque shared by the driven wheels, N·m
+    float m_ReverseTorque = 0.0f;           ///< reverse torque per wheel at full reverse input, N·m
+    float m_MaxHandbrakeTorque = 0.0f;      ///< brake torque per wheel at full handbrake, N·m (set at start)
+    float m_Downforce = 100.0f;             ///< downforce, N per m/s of body speed
+    SpeedType m_SpeedType = SpeedType::MPH; ///< unit of m_Topspeed
+    float m_Topspeed = 200.0f;              ///< top speed in m_SpeedType units
+    static inline int NoOfGears = 5;        ///< gears of the rev estimate, shared by every car
+    float m_RevRangeBoundary = 1.0f;        ///< upper end of each gear's low rev range, 0..1
+    float m_SlipLimit = 0.0f;               ///< forward slip at which traction control cuts torque
+    float m_BrakeTorque = 0.0f;             ///< foot-brake torque per wheel at full foot brake, N·m
 
     // ---- Running state (written only by this controller) -----------------------------------------
-    float m_SteerAngle = 0.0f;     ///< steer angle applied in the last step, degrees
-    int m_GearNum = 0;             ///< current gear, 0..NoOfGears-1
-    float m_GearFactor = 0.0f;     ///< smoothed position of the speed within the gear's band, 0..1
-    float m_OldRotation = 0.0f;    ///< heading at the end of the last steer-helper pass, degrees
-    float m_CurrentTorque = 0.0f;  ///< drive torque now shared by the driven wheels, N·m
+    float m_SteerAngle = 0.0f;                ///< steer angle applied in the last step, degrees
+    int m_GearNum = 0;                        ///< current gear, 0..NoOfGears-1
+    float m_GearFactor = 0.0f;                ///< smoothed position of the speed within the gear's band, 0..1
+    float m_OldRotation = 0.0f;               ///< heading at the end of the last steer-helper pass, degrees
+    float m_CurrentTorque = 0.0f;             ///< drive torque now shared by the driven wheels, N·m
     engine::Rigidbody* m_Rigidbody = nullptr; ///< the body on this object (found at start)
 
     /// The player's car controller, while its object exists.
@@ -72,12 +72,12 @@ public:
     static constexpr float kMetresPerSecondToKph = 3.6f;
 
     // ---- Outputs ---------------------------------------------------------------------------------
-    float CurrentSpeed() const;                         ///< body speed in miles per hour, whatever the unit
-    float MaxSpeed() const { return m_Topspeed; }       ///< m_Topspeed, in m_SpeedType units
+    float CurrentSpeed() const;                   ///< body speed in miles per hour, whatever the unit
+    float MaxSpeed() const { return m_Topspeed; } ///< m_Topspeed, in m_SpeedType units
     float CurrentSteerAngle() const { return m_SteerAngle; } ///< degrees
-    float AccelInput() const { return m_accelInput; }   ///< clamped accelerator of the last Move, 0..1
-    float BrakeInput() const { return m_brakeInput; }   ///< foot-brake amount of the last Move, 0..1
-    float Revs() const { return m_revs; }               ///< engine-rev estimate, 0..1
+    float AccelInput() const { return m_accelInput; }        ///< clamped accelerator of the last Move, 0..1
+    float BrakeInput() const { return m_brakeInput; }        ///< foot-brake amount of the last Move, 0..1
+    float Revs() const { return m_revs; }                    ///< engine-rev estimate, 0..1
 
     /// One physics step of the car. steering -1 (left)..1 (right); accel 0..1; footbrake -1..0 whose
     /// magnitude is the foot brake, or reverse while not rolling forwards; handbrake 0..1. Inputs

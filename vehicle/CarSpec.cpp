@@ -97,7 +97,8 @@ void ReadEnum(const json& object, std::string_view path, std::string_view field,
     throw SpecError(Join(path, field) + " is not one of the known names");
 }
 
-void ReadFriction(const json& object, std::string_view path, std::string_view field, engine::WheelFrictionCurve& c)
+void ReadFriction(const json& object, std::string_view path, std::string_view field,
+                  engine::WheelFrictionCurve& c)
 {
     const json* f = ReadObject(object, path, field);
     if (!f)
@@ -235,7 +236,8 @@ std::optional<CarSpec> LoadCarSpec(const std::string& path)
 
 std::string CarSpecPath(const std::string& assetDir, int carIndex)
 {
-    static constexpr std::array<std::string_view, 4> kFiles{"civic.json", "tesla.json", "truck.json", "prado.json"};
+    static constexpr std::array<std::string_view, 4> kFiles{"civic.json", "tesla.json", "truck.json",
+                                                            "prado.json"};
     const size_t slot = carIndex >= 1 && carIndex <= 4 ? static_cast<size_t>(carIndex - 1) : 0;
     return assetDir + "/cars/" + std::string(kFiles[slot]);
 }

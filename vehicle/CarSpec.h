@@ -16,8 +16,8 @@ namespace kerbside
 /// One box of the body's collision shape, in the body's local space.
 struct CarBoxSpec
 {
-    engine::Vec3 center{0.0f};   ///< metres
-    engine::Vec3 size{1.0f};     ///< metres, full size
+    engine::Vec3 center{0.0f}; ///< metres
+    engine::Vec3 size{1.0f};   ///< metres, full size
 };
 
 /// The wheels of one axle; the left wheel mirrors the right one in x.
@@ -38,35 +38,36 @@ struct AxleSpec
 struct ControllerSpec
 {
     CarDriveType driveType = CarDriveType::FourWheelDrive;
-    engine::Vec3 centreOfMassOffset{0.0f}; ///< body-local metres
-    float maximumSteerAngle = 30.0f;       ///< degrees (the player's setting replaces it in a level)
-    float steerHelper = 0.5f;              ///< 0..1
-    float tractionControl = 0.5f;          ///< 0..1
+    engine::Vec3 centreOfMassOffset{0.0f};   ///< body-local metres
+    float maximumSteerAngle = 30.0f;         ///< degrees (the player's setting replaces it in a level)
+    float steerHelper = 0.5f;                ///< 0..1
+    float tractionControl = 0.5f;            ///< 0..1
     float fullTorqueOverAllWheels = 2000.0f; ///< N·m
-    float reverseTorque = 1000.0f;         ///< N·m per wheel
-    float downforce = 100.0f;              ///< N per m/s
+    float reverseTorque = 1000.0f;           ///< N·m per wheel
+    float downforce = 100.0f;                ///< N per m/s
     SpeedType speedType = SpeedType::MPH;
-    float topspeed = 200.0f;               ///< in speedType units
-    float revRangeBoundary = 1.0f;         ///< 0..1
-    float slipLimit = 0.3f;                ///< forward slip
-    float brakeTorque = 2000.0f;           ///< N·m per wheel
+    float topspeed = 200.0f;       ///< in speedType units
+    float revRangeBoundary = 1.0f; ///< 0..1
+    float slipLimit = 0.3f;        ///< forward slip
+    float brakeTorque = 2000.0f;   ///< N·m per wheel
 };
 
 struct CarSpec
 {
-    std::string name;                    ///< as the designer calls the car, for logs
-    float mass = 1000.0f;                ///< kg (the driver input sets its own masses while driving)
-    float drag = 0.1f;                   ///< 1/s
-    float angularDrag = 0.05f;           ///< 1/s
-    std::vector<CarBoxSpec> boxes;       ///< at least one
-    AxleSpec front;                      ///< wheels 0 (left) and 1 (right), steered
-    AxleSpec rear;                       ///< wheels 2 (left) and 3 (right)
+    std::string name;              ///< as the designer calls the car, for logs
+    float mass = 1000.0f;          ///< kg (the driver input sets its own masses while driving)
+    float drag = 0.1f;             ///< 1/s
+    float angularDrag = 0.05f;     ///< 1/s
+    std::vector<CarBoxSpec> boxes; ///< at least one
+    AxleSpec front;                ///< wheels 0 (left) and 1 (right), steered
+    AxleSpec rear;                 ///< wheels 2 (left) and 3 (right)
     ControllerSpec controller;
 };
 
 /// Reads a car from JSON text; source names the file in messages. Absent fields keep their
 /// defaults; a field of the wrong type or a value out of range fails with a message in error.
-std::optional<CarSpec> ParseCarSpec(std::string_view json, std::string_view source, std::string* error = nullptr);
+std::optional<CarSpec> ParseCarSpec(std::string_view json, std::string_view source,
+                                    std::string* error = nullptr);
 /// Reads a car file; failures are logged (tag "CarSpec") and give nullopt.
 std::optional<CarSpec> LoadCarSpec(const std::string& path);
 

@@ -148,9 +148,15 @@ void CarUserControl::RresetALL()
         DriveHooks::ResetControls();
 }
 
-void CarUserControl::Steer(int x) { h = static_cast<float>(x); }
+void CarUserControl::Steer(int x)
+{
+    h = static_cast<float>(x);
+}
 
-void CarUserControl::StopCameraMove(bool can) { DriveHooks::SetOrbitInControl(can); }
+void CarUserControl::StopCameraMove(bool can)
+{
+    DriveHooks::SetOrbitInControl(can);
+}
 
 void CarUserControl::Zoom()
 {

@@ -45,15 +45,15 @@ public:
     engine::ui::Slider* fovSlider = nullptr;           ///< field-of-view slider, degrees
 
     // ---- Driver state ----------------------------------------------------------------------------
-    float gear = 1.0f;               ///< 1 in drive, -0.35 in reverse: the accelerator of the gear
-    CarController* m_Car = nullptr;  ///< the car controller on this object
-    float v = 0.0f;                  ///< accelerator passed to Move this step
-    float h = 0.0f;                  ///< steering passed to Move, -1..1
-    bool Digitialinput = false;      ///< true: steering from the buttons (Steer); false: the "Horizontal" axis
-    bool canPlayBreakSound = false;  ///< the next brake press may play the brake sound
-    bool canMove = false;            ///< the accelerator is held
-    bool handBreak = false;          ///< the brake is held
-    engine::Vec3 bigvector{1.1f, 1.1f, 1.1f};  ///< scale of a pressed pedal graphic
+    float gear = 1.0f;              ///< 1 in drive, -0.35 in reverse: the accelerator of the gear
+    CarController* m_Car = nullptr; ///< the car controller on this object
+    float v = 0.0f;                 ///< accelerator passed to Move this step
+    float h = 0.0f;                 ///< steering passed to Move, -1..1
+    bool Digitialinput = false;     ///< true: steering from the buttons (Steer); false: the "Horizontal" axis
+    bool canPlayBreakSound = false; ///< the next brake press may play the brake sound
+    bool canMove = false;           ///< the accelerator is held
+    bool handBreak = false;         ///< the brake is held
+    engine::Vec3 bigvector{1.1f, 1.1f, 1.1f};    ///< scale of a pressed pedal graphic
     engine::Vec3 normalvector{1.0f, 1.0f, 1.0f}; ///< scale of a released pedal graphic
 
     /// The player's car input, while its object exists.
@@ -61,13 +61,13 @@ public:
 
     static constexpr float kDriveGear = 1.0f;
     static constexpr float kReverseGear = -0.35f;
-    static constexpr float kBrakingMass = 15000.0f;  ///< kg while the brake is held
-    static constexpr float kDrivingMass = 1000.0f;   ///< kg otherwise
-    static constexpr float kBrakingDrag = 3.0f;      ///< 1/s
-    static constexpr float kCoastingDrag = 1.0f;     ///< 1/s, every step without the accelerator
-    static constexpr float kDriveDrag = 0.1f;        ///< 1/s, on shifting into drive
-    static constexpr float kReverseDrag = 3.0f;      ///< 1/s, on shifting into reverse
-    static constexpr float kDefaultZoom = 50.0f;     ///< field of view with no stored zoom, degrees
+    static constexpr float kBrakingMass = 15000.0f; ///< kg while the brake is held
+    static constexpr float kDrivingMass = 1000.0f;  ///< kg otherwise
+    static constexpr float kBrakingDrag = 3.0f;     ///< 1/s
+    static constexpr float kCoastingDrag = 1.0f;    ///< 1/s, every step without the accelerator
+    static constexpr float kDriveDrag = 0.1f;       ///< 1/s, on shifting into drive
+    static constexpr float kReverseDrag = 3.0f;     ///< 1/s, on shifting into reverse
+    static constexpr float kDefaultZoom = 50.0f;    ///< field of view with no stored zoom, degrees
 
     /// Brake pedal pressed (true) or released. Releasing does not free the wheels.
     void HandBreak(bool can);
@@ -99,8 +99,8 @@ private:
     void ShowGear(bool reverse);
 
     engine::Rigidbody* m_body = nullptr;
-    int m_gearKeyFrame = -1;          ///< frame whose G press has been acted on
-    bool m_gearKeyPending = false;    ///< G went down in a frame that ran no physics step
+    int m_gearKeyFrame = -1;       ///< frame whose G press has been acted on
+    bool m_gearKeyPending = false; ///< G went down in a frame that ran no physics step
 };
 
 } // namespace kerbside

@@ -10,9 +10,15 @@
 namespace kerbside
 {
 
-void UserInput::Start() { Controller = GetScene().FindObjectOfType<CarUserControl>(); }
+void UserInput::Start()
+{
+    Controller = GetScene().FindObjectOfType<CarUserControl>();
+}
 
-bool UserInput::InTutorial() const { return GetScene().Name() == kTutorialSceneName; }
+bool UserInput::InTutorial() const
+{
+    return GetScene().Name() == kTutorialSceneName;
+}
 
 void UserInput::Forward(bool Can)
 {

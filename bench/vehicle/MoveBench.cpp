@@ -18,7 +18,10 @@ namespace
 {
 std::atomic<long long> g_allocations{0};
 // Kept out of line so the compiler does not pair a free with the new it cannot see.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept
+{
+    std::free(p);
+}
 } // namespace
 
 void* operator new(std::size_t size)
@@ -28,11 +31,26 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace
 {
@@ -45,16 +63,18 @@ struct BenchCar
     {
         engine::InstallPhysics(engine);
         const std::optional<CarSpec> spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
-        engine.scenes.SetBuildList({{"Bench", [this, spec, withDriverInput](engine::Scene& scene) {
-                                         engine::GameObject& ground = scene.CreateObject("Ground");
-                                         ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-                                         ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
-                                         CarBuildOptions options;
-                                         options.withDriverInput = withDriverInput;
-                                         car = BuildCar(scene, spec.value_or(CarSpec{}), options);
-                                         if (car.userControl)
-                                             car.userControl->CarBreakLights = &scene.CreateObject("BreakLights");
-                                     }}});
+        engine.scenes.SetBuildList(
+            {{"Bench", [this, spec, withDriverInput](engine::Scene& scene)
+              {
+                  engine::GameObject& ground = scene.CreateObject("Ground");
+                  ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+                  ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
+                  CarBuildOptions options;
+                  options.withDriverInput = withDriverInput;
+                  car = BuildCar(scene, spec.value_or(CarSpec{}), options);
+                  if (car.userControl)
+                      car.userControl->CarBreakLights = &scene.CreateObject("BreakLights");
+              }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(60, 0.02f);
     }

@@ -111,7 +111,8 @@ TEST_F(CarControllerTest, DriveTorqueGoesToTheDrivenWheelsOnly)
         for (int i = 0; i < 4; ++i)
         {
             const float expected = std::isnan(k.share[i]) ? kUnwritten : 1800.0f * k.share[i];
-            EXPECT_FLOAT_EQ(world.wheel(i).motorTorque, expected) << static_cast<int>(k.type) << " wheel " << i;
+            EXPECT_FLOAT_EQ(world.wheel(i).motorTorque, expected)
+                << static_cast<int>(k.type) << " wheel " << i;
             EXPECT_EQ(world.wheel(i).brakeTorque, kUnwritten);
         }
     }
@@ -145,6 +146,9 @@ TEST_F(CarControllerTest, FootBrakeReversesAtRestAndBrakesWhileRollingForwards)
 // already counts as not rolling forwards, so the foot brake reverses.
 TEST_F(CarControllerTest, RollingForwardsBoundariesAreStrict)
 {
+    // Straight along +Z with no helper turning it, so the body's speed is exactly the one set.
+    world.car.body->transform().SetRotation(engine::Quat(1, 0, 0, 0));
+    c().m_SteerHelper = 0.0f;
     // The speed whose miles per hour come out as exactly 5 in the controller's own arithmetic.
     float speed = 5.0f / CarController::kMetresPerSecondToMph;
     for (int i = 0; i < 8 && speed * CarController::kMetresPerSecondToMph != 5.0f; ++i)
@@ -158,23 +162,26 @@ TEST_F(CarControllerTest, RollingForwardsBoundariesAreStrict)
 
     // A velocity exactly 50 degrees off the heading, as the controller measures the angle: not every
     // float direction hits 50 exactly, so look around a few speeds for one that does.
-    world.car.body->transform().SetRotation(engine::Quat(1, 0, 0, 0));
     const Vec3 forward(0.0f, 0.0f, 1.0f);
     Vec3 velocity(0.0f);
     bool found = false;
     for (float magnitude = 3.0f; magnitude < 6.0f && !found; magnitude += 0.01f)
     {
-        velocity = Vec3(std::sin(50.0f * engine::math::kDegToRad), 0.0f, std::cos(50.0f * engine::math::kDegToRad)) * magnitude;
+        velocity =
+            Vec3(std::sin(50.0f * engine::math::kDegToRad), 0.0f, std::cos(50.0f * engine::math::kDegToRad)) *
+            magnitude;
         for (int i = 0; i < 16 && !found; ++i)
         {
             found = CarController::VectorAngle(forward, velocity) == 50.0f;
             if (!found)
-                velocity.x = std::nextafter(velocity.x, CarController::VectorAngle(forward, velocity) < 50.0f ? 1e9f : -1e9f);
+                velocity.x = std::nextafter(
+                    velocity.x, CarController::VectorAngle(forward, velocity) < 50.0f ? 1e9f : -1e9f);
         }
     }
     ASSERT_TRUE(found);
     world.body().SetVelocity(velocity);
-    ASSERT_EQ(CarController::VectorAngle(world.car.body->transform().Forward(), world.body().velocity()), 50.0f);
+    ASSERT_EQ(CarController::VectorAngle(world.car.body->transform().Forward(), world.body().velocity()),
+              50.0f);
     MarkWheels();
     c().Move(0.0f, 0.0f, -1.0f, 0.0f);
     EXPECT_EQ(world.wheel(0).brakeTorque, 0.0f);
@@ -226,11 +233,10 @@ TEST_F(CarControllerTest, SteerHelperTurnsVelocityWithSmallHeadingChangesOnly)
         float oldHeading, heading, expectedTurn;
     };
     const Case cases[] = {
-        {10.0f, 15.0f, 2.5f},  // half of the change with a helper of 0.5
-        {20.0f, 10.5f, -4.75f},
-        {0.0f, 9.5f, 4.75f},
-        {0.0f, 10.5f, 0.0f},   // 10 degrees or more is a jump, not steering
-        {359.0f, 1.0f, 0.0f},  // the wrap is a jump of 358
+        {10.0f, 15.0f, 2.5f}, // half of the change with a helper of 0.5
+        {20.0f, 10.5f, -4.75f}, {0.0f, 9.5f, 4.75f},
+        {0.0f, 10.5f, 0.0f},  // 10 degrees or more is a jump, not steering
+        {359.0f, 1.0f, 0.0f}, // the wrap is a jump of 358
     };
     c().m_SteerHelper = 0.5f;
     for (const Case& k : cases)
@@ -322,9 +328,11 @@ TEST_F(CarControllerTest, TractionControlMovesTorqueTowardsTheCeiling)
         {CarDriveType::FourWheelDrive, 0.5f, 0.3f, 1000.0f, 2000.0f, 1020.0f}, // 4 wheels without slip
         {CarDriveType::RearWheelDrive, 0.5f, 0.3f, 1000.0f, 2000.0f, 1010.0f}, // 2 wheels checked
         {CarDriveType::FourWheelDrive, 0.5f, 0.3f, 1995.0f, 2000.0f, 2000.0f}, // capped
-        {CarDriveType::FourWheelDrive, 0.0f, 0.3f, 2000.0f, 1500.0f, 1500.0f}, // a lowered ceiling cuts at once
-        {CarDriveType::FourWheelDrive, 0.5f, -1.0f, 1000.0f, 2000.0f, 980.0f},  // every wheel "slipping"
-        {CarDriveType::FrontWheelDrive, 0.5f, -1.0f, -1.0f, 2000.0f, -1.0f},   // below zero it climbs, then is cut again
+        {CarDriveType::FourWheelDrive, 0.0f, 0.3f, 2000.0f, 1500.0f,
+         1500.0f}, // a lowered ceiling cuts at once
+        {CarDriveType::FourWheelDrive, 0.5f, -1.0f, 1000.0f, 2000.0f, 980.0f}, // every wheel "slipping"
+        {CarDriveType::FrontWheelDrive, 0.5f, -1.0f, -1.0f, 2000.0f,
+         -1.0f}, // below zero it climbs, then is cut again
     };
     for (const Case& k : cases)
     {

@@ -61,9 +61,11 @@ TEST(CarSpec, BadFilesNameTheFieldAtFault)
         {"{" + body + R"(, "front": {}})", "rear"},
         {"{" + body + R"(, "front": {}, "rear": {"suspensionSpring": {"targetPosition": 2}}})",
          "rear.suspensionSpring.targetPosition"},
-        {"{" + body + R"(, "front": {}, "rear": {"sidewaysFriction": {"extremumSlip": 0.9, "asymptoteSlip": 0.5}}})",
+        {"{" + body +
+             R"(, "front": {}, "rear": {"sidewaysFriction": {"extremumSlip": 0.9, "asymptoteSlip": 0.5}}})",
          "rear.sidewaysFriction.asymptoteSlip"},
-        {"{" + body + "," + axles + R"(, "controller": {"driveType": "SixWheelDrive"}})", "controller.driveType"},
+        {"{" + body + "," + axles + R"(, "controller": {"driveType": "SixWheelDrive"}})",
+         "controller.driveType"},
         {"{" + body + "," + axles + R"(, "controller": {"steerHelper": 1.5}})", "controller.steerHelper"},
     };
     for (const Case& k : cases)

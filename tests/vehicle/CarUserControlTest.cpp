@@ -72,8 +72,10 @@ protected:
     {
         options.withDriverInput = true;
         options.sceneName = std::move(sceneName);
-        options.wire = [this](engine::Scene& scene, CarParts& car) {
-            auto make = [&](const char* name, bool active) {
+        options.wire = [this](engine::Scene& scene, CarParts& car)
+        {
+            auto make = [&](const char* name, bool active)
+            {
                 GameObject& o = scene.CreateObject(name);
                 o.SetActive(active);
                 return &o;
@@ -191,7 +193,7 @@ TEST_F(DriverTest, BrakeSoundPlaysOncePerPress)
     u().HandBreak(true);
     u().HandBreak(true); // no physics step in between
     EXPECT_EQ(hooks.brakeSounds, 1);
-    world->Steps(3);    // still held: no step re-arms it
+    world->Steps(3); // still held: no step re-arms it
     u().HandBreak(false);
     u().HandBreak(true);
     EXPECT_EQ(hooks.brakeSounds, 1);
@@ -238,12 +240,14 @@ TEST_F(DriverTest, ShiftingTogglesOnlyTheDriversSideIndicators)
         EXPECT_EQ(u().gear, -0.35f);
         EXPECT_FALSE((ui.*k.drive)->activeSelf()) << k.leftDrive;
         EXPECT_TRUE((ui.*k.reverse)->activeSelf()) << k.leftDrive;
-        EXPECT_TRUE(ui.mirror->activeSelf() && ui.mirrorPanel->activeSelf() && ui.reverseLights->activeSelf());
+        EXPECT_TRUE(ui.mirror->activeSelf() && ui.mirrorPanel->activeSelf() &&
+                    ui.reverseLights->activeSelf());
         u().ShiftGear();
         EXPECT_EQ(u().gear, 1.0f);
         EXPECT_TRUE((ui.*k.drive)->activeSelf()) << k.leftDrive;
         EXPECT_FALSE((ui.*k.reverse)->activeSelf()) << k.leftDrive;
-        EXPECT_FALSE(ui.mirror->activeSelf() || ui.mirrorPanel->activeSelf() || ui.reverseLights->activeSelf());
+        EXPECT_FALSE(ui.mirror->activeSelf() || ui.mirrorPanel->activeSelf() ||
+                     ui.reverseLights->activeSelf());
         EXPECT_EQ((ui.*k.otherDrive)->activeSelf(), otherBefore) << k.leftDrive;
     }
 }
@@ -362,7 +366,8 @@ TEST(DriverStoredZoom, SliderStartsAtTheStoredZoom)
     CarWorldOptions options;
     options.withDriverInput = true;
     engine::ui::Slider* slider = nullptr;
-    options.wire = [&](engine::Scene& scene, CarParts& car) {
+    options.wire = [&](engine::Scene& scene, CarParts& car)
+    {
         prefs::Set(scene.GetEngine().Store(), keys::ZoomValue, 35.0f);
         slider = &scene.CreateObject("FovSlider").AddComponent<engine::ui::Slider>();
         slider->SetRange(20.0f, 90.0f);

@@ -30,7 +30,8 @@ struct CarWorldOptions
     bool withDriverInput = false;
     std::string sceneName = "Gameplay new";
     engine::Vec3 position{0.0f, 0.05f, 0.0f};
-    std::function<void(engine::Scene&, CarParts&)> wire; ///< extra objects and references, as a builder sets them
+    std::function<void(engine::Scene&, CarParts&)>
+        wire; ///< extra objects and references, as a builder sets them
 };
 
 class CarWorld
@@ -40,20 +41,22 @@ public:
     {
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);
-        engine.scenes.SetBuildList({{options.sceneName, [this, spec, options](engine::Scene& scene) {
-                                         if (options.withGround)
-                                         {
-                                             engine::GameObject& ground = scene.CreateObject("Ground");
-                                             ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-                                             ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
-                                         }
-                                         CarBuildOptions build;
-                                         build.position = options.position;
-                                         build.withDriverInput = options.withDriverInput;
-                                         car = BuildCar(scene, spec, build);
-                                         if (options.wire)
-                                             options.wire(scene, car);
-                                     }}});
+        engine.scenes.SetBuildList(
+            {{options.sceneName, [this, spec, options](engine::Scene& scene)
+              {
+                  if (options.withGround)
+                  {
+                      engine::GameObject& ground = scene.CreateObject("Ground");
+                      ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
+                      ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
+                  }
+                  CarBuildOptions build;
+                  build.position = options.position;
+                  build.withDriverInput = options.withDriverInput;
+                  car = BuildCar(scene, spec, build);
+                  if (options.wire)
+                      options.wire(scene, car);
+              }}});
         engine.scenes.LoadSceneNow(0);
     }
 
@@ -64,7 +67,10 @@ public:
     CarController& controller() { return *car.controller; }
     engine::Rigidbody& body() { return *car.rigidbody; }
     engine::WheelCollider& wheel(int i) { return *car.wheels[static_cast<size_t>(i)]; }
-    float SpeedMph() const { return glm::length(car.rigidbody->velocity()) * CarController::kMetresPerSecondToMph; }
+    float SpeedMph() const
+    {
+        return glm::length(car.rigidbody->velocity()) * CarController::kMetresPerSecondToMph;
+    }
     engine::Vec3 Position() const { return car.body->transform().Position(); }
 
     static constexpr float kStep = 0.02f;

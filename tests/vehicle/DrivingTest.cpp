@@ -57,6 +57,7 @@ protected:
 TEST_P(Driving, PedalForThreeSecondsReachesTownSpeed)
 {
     const Vec3 start = world->Position();
+    const float heading = HeadingDegrees();
     driver().Foward(true);
     world->Seconds(3.0f);
     const float mph = world->SpeedMph();
@@ -66,6 +67,7 @@ TEST_P(Driving, PedalForThreeSecondsReachesTownSpeed)
     const Vec3 travelled = world->Position() - start;
     EXPECT_GT(travelled.z, 5.0f);
     EXPECT_LT(std::abs(travelled.x), 0.2f);
+    EXPECT_LT(std::abs(engine::math::DeltaAngle(heading, HeadingDegrees())), 0.3f);
     EXPECT_GT(Uprightness(), 0.99f);
 }
 
@@ -207,13 +209,15 @@ TEST_P(Driving, ConeAndKerbAreHitAtTopSpeed)
                               Obstacle{"Kerb", {0.0f, 0.075f, 40.0f}, {6.0f, 0.15f, 0.3f}, true}})
     {
         ObstacleHits* hits = nullptr;
-        Make([&](engine::Scene& scene, CarParts& parts) {
-            engine::GameObject& obstacle = scene.CreateObject(o.name);
-            obstacle.tag = "Obstacles";
-            obstacle.transform().SetPosition(o.position);
-            obstacle.AddComponent<engine::BoxCollider>().size = o.size;
-            hits = &parts.body->AddComponent<ObstacleHits>();
-        });
+        Make(
+            [&](engine::Scene& scene, CarParts& parts)
+            {
+                engine::GameObject& obstacle = scene.CreateObject(o.name);
+                obstacle.tag = "Obstacles";
+                obstacle.transform().SetPosition(o.position);
+                obstacle.AddComponent<engine::BoxCollider>().size = o.size;
+                hits = &parts.body->AddComponent<ObstacleHits>();
+            });
         driver().Foward(true);
         float maxZ = -1e9f;
         float minUp = 1.0f;
@@ -233,8 +237,10 @@ TEST_P(Driving, ConeAndKerbAreHitAtTopSpeed)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedCars, Driving, ::testing::Values("civic.json", "tesla.json", "truck.json", "prado.json"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
+INSTANTIATE_TEST_SUITE_P(ShippedCars, Driving,
+                         ::testing::Values("civic.json", "tesla.json", "truck.json", "prado.json"),
+                         [](const ::testing::TestParamInfo<const char*>& info)
+                         {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));
                          });
