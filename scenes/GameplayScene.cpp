@@ -32,6 +32,7 @@
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/KeyboardPedals.h"
 #include "vehicle/UserInput.h"
 
 #include <array>
@@ -711,6 +712,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& assetsDir)
     GameObject& inputObject = scene.CreateObject("UserInput");
     UserInput& input = inputObject.AddComponent<UserInput>();
     input.Controller = &driver;
+    inputObject.AddComponent<KeyboardPedals>().input = &input;
 
     GameplayRig rig = BuildGameplayRig(scene, *car.parts.body, lm);
 

@@ -1,0 +1,25 @@
+#pragma once
+// Pedals on a desktop keyboard: Up or W holds the accelerator, Down or S the brake, just as a finger
+// on the on-screen pedals would (steering comes from the arrows and A/D through the "Horizontal"
+// axis, and G shifts the gear, both read by the car's own input).
+#include "engine/core/Behaviour.h"
+
+namespace kerbside
+{
+
+class UserInput;
+
+class KeyboardPedals : public engine::Behaviour
+{
+public:
+    UserInput* input = nullptr; ///< the scene's driving controls
+
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    bool m_accelerating = false;
+    bool m_braking = false;
+};
+
+} // namespace kerbside
