@@ -759,31 +759,47 @@ void PhysicsWorld::PushStatics()
     }
 }
 
+void PhysicsWorld::SyncStructure()
+{
+    if (m_structureDirty)
+        Resolve();
+    for (auto& b : m_bodies)
+    {
+        if (b->rebuild)
+            RebuildBody(*b);
+    }
+    if (m_watchDirty)
+        RebuildWatch();
+}
+
 void PhysicsWorld::Sync(float dt)
 {
     if (m_watchDirty)
         RebuildWatch();
     PushStatics();
     if (m_structureDirty)
-    {
-        m_structureDirty = false;
-        for (auto& s : m_shapes)
-        {
-            if (!s->placed)
-                Place(*s);
-        }
-        for (auto& b : m_bodies)
-            b->wheels.clear();
-        for (WheelCollider* w : m_wheels)
-        {
-            if (Rigidbody* rb = w->attachedRigidbody(); rb && rb->m_record)
-                rb->m_record->wheels.push_back(w);
-        }
-    }
+        Resolve();
     for (auto& b : m_bodies)
         ApplySettings(*b, dt);
     if (m_watchDirty)
         RebuildWatch();
+}
+
+void PhysicsWorld::Resolve()
+{
+    m_structureDirty = false;
+    for (auto& s : m_shapes)
+    {
+        if (!s->placed)
+            Place(*s);
+    }
+    for (auto& b : m_bodies)
+        b->wheels.clear();
+    for (WheelCollider* w : m_wheels)
+    {
+        if (Rigidbody* rb = w->attachedRigidbody(); rb && rb->m_record)
+            rb->m_record->wheels.push_back(w);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1207,7 +1223,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     const float length = glm::length(direction);
     if (length <= 0.0f)
         return false;
-    Sync(m_lastDt);
+    // Colliders added since the last step are found; poses are those of the last step.
+    SyncStructure();
     const Vec3 dir = direction / length;
     const float reach = std::min(maxDistance, 1.0e6f);
     const btVector3 from = ToBt(origin);

@@ -143,8 +143,10 @@ public:
     void AddWheel(WheelCollider& wheel);
     void RemoveWheel(WheelCollider& wheel);
 
-    /// Brings Bullet up to date with the scene (new or removed components, moved statics).
+    /// Brings Bullet up to date with the scene (new or removed components, settings, moved statics).
     void Sync(float dt);
+    /// Only places new colliders and rebuilds changed bodies (what a query needs between steps).
+    void SyncStructure();
 
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                  bool hitTriggers);
@@ -164,6 +166,7 @@ public:
     float CurrentStep() const { return m_lastDt; }
 
 private:
+    void Resolve();
     void Place(ShapeRecord& s);
     void Unplace(ShapeRecord& s);
     void BuildShape(ShapeRecord& s, const Vec3& scale);

@@ -25,6 +25,26 @@ namespace engine
 namespace physics_detail
 {
 
+/// A grounded wheel's tyre between the passes of one step.
+struct TyreContact
+{
+    Vec3 forward{0.0f}, side{0.0f}, normal{0.0f};
+    btVector3 arm{0, 0, 0};       ///< contact relative to the centre of mass
+    float groundForward = 0.0f;   ///< the ground's own speed along forward, m/s
+    float groundSide = 0.0f;
+    float massForward = 0.0f;     ///< the body's effective mass at the contact, kg
+    float massSide = 0.0f;
+    float load = 0.0f;            ///< N
+    float circle = 0.0f;          ///< most grip in any direction, N
+    float capForward = 0.0f;      ///< N
+    float capSide = 0.0f;         ///< N
+    float forwardSpeed = 0.0f;    ///< m/s before the tyre acted
+    float impulseForward = 0.0f;  ///< N·s this step
+    float impulseSide = 0.0f;
+    float slip = 0.0f;
+    bool held = false;            ///< the brakes hold the wheel still
+};
+
 struct WheelState
 {
     float omega = 0.0f;       ///< spin, rad/s, positive rolling forwards
@@ -39,6 +59,7 @@ struct WheelState
     ShapeRecord* ground = nullptr;
     bool hasPose = false;
     Quat bodyRotation{1, 0, 0, 0};
+    TyreContact tyre;
     // The last accepted values of the fields the game writes, for refusing NaN.
     float goodMotor = 0.0f;
     float goodBrake = 0.0f;
@@ -55,6 +76,7 @@ constexpr float kLowSpeed = 1.0f;         ///< m/s: below this the tyre grips li
 constexpr float kMaxTorque = 1.0e9f;      ///< N·m: a larger motor torque acts as this one
 constexpr float kMaxSpin = 1.0e4f;        ///< rad/s
 constexpr float kRollingResistance = 0.015f; ///< rolling resistance coefficient of a road tyre
+constexpr int kHoldIterations = 4;
 
 /// The friction curve: a Hermite rise to the extremum, a Hermite fall to the asymptote, flat after.
 float CurveValue(const WheelFrictionCurve& c, float slip)
@@ -86,6 +108,8 @@ float CurvePeak(const WheelFrictionCurve& c)
 {
     return std::max(0.0f, std::max(c.extremumValue, c.asymptoteValue) * c.stiffness);
 }
+
+bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
 
@@ -177,14 +201,35 @@ Vec3 GroundVelocity(const WheelState& s, const Vec3& at)
     return FromBt(g.getVelocityInLocalPoint(ToBt(at) - g.getCenterOfMassPosition()));
 }
 
-void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int grounded)
+/// Velocity of a contact as the tyres see it: the body's motion in the ground plane and its turn
+/// about the ground normal. Pitch and roll are the springs' business; left in, they would let the
+/// tyres "hold" a car by tipping it instead of stopping it.
+Vec3 PlanarVelocity(const btVector3& linear, const btVector3& angular, const Vec3& n, const btVector3& arm)
+{
+    const btVector3 normal = ToBt(n);
+    return FromBt(linear + (normal * angular.dot(normal)).cross(arm));
+}
+
+/// The body's effective mass at a contact for a push along dir, in the same planar sense.
+float PlanarMass(const btRigidBody& body, const Vec3& n, const btVector3& arm, const Vec3& dir)
+{
+    const btVector3 normal = ToBt(n);
+    const btVector3 lever = arm.cross(ToBt(dir));
+    const float turn = normal.dot(body.getInvInertiaTensorWorld() * lever) * normal.cross(arm).dot(ToBt(dir));
+    return 1.0f / std::max(body.getInvMass() + turn, 1e-9f);
+}
+
+/// One grounded wheel, first pass: suspension load, the tyre's frame, and the spin with the forward
+/// force of a turning wheel. linear and angular are the body's velocities as the wheels handled so
+/// far leave them. Sideways grip, and the forward grip of a held (braked) wheel, are left to
+/// HoldContact, which settles all wheels together.
+void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, btVector3& linear, btVector3& angular)
 {
     btRigidBody& body = *b.body;
     const btVector3 com = body.getCenterOfMassPosition();
     const Vec3 n = glm::normalize(s.hit.normal);
     const Vec3 up = s.up;
     const Vec3 contact = s.hit.point;
-    const Vec3 apply = contact + up * w.forceAppPointDistance;
 
     // Suspension.
     const float travel = std::max(w.suspensionDistance, 0.0f);
@@ -202,12 +247,13 @@ void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int
     forward = fLen > 1e-6f ? forward / fLen : s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f);
     const Vec3 side = glm::cross(n, forward);
 
-    const Vec3 v = FromBt(body.getVelocityInLocalPoint(ToBt(contact) - com)) - GroundVelocity(s, contact);
+    const btVector3 arm = ToBt(contact) - com;
+    const Vec3 ground = GroundVelocity(s, contact);
+    const Vec3 v = PlanarVelocity(linear, angular, n, arm) - ground;
     float vx = glm::dot(v, forward);
     const float vy = glm::dot(v, side);
-    const float share = static_cast<float>(std::max(grounded, 1));
-    const float massFwd = 1.0f / (body.computeImpulseDenominator(ToBt(contact), ToBt(forward)) * share);
-    const float massSide = 1.0f / (body.computeImpulseDenominator(ToBt(contact), ToBt(side)) * share);
+    const float massFwd = PlanarMass(body, n, arm, forward);
+    const float massSide = PlanarMass(body, n, arm, side);
 
     // Longitudinal: spin and tyre force together, in sub-steps.
     const float radius = std::max(w.radius, 0.01f);
@@ -216,6 +262,12 @@ void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int
     const float brake = std::max(w.brakeTorque, 0.0f);
     const float damping = std::max(w.wheelDampingRate, 0.0f);
     const float peakFwd = CurvePeak(w.forwardFriction);
+    const float speed = std::abs(vx);
+    const float low = std::clamp(1.0f - speed / kLowSpeed, 0.0f, 1.0f);
+    auto grip = [&](float u) {
+        return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
+                        low * load * peakFwd);
+    };
     const float h = dt / kSubSteps;
     // Rolling resistance acts like a small brake; it is also what keeps a parked car from creeping.
     const float holding = brake + kRollingResistance * load * radius;
@@ -223,18 +275,15 @@ void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int
     float omega = s.omega;
     float forceSum = 0.0f;
     float slip = 0.0f;
+    bool held = false;
     for (int k = 0; k < kSubSteps; ++k)
     {
-        const float low = std::clamp(1.0f - std::abs(vx) / kLowSpeed, 0.0f, 1.0f);
-        auto grip = [&](float u) {
-            return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
-                            low * load * peakFwd);
-        };
         omega += (motor - damping * omega) / inertia * h;
         // First ask whether the brakes can hold the wheel still against its spin and the road.
         const float lockedForce = Sign(-vx) * std::min(std::abs(vx) * massFwd / h, grip(-vx));
         float force;
-        if (std::abs(omega * inertia - lockedForce * radius * h) <= brakeImpulse)
+        held = std::abs(omega * inertia - lockedForce * radius * h) <= brakeImpulse;
+        if (held)
         {
             omega = 0.0f;
             force = lockedForce;
@@ -256,33 +305,106 @@ void ApplyGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, int
         slip = (omega * radius - vx) / std::max(std::abs(vx), kSlipSpeedFloor);
     }
     s.omega = omega;
-    const float fx = forceSum / kSubSteps;
 
-    // Lateral: the curve's grip, never more than stops the sideways motion this step.
-    const float sideSlip = vy / std::max(std::abs(glm::dot(v, forward)), kSlipSpeedFloor);
-    const float lowSide = std::clamp(1.0f - std::abs(glm::dot(v, forward)) / kLowSpeed, 0.0f, 1.0f);
+    // Lateral grip from the curve; at a crawl, full grip like static friction.
+    const float forwardSpeed = glm::dot(v, forward);
+    const float sideSlip = vy / std::max(std::abs(forwardSpeed), kSlipSpeedFloor);
+    const float lowSide = std::clamp(1.0f - std::abs(forwardSpeed) / kLowSpeed, 0.0f, 1.0f);
     const float peakSide = CurvePeak(w.sidewaysFriction);
-    float capSide = std::max(load * CurveValue(w.sidewaysFriction, sideSlip), lowSide * load * peakSide);
-    // The tyre's grip is shared: what the driving force uses is not there for cornering.
-    const float circle = load * std::max(peakFwd, peakSide);
-    capSide = std::min(capSide, std::sqrt(std::max(circle * circle - fx * fx, 0.0f)));
-    float fy = -Sign(vy) * std::min(std::abs(vy) * massSide / dt, capSide);
-    if (!std::isfinite(fy))
-        fy = 0.0f;
+    const float capSide = std::max(load * CurveValue(w.sidewaysFriction, sideSlip), lowSide * load * peakSide);
 
-    const Vec3 total = n * load + forward * fx + side * fy;
+    TyreContact& t = s.tyre;
+    t.forward = forward;
+    t.side = side;
+    t.normal = n;
+    t.arm = arm;
+    t.groundForward = glm::dot(ground, forward);
+    t.groundSide = glm::dot(ground, side);
+    t.massForward = massFwd;
+    t.massSide = massSide;
+    t.load = load;
+    t.circle = load * std::max(peakFwd, peakSide);
+    t.held = held;
+    // A held wheel grips up to what the tyre or its brakes can take, whichever gives first.
+    t.capForward = std::min(grip(-forwardSpeed), holding / radius);
+    t.forwardSpeed = forwardSpeed;
+    t.impulseSide = 0.0f;
+    t.impulseForward = 0.0f;
+    t.slip = slip;
+    if (!held)
+    {
+        // A turning wheel's force is settled here; what it uses is not there for cornering.
+        const float fx = forceSum / kSubSteps;
+        t.impulseForward = fx * dt;
+        const btVector3 impulse = ToBt(forward) * t.impulseForward;
+        linear += impulse * body.getInvMass();
+        angular += body.getInvInertiaTensorWorld() * arm.cross(impulse);
+        t.capSide = std::min(capSide, std::sqrt(std::max(t.circle * t.circle - fx * fx, 0.0f)));
+    }
+    else
+    {
+        t.capSide = std::min(capSide, t.circle);
+    }
+    s.hit.force = load;
+    s.hit.forwardDir = forward;
+    s.hit.sidewaysDir = side;
+    s.hit.sidewaysSlip = sideSlip;
+}
+
+/// One row of the holding solve: drives the contact's speed along dir to zero within +-cap.
+void SolveRow(btRigidBody& body, const Vec3& n, const Vec3& dir, const btVector3& arm, float mass, float groundSpeed,
+              float cap, float& accumulated, btVector3& linear, btVector3& angular)
+{
+    const float speed = glm::dot(PlanarVelocity(linear, angular, n, arm), dir) - groundSpeed;
+    const float wanted = std::clamp(accumulated - speed * mass, -cap, cap);
+    const float delta = wanted - accumulated;
+    if (!std::isfinite(delta))
+        return;
+    accumulated = wanted;
+    const btVector3 impulse = ToBt(dir) * delta;
+    linear += impulse * body.getInvMass();
+    angular += body.getInvInertiaTensorWorld() * arm.cross(impulse);
+}
+
+/// Sideways grip and the grip of a held wheel, one pass of the solve that SimulateWheels repeats
+/// over all grounded wheels, so four tyres together hold a car still on a slope.
+void HoldContact(btRigidBody& body, TyreContact& t, float dt, btVector3& linear, btVector3& angular)
+{
+    SolveRow(body, t.normal, t.side, t.arm, t.massSide, t.groundSide, t.capSide * dt, t.impulseSide, linear, angular);
+    if (t.held)
+        SolveRow(body, t.normal, t.forward, t.arm, t.massForward, t.groundForward, t.capForward * dt, t.impulseForward,
+                 linear, angular);
+}
+
+void FinishGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, const btVector3& linear,
+                    const btVector3& angular)
+{
+    btRigidBody& body = *b.body;
+    TyreContact& t = s.tyre;
+    if (t.held)
+    {
+        // A held wheel shares its grip between the two directions.
+        const float total = std::hypot(t.impulseForward, t.impulseSide);
+        if (total > t.circle * dt && total > 0.0f)
+        {
+            t.impulseForward *= t.circle * dt / total;
+            t.impulseSide *= t.circle * dt / total;
+        }
+        const float speed = glm::dot(PlanarVelocity(linear, angular, t.normal, t.arm), t.forward) - t.groundForward;
+        t.slip = -speed / std::max(std::abs(t.forwardSpeed), kSlipSpeedFloor);
+    }
+    const Vec3 apply = s.hit.point + s.up * w.forceAppPointDistance;
+    const Vec3 total = t.normal * t.load + (t.forward * t.impulseForward + t.side * t.impulseSide) / dt;
+    if (!Finite(total))
+        return;
+    const btVector3 com = body.getCenterOfMassPosition();
     body.applyForce(ToBt(total), ToBt(apply) - com);
     if (btRigidBody* g = GroundBody(s))
     {
         g->applyForce(ToBt(-total), ToBt(apply) - g->getCenterOfMassPosition());
         g->activate(true);
     }
-
-    s.hit.force = load;
-    s.hit.forwardDir = forward;
-    s.hit.sidewaysDir = side;
-    s.hit.forwardSlip = slip;
-    s.hit.sidewaysSlip = sideSlip;
+    s.hit.forwardSlip = std::isfinite(t.slip) ? t.slip : 0.0f;
 }
 
 } // namespace
@@ -293,6 +415,8 @@ void SimulateWheels(PhysicsWorld& world, BodyRecord& b, float dt)
     for (WheelCollider* w : b.wheels)
     {
         WheelState& s = *w->m_state;
+        // A released brake (or a new motor torque) may set a parked car rolling.
+        wantsWake = wantsWake || w->brakeTorque < s.goodBrake;
         Refuse(w->motorTorque, s.goodMotor, "motorTorque", true, *w);
         Refuse(w->brakeTorque, s.goodBrake, "brakeTorque", true, *w);
         Refuse(w->steerAngle, s.goodSteer, "steerAngle", false, *w);
@@ -305,21 +429,37 @@ void SimulateWheels(PhysicsWorld& world, BodyRecord& b, float dt)
             return;
         b.body->activate(true);
     }
-    int grounded = 0;
+    const Vec3 gravityStep = b.appliedGravity ? world.Gravity() * dt : Vec3(0.0f);
     for (WheelCollider* w : b.wheels)
     {
         CastSuspension(world, b, *w, *w->m_state);
         w->m_state->hasPose = true;
-        grounded += w->m_state->grounded ? 1 : 0;
     }
+    // The velocities the wheels work against: the body's, plus this step's gravity, which a held
+    // car must resist or it slips a little every step.
+    btVector3 linear = b.body->getLinearVelocity() + ToBt(gravityStep);
+    btVector3 angular = b.body->getAngularVelocity();
     for (WheelCollider* w : b.wheels)
     {
         WheelState& s = *w->m_state;
         if (s.grounded)
-            ApplyGrounded(b, *w, s, dt, grounded);
+            PrepareGrounded(b, *w, s, dt, linear, angular);
         else
             Airborne(*w, s, dt);
         s.spinAngle = std::fmod(s.spinAngle + s.omega * dt, 2.0f * math::kPi);
+    }
+    for (int iteration = 0; iteration < kHoldIterations; ++iteration)
+    {
+        for (WheelCollider* w : b.wheels)
+        {
+            if (w->m_state->grounded)
+                HoldContact(*b.body, w->m_state->tyre, dt, linear, angular);
+        }
+    }
+    for (WheelCollider* w : b.wheels)
+    {
+        if (w->m_state->grounded)
+            FinishGrounded(b, *w, *w->m_state, dt, linear, angular);
     }
 }
 

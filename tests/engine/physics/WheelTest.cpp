@@ -54,7 +54,7 @@ TEST_F(WheelTest, CarAtRestOnFlatGroundStaysWithinAMillimetre)
         Steps(500); // ten seconds
         const Vec3 after = car.body->transform().Position();
         EXPECT_LT(glm::length(after - settled), 0.001f) << "yaw " << yaw;
-        EXPECT_NEAR(car.body->transform().EulerAngles().y, yaw, 0.05f);
+        EXPECT_NEAR(engine::math::DeltaAngle(car.body->transform().EulerAngles().y, yaw), 0.0f, 0.05f);
         EXPECT_GT(settled.y, 0.1f) << "the body rides on its wheels, not on its box";
     }
 }
@@ -102,6 +102,25 @@ TEST_F(WheelTest, HugeOrInfiniteBrakeHoldsAMovingCarWithoutNaN)
             EXPECT_EQ(car.wheels[0]->rpm(), 0.0f) << "a locked wheel does not turn";
         }
     }
+}
+
+TEST_F(WheelTest, BrakeHoldsACarOnASlopeUntilReleased)
+{
+    Load([&](engine::Scene& s) {
+        engine::GameObject& slope = s.CreateObject("Slope");
+        slope.transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0})); // rises towards +z
+        slope.AddComponent<engine::BoxCollider>().size = {40, 1, 80};
+        car = TestCar::Build(s, {0, 0.5f + TestCar::kTouchHeight + 0.05f, 0});
+        car.body->transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0}));
+    });
+    ForWheels([](engine::WheelCollider& w) { w.brakeTorque = 3000; });
+    Steps(100);
+    const Vec3 held = car.body->transform().Position();
+    Steps(300);
+    EXPECT_LT(glm::length(car.body->transform().Position() - held), 0.002f) << "the brakes hold it";
+    ForWheels([](engine::WheelCollider& w) { w.brakeTorque = 0; });
+    Steps(100);
+    EXPECT_LT(car.body->transform().Position().z, held.z - 0.5f) << "released, it rolls down";
 }
 
 TEST_F(WheelTest, NotANumberWrittenToAWheelIsRefusedWithAWarning)
