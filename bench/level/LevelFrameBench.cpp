@@ -1,0 +1,215 @@
+// One frame of a level while the car drives: every level behaviour, the car's input and controller,
+// a physics step, routines and tweens, on a course of 60 obstacles. A frame of play must stay far
+// under the frame budget (target: under 0.1 ms on one core) and allocate nothing once driving; a
+// counting allocator shows the second, and the run fails if a frame allocates.
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/UI.h"
+#include "level/CollisionDetection.h"
+#include "level/GUIManager.h"
+#include "level/LevelManager.h"
+#include "level/ModeManager.h"
+#include "level/ParkingSpot.h"
+#include "level/ScoreCounter.h"
+#include "level/TimerMode.h"
+#include "progress/CarItem.h"
+#include "progress/Keys.h"
+#include "progress/SaveSystem.h"
+#include "level/course/CourseData.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarController.h"
+#include "vehicle/CarSpec.h"
+#include "vehicle/CarUserControl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace
+{
+std::atomic<long long> g_allocations{0};
+[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+
+namespace
+{
+using namespace kerbside;
+
+constexpr float kStep = 0.02f; ///< one physics step per frame
+
+/// The lot as the course builder lays it out, kept to what physics and the level see: a floor, the
+/// parking spot's trigger, and 60 obstacles tagged "Obstacles" in rings round an open middle where
+/// the car circles; every fourth one a kinematic body with a touch animator, as touchable ones are.
+struct BenchCourse
+{
+    engine::GameObject* root = nullptr;
+    engine::GameObject* floor = nullptr;
+};
+
+BenchCourse BuildLot(engine::Scene& scene)
+{
+    BenchCourse lot;
+    lot.root = &scene.CreateObject("Level 45");
+    lot.floor = &scene.CreateObject("Floor", &lot.root->transform());
+    lot.floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
+    lot.floor->AddComponent<engine::BoxCollider>().size = {60.0f, 1.0f, 60.0f};
+    lot.floor->AddComponent<engine::MeshRenderer>();
+
+    engine::GameObject& spot = scene.CreateObject("ParkingSpot", &lot.root->transform());
+    spot.transform().SetPosition({0.0f, 0.0f, 24.0f});
+    auto& area = spot.AddComponent<engine::BoxCollider>();
+    area.isTrigger = true;
+    area.size = {2.8f, 1.5f, 5.5f};
+    area.center = {0.0f, 1.05f, 0.0f};
+    spot.AddComponent<ParkingSpot>();
+
+    engine::GameObject& obstacles = scene.CreateObject("Obstacles", &lot.root->transform());
+    for (int i = 0; i < 60; ++i)
+    {
+        engine::GameObject& o = scene.CreateObject("Obstacle", &obstacles.transform());
+        o.tag = std::string(kObstacleTag);
+        const float angle = static_cast<float>(i) * 6.0f * 3.14159265f / 180.0f;
+        const float radius = 18.0f + static_cast<float>(i % 3) * 3.5f;
+        o.transform().SetPosition({radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
+        o.transform().SetRotation(engine::QuatFromEuler({0.0f, static_cast<float>(i) * 6.0f, 0.0f}));
+        const bool parkedCar = i % 6 == 3;
+        auto& box = o.AddComponent<engine::BoxCollider>();
+        box.size = parkedCar ? engine::Vec3{1.9f, 1.5f, 4.4f} : engine::Vec3{0.6f, 1.0f, 0.6f};
+        box.center = {0.0f, box.size.y * 0.5f, 0.0f};
+        if (i % 4 == 0)
+        {
+            o.AddComponent<engine::Rigidbody>().isKinematic = true;
+            o.AddComponent<engine::Animator>().SetEnabled(false);
+        }
+    }
+    return lot;
+}
+
+struct LevelBench
+{
+    LevelBench()
+    {
+        engine.time.fixedDeltaTime = kStep;
+        engine::InstallPhysics(engine);
+        // The car has no save file; it is looked for away from the player's own data.
+        SaveSystem::Configure({std::filesystem::temp_directory_path() / "kerbside-bench-level", store.get(), {}});
+        prefs::Set(*store, keys::Mode, 4); // the timed mode: the countdown tween runs too
+        prefs::Set(*store, keys::CurrentLevel, 45);
+        prefs::Set(*store, keys::FirstTimeControls, 1);
+        spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1)).value_or(CarSpec{});
+        engine.scenes.SetBuildList({{"Gameplay new", [this](engine::Scene& scene) { Build(scene); }}});
+        engine.scenes.LoadSceneNow(0);
+        engine.RunFrames(60, kStep);
+        // Drive in a circle round the middle of the lot, accelerator held.
+        car.userControl->Foward(true);
+        engine.input.SetVirtualAxis("Horizontal", 1.0f);
+        engine.RunFrames(120, kStep);
+    }
+
+    void Build(engine::Scene& scene)
+    {
+        BenchCourse course = BuildLot(scene);
+        CarBuildOptions options;
+        options.position = {-6.5f, 0.05f, 0.0f}; // circles the middle at full lock
+        car = BuildCar(scene, spec, options);
+        car.body->AddComponent<CollisionDetection>();
+        car.body->AddComponent<CarItem>().Sensor = 4;
+        scene.CreateObject("Counter").AddComponent<ScoreCounter>();
+        engine::GameObject& cameraObject = scene.CreateObject("Main Camera");
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+
+        engine::GameObject& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<engine::ui::Canvas>();
+        auto panel = [&](const char* name) { return &scene.CreateObject(name, &canvas.transform()); };
+        auto label = [&](const char* name) { return &panel(name)->AddComponent<engine::ui::Text>(); };
+
+        LevelManager& lm = scene.CreateObject("LevelManager").AddComponent<LevelManager>();
+        lm.player = car.userControl;
+        lm.player_rigidbody = car.rigidbody;
+        lm.player_transform = &car.body->transform();
+        lm.mainCamera = &camera;
+        lm.Levels.assign(100, nullptr);
+        lm.Levels[44] = course.root;
+        lm.TotalLife = label("TotalLife");
+        lm.TimesFailedtext = label("TimesFailed");
+        lm.currentLevelText = label("Level");
+        lm.fillbar = &panel("Bar")->AddComponent<engine::ui::Image>();
+        lm.fillamount = label("Percent");
+        lm.GamePlayPanelleft = panel("DriveLeft");
+        lm.GamePlayPanelRight = panel("DriveRight");
+        lm.steeringSize = &panel("Steering")->transform();
+
+        GUIManager& gui = scene.CreateObject("GUIManager").AddComponent<GUIManager>();
+        gui.coins = label("Coins");
+        gui.Fialed = label("Hits");
+        gui.LeftDrivePanel = lm.GamePlayPanelleft;
+        gui.RightDrivePanel = lm.GamePlayPanelRight;
+
+        ModeManager& modes = scene.CreateObject("ModeManager").AddComponent<ModeManager>();
+        modes.floortexture1 = engine::Texture::Asphalt(16);
+        modes.floortexture2 = engine::Texture::Concrete(16);
+        modes.floortexture3 = engine::Texture::Grass(16);
+        modes.floor = course.floor->GetComponent<engine::MeshRenderer>();
+        modes.mainCamera = &camera;
+        engine::GameObject& timerObject = scene.CreateObject("Timer");
+        TimerMode& timer = timerObject.AddComponent<TimerMode>();
+        timer.TimeToComplete.assign(100, 600.0f);
+        timer.timerImage = &panel("Ring")->AddComponent<engine::ui::Image>();
+        timerObject.SetActive(false);
+        modes.TimerMode = &timerObject;
+    }
+
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{store.get()};
+    CarSpec spec;
+    CarParts car;
+};
+
+void BM_LevelFrameWhileDriving(benchmark::State& state)
+{
+    LevelBench bench;
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        // The player holds the car at a steady 4 m/s round the middle of the lot.
+        bench.car.userControl->Foward(glm::length(bench.car.rigidbody->velocity()) < 4.0f);
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        bench.engine.Frame(kStep);
+        const long long n = g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += n;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["speed_mps"] = glm::length(bench.car.rigidbody->velocity());
+    state.counters["hits"] = GUIManager::Instance ? GUIManager::Instance->failedNumbers : -1;
+    if (allocations != 0)
+        state.SkipWithError("a frame of play allocated");
+}
+BENCHMARK(BM_LevelFrameWhileDriving)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
