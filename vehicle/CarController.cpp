@@ -23,7 +23,7 @@ float CurveFactor(float x)
     return 1.0f - (1.0f - x) * (1.0f - x);
 }
 
-// Not clamped: the rev estimate relies on t running outside 0..1 only when the inputs do.
+// Unclamped, as the rev estimate is written; its t values stay within 0..1 on their own.
 float ULerp(float a, float b, float t)
 {
     return (1.0f - t) * a + t * b;
