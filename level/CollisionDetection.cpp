@@ -29,7 +29,10 @@ void CollisionDetection::OnCollisionStay(const engine::Collision& collision)
         m_lastContact = GetTime().time;
 }
 
-void CollisionDetection::OnTriggerEnter(engine::Collider& other) { Touched(other.gameObject()); }
+void CollisionDetection::OnTriggerEnter(engine::Collider& other)
+{
+    Touched(other.gameObject());
+}
 
 void CollisionDetection::Touched(engine::GameObject& object)
 {

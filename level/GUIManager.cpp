@@ -200,7 +200,10 @@ void GUIManager::Next()
     GetScenes().LoadScene(GetScene().BuildIndex());
 }
 
-void GUIManager::Home() { LevelHooks::ADCalling().Home(); }
+void GUIManager::Home()
+{
+    LevelHooks::ADCalling().Home();
+}
 
 void GUIManager::ShowMessage(std::string_view msg)
 {
@@ -244,6 +247,9 @@ void GUIManager::Skip()
     GetScenes().LoadScene(LevelManager::kMenuSceneIndex);
 }
 
-void GUIManager::ShowDoubleReward() { PayWinReward(); }
+void GUIManager::ShowDoubleReward()
+{
+    PayWinReward();
+}
 
 } // namespace kerbside

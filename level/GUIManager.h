@@ -66,7 +66,7 @@ public:
     static constexpr float kMessageSeconds = 2.0f;
     static constexpr float kGameOverTimeScale = 0.1f; ///< slow motion under the game-over panel
     static constexpr float kPauseTimeScale = 0.1f;
-    static constexpr int kLivesBeyondSensor = 2;      ///< lives = the car's sensor value + 2
+    static constexpr int kLivesBeyondSensor = 2; ///< lives = the car's sensor value + 2
 
     void Awake() override;
     void Start() override;
@@ -97,7 +97,7 @@ private:
     void ShowDrivingPanelOfSide();
     int LifeTotal() const;
 
-    bool m_winPaid = false;       ///< the win reward of this scene load has been paid
+    bool m_winPaid = false;           ///< the win reward of this scene load has been paid
     bool m_successHandedOver = false; ///< the level controller shows the results panel
     int m_shownCoins = -1;
     engine::RoutineHandle m_messageRoutine{};

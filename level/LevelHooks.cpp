@@ -21,19 +21,46 @@ AnimationManagerHook* g_animationManager = nullptr;
 RankShowerHook* g_rankShower = nullptr;
 } // namespace
 
-ADCallingHook& LevelHooks::ADCalling() { return g_adCalling ? *g_adCalling : g_defaultADCalling; }
-AdsManagerHook& LevelHooks::AdsManager() { return g_adsManager ? *g_adsManager : g_defaultAdsManager; }
-SoundManagerHook& LevelHooks::SoundManager() { return g_soundManager ? *g_soundManager : g_defaultSoundManager; }
+ADCallingHook& LevelHooks::ADCalling()
+{
+    return g_adCalling ? *g_adCalling : g_defaultADCalling;
+}
+AdsManagerHook& LevelHooks::AdsManager()
+{
+    return g_adsManager ? *g_adsManager : g_defaultAdsManager;
+}
+SoundManagerHook& LevelHooks::SoundManager()
+{
+    return g_soundManager ? *g_soundManager : g_defaultSoundManager;
+}
 AnimationManagerHook& LevelHooks::AnimationManager()
 {
     return g_animationManager ? *g_animationManager : g_defaultAnimationManager;
 }
-RankShowerHook& LevelHooks::RankShower() { return g_rankShower ? *g_rankShower : g_defaultRankShower; }
+RankShowerHook& LevelHooks::RankShower()
+{
+    return g_rankShower ? *g_rankShower : g_defaultRankShower;
+}
 
-void LevelHooks::InstallADCalling(ADCallingHook* hook) { g_adCalling = hook; }
-void LevelHooks::InstallAdsManager(AdsManagerHook* hook) { g_adsManager = hook; }
-void LevelHooks::InstallSoundManager(SoundManagerHook* hook) { g_soundManager = hook; }
-void LevelHooks::InstallAnimationManager(AnimationManagerHook* hook) { g_animationManager = hook; }
-void LevelHooks::InstallRankShower(RankShowerHook* hook) { g_rankShower = hook; }
+void LevelHooks::InstallADCalling(ADCallingHook* hook)
+{
+    g_adCalling = hook;
+}
+void LevelHooks::InstallAdsManager(AdsManagerHook* hook)
+{
+    g_adsManager = hook;
+}
+void LevelHooks::InstallSoundManager(SoundManagerHook* hook)
+{
+    g_soundManager = hook;
+}
+void LevelHooks::InstallAnimationManager(AnimationManagerHook* hook)
+{
+    g_animationManager = hook;
+}
+void LevelHooks::InstallRankShower(RankShowerHook* hook)
+{
+    g_rankShower = hook;
+}
 
 } // namespace kerbside

@@ -31,11 +31,11 @@ using refs::Show;
 namespace
 {
 constexpr float kInfiniteBrake = std::numeric_limits<float>::infinity();
-constexpr float kSteeringScaleSeconds = 0.15f;   ///< the stored size is applied quickly at start
-constexpr float kSteeringSliderSeconds = 0.5f;   ///< and more gently while the slider moves
-constexpr float kFailurePanelDelay = 1.5f;       ///< seconds between the failure and its panel
+constexpr float kSteeringScaleSeconds = 0.15f; ///< the stored size is applied quickly at start
+constexpr float kSteeringSliderSeconds = 0.5f; ///< and more gently while the slider moves
+constexpr float kFailurePanelDelay = 1.5f;     ///< seconds between the failure and its panel
 constexpr float kCountdownRingSeconds = 1.0f;
-constexpr float kRevivalStill = 2.5f;            ///< seconds a revived car stands before the last step
+constexpr float kRevivalStill = 2.5f; ///< seconds a revived car stands before the last step
 constexpr float kTorqueRestoreDelay = 0.1f;
 constexpr float kDoorsDelay = 4.0f;
 constexpr float kSuccessTurnSeconds = 3.0f;
@@ -213,8 +213,14 @@ void LevelManager::HoldCar()
 // Settings and layout
 // =================================================================================================
 
-int LevelManager::CurrentLevel() const { return prefs::Get(GetStore(), keys::CurrentLevel, 1); }
-int LevelManager::CurrentMode() const { return prefs::Get(GetStore(), keys::Mode, 1); }
+int LevelManager::CurrentLevel() const
+{
+    return prefs::Get(GetStore(), keys::CurrentLevel, 1);
+}
+int LevelManager::CurrentMode() const
+{
+    return prefs::Get(GetStore(), keys::Mode, 1);
+}
 
 void LevelManager::setCurrentLevelText()
 {
@@ -222,10 +228,17 @@ void LevelManager::setCurrentLevelText()
     int offset = 0;
     switch (CurrentMode())
     {
-    case 5: offset = 70; break;
-    case 4: offset = 40; break;
-    case 3: offset = 20; break;
-    default: break;
+    case 5:
+        offset = 70;
+        break;
+    case 4:
+        offset = 40;
+        break;
+    case 3:
+        offset = 20;
+        break;
+    default:
+        break;
     }
     refs::SetNumber(currentLevelText, level - offset);
 }
@@ -242,7 +255,10 @@ void LevelManager::SetOrientation(int i)
     Show(SetOrientationPanel, false);
 }
 
-void LevelManager::ShowSetOrientationPanel(bool can) { Show(SetOrientationPanel, can); }
+void LevelManager::ShowSetOrientationPanel(bool can)
+{
+    Show(SetOrientationPanel, can);
+}
 
 void LevelManager::InitializeSteeringSize()
 {
@@ -358,7 +374,10 @@ void LevelManager::Home()
     LevelHooks::ADCalling().Home();
 }
 
-void LevelManager::ReloadScene() { Home(); }
+void LevelManager::ReloadScene()
+{
+    Home();
+}
 
 void LevelManager::NextLevel()
 {
@@ -442,7 +461,8 @@ void LevelManager::DemoREvive()
     Show(backinpanel, true);
     refs::ShowObjectOf(breakbutton, false);
     if (randomimage)
-        engine::ui::TweenFill(*randomimage, 1.0f, kCountdownRingSeconds).OnComplete([this] { TimeDecrease(); });
+        engine::ui::TweenFill(*randomimage, 1.0f, kCountdownRingSeconds)
+            .OnComplete([this] { TimeDecrease(); });
     // The coin revival leaves the driving panels hidden during the countdown; they come back
     // through RresetALL when it ends (see ResetTorque).
     m_coinRevival = true;
@@ -484,7 +504,10 @@ void LevelManager::RestoreHitObject()
     hitObject = nullptr;
 }
 
-void LevelManager::TimeDecrease() { refs::SetText(countDownText, "1"); }
+void LevelManager::TimeDecrease()
+{
+    refs::SetText(countDownText, "1");
+}
 
 engine::Routine LevelManager::ShowGamePlayPanel()
 {

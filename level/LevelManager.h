@@ -65,37 +65,39 @@ class LevelManager : public engine::Behaviour, public ILevelControlsHook
 {
 public:
     // ---- Scene references and state, in the order a designer sees them ------------------------------
-    engine::GameObject* GetRandomCarButton = nullptr; ///< temporary random car offer; hidden on a mode's last level
-    engine::ui::Text* TimesFailedtext = nullptr;      ///< shows timesFailed
-    engine::ui::Text* TotalLife = nullptr;            ///< the life total, written by the GUI controller
-    engine::GameObject* startEnginePanel = nullptr;   ///< hidden on creation
-    engine::GameObject* revivebuttons = nullptr;      ///< the revive buttons; shown on creation
+    engine::GameObject* GetRandomCarButton =
+        nullptr; ///< temporary random car offer; hidden on a mode's last level
+    engine::ui::Text* TimesFailedtext = nullptr;       ///< shows timesFailed
+    engine::ui::Text* TotalLife = nullptr;             ///< the life total, written by the GUI controller
+    engine::GameObject* startEnginePanel = nullptr;    ///< hidden on creation
+    engine::GameObject* revivebuttons = nullptr;       ///< the revive buttons; shown on creation
     engine::GameObject* currentOrientation1 = nullptr; ///< marker of control layout 1
     engine::GameObject* currentOrientation2 = nullptr; ///< marker of control layout 2
     engine::GameObject* currentOrientation3 = nullptr; ///< marker of control layout 3
-    std::vector<engine::GameObject*> Doors;           ///< kept for the scene; nothing uses it
-    engine::Animator* driveranimator = nullptr;       ///< the driver figure; "reached" on success
+    std::vector<engine::GameObject*> Doors;            ///< kept for the scene; nothing uses it
+    engine::Animator* driveranimator = nullptr;        ///< the driver figure; "reached" on success
     engine::ui::Button* Revivewithcoinsbutton = nullptr;
-    engine::ui::Text* nohitbonuscoinstext = nullptr;  ///< success panel: "50" or "0"
+    engine::ui::Text* nohitbonuscoinstext = nullptr;    ///< success panel: "50" or "0"
     engine::ui::Text* norevicebonuscoinstext = nullptr; ///< success panel: "50" or "0"
-    engine::ui::Text* totaltext = nullptr;            ///< success panel: the counted total
-    bool hasRevived = false;                          ///< revived with coins in this level
-    bool hasUsedBreaks = false;                       ///< nothing sets it; the no-brake bonus is always paid
-    engine::GameObject* loadingpanel = nullptr;       ///< hidden as the level starts
-    engine::Animator* StartingCamera = nullptr;       ///< the intro camera's animation; enabled at start
-    engine::Camera* mainCamera = nullptr;             ///< the gameplay camera
-    engine::Transform* steeringSize = nullptr;        ///< the on-screen steering control, scaled by the setting
-    engine::GameObject* ParticleEffects = nullptr;    ///< celebration; shown on success
-    engine::ui::Button* breakbutton = nullptr;        ///< hidden while a revival counts down
-    engine::GameObject* backinpanel = nullptr;        ///< shown while a revival counts down
-    engine::Behaviour* followPlayerscript = nullptr;  ///< the follow camera
-    engine::Behaviour* cameraFollowScript = nullptr;  ///< the orbit camera (a CameraTurningSpeedHook too)
-    engine::Transform* objectToRotate = nullptr;      ///< camera pivot turned on success
-    engine::Transform* player_transform = nullptr;    ///< the car
-    engine::Transform* followplayer_transform = nullptr; ///< the follow camera, parented to the car on success
-    bool resultsannounced = false;                    ///< a failure or success has been announced
-    CarUserControl* player = nullptr;                 ///< the car's driver input (its m_Car is the controller)
-    std::vector<engine::GameObject*> Levels;          ///< the courses, index = level number - 1
+    engine::ui::Text* totaltext = nullptr;              ///< success panel: the counted total
+    bool hasRevived = false;                            ///< revived with coins in this level
+    bool hasUsedBreaks = false;                    ///< nothing sets it; the no-brake bonus is always paid
+    engine::GameObject* loadingpanel = nullptr;    ///< hidden as the level starts
+    engine::Animator* StartingCamera = nullptr;    ///< the intro camera's animation; enabled at start
+    engine::Camera* mainCamera = nullptr;          ///< the gameplay camera
+    engine::Transform* steeringSize = nullptr;     ///< the on-screen steering control, scaled by the setting
+    engine::GameObject* ParticleEffects = nullptr; ///< celebration; shown on success
+    engine::ui::Button* breakbutton = nullptr;     ///< hidden while a revival counts down
+    engine::GameObject* backinpanel = nullptr;     ///< shown while a revival counts down
+    engine::Behaviour* followPlayerscript = nullptr; ///< the follow camera
+    engine::Behaviour* cameraFollowScript = nullptr; ///< the orbit camera (a CameraTurningSpeedHook too)
+    engine::Transform* objectToRotate = nullptr;     ///< camera pivot turned on success
+    engine::Transform* player_transform = nullptr;   ///< the car
+    engine::Transform* followplayer_transform =
+        nullptr;                             ///< the follow camera, parented to the car on success
+    bool resultsannounced = false;           ///< a failure or success has been announced
+    CarUserControl* player = nullptr;        ///< the car's driver input (its m_Car is the controller)
+    std::vector<engine::GameObject*> Levels; ///< the courses, index = level number - 1
     engine::GameObject* Nextbutton = nullptr;
     engine::GameObject* homebutton = nullptr;
     engine::GameObject* Skipbutton = nullptr;
@@ -105,27 +107,27 @@ public:
     engine::GameObject* LevelPassedPanel = nullptr;
     engine::GameObject* PausePanel = nullptr;
     engine::GameObject* CountDownPanel = nullptr;
-    engine::GameObject* SpeakerSound = nullptr;       ///< carries the effects' audio source
-    engine::GameObject* SpeakerMusic = nullptr;       ///< carries the music's audio source
+    engine::GameObject* SpeakerSound = nullptr; ///< carries the effects' audio source
+    engine::GameObject* SpeakerMusic = nullptr; ///< carries the music's audio source
     engine::Rigidbody* player_rigidbody = nullptr;
     engine::ui::Slider* cameraTurningSpeed = nullptr;
-    engine::ui::Slider* carTurningAngle = nullptr;    ///< degrees
+    engine::ui::Slider* carTurningAngle = nullptr; ///< degrees
     engine::ui::Slider* steeringSizeSlider = nullptr;
     /// The scene's level controller, while its object exists.
     static inline LevelManager* instance = nullptr;
-    engine::ui::Text* currentLevelText = nullptr;     ///< the mode-relative level number
-    engine::ui::Text* countDownText = nullptr;        ///< revival countdown digit
-    engine::ui::Image* randomimage = nullptr;         ///< revival countdown ring
-    engine::GameObject* hitObject = nullptr;          ///< an obstacle to restore on revival; nothing records one
-    int num = 0;                                      ///< revivals in this level
-    int timesFailed = 0;                              ///< failures since the start or the last coin revival
-    engine::ui::Image* fillbar = nullptr;             ///< a progress bar mirrored as a percentage
-    engine::ui::Text* fillamount = nullptr;           ///< that percentage, no sign
-    bool failed = false;                              ///< the level is failed: the car is held every frame
+    engine::ui::Text* currentLevelText = nullptr; ///< the mode-relative level number
+    engine::ui::Text* countDownText = nullptr;    ///< revival countdown digit
+    engine::ui::Image* randomimage = nullptr;     ///< revival countdown ring
+    engine::GameObject* hitObject = nullptr;      ///< an obstacle to restore on revival; nothing records one
+    int num = 0;                                  ///< revivals in this level
+    int timesFailed = 0;                          ///< failures since the start or the last coin revival
+    engine::ui::Image* fillbar = nullptr;         ///< a progress bar mirrored as a percentage
+    engine::ui::Text* fillamount = nullptr;       ///< that percentage, no sign
+    bool failed = false;                          ///< the level is failed: the car is held every frame
     engine::GameObject* SetOrientationPanel = nullptr; ///< the control-layout choice
 
     static constexpr std::string_view kTutorialScene = "Tutorial";
-    static constexpr int kMenuSceneIndex = 1;        ///< "home": the main menu's build index
+    static constexpr int kMenuSceneIndex = 1; ///< "home": the main menu's build index
     static constexpr int kTargetFrameRate = 300;
     static constexpr float kDriveTorque = 2000.0f;   ///< N·m granted when driving starts or resumes
     static constexpr float kReverseTorque = 1000.0f; ///< N·m granted when a revival ends

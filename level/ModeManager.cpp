@@ -34,12 +34,18 @@ const ModeDress* DressFor(int mode)
 {
     switch (mode)
     {
-    case 1: return &kDay;
-    case 2: return &kPractice;
-    case 3: return &kNight;
-    case 4: return &kTime;
-    case 5: return &kNoHit;
-    default: return nullptr; // an unknown mode leaves the scene as built
+    case 1:
+        return &kDay;
+    case 2:
+        return &kPractice;
+    case 3:
+        return &kNight;
+    case 4:
+        return &kTime;
+    case 5:
+        return &kNoHit;
+    default:
+        return nullptr; // an unknown mode leaves the scene as built
     }
 }
 

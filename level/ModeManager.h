@@ -5,8 +5,8 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
-#include <memory>
 #include <chrono>
+#include <memory>
 #include <random>
 
 namespace engine
@@ -48,16 +48,17 @@ public:
     engine::Camera* movingcamera = nullptr;
     engine::Camera* mainCamera = nullptr;
     engine::Camera* backviewCamera = nullptr;
-    engine::GameObject* CurrentLevel = nullptr;        ///< level-number display
+    engine::GameObject* CurrentLevel = nullptr; ///< level-number display
     engine::GameObject* SkipButton = nullptr;
-    engine::GameObject* Levels = nullptr;              ///< parent of all courses
+    engine::GameObject* Levels = nullptr; ///< parent of all courses
     engine::GameObject* PracticeModeButtons = nullptr;
-    engine::GameObject* ParingLevel = nullptr;         ///< the practice ground
+    engine::GameObject* ParingLevel = nullptr; ///< the practice ground
     engine::GameObject* revivebuttons = nullptr;
-    engine::GameObject* TimerMode = nullptr;           ///< carries the countdown; showing it starts it
+    engine::GameObject* TimerMode = nullptr; ///< carries the countdown; showing it starts it
     engine::GameObject* TimerClock = nullptr;
     std::mt19937 random{static_cast<std::mt19937::result_type>(
-        std::random_device{}() ^ static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()))};
+        std::random_device{}() ^
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()))};
 
     void Start() override;
     void Update() override;

@@ -48,7 +48,8 @@ bool ParkingSpot::IsParked(const engine::Collider& other)
     engine::Rigidbody* body = other.attachedRigidbody();
     if (!body)
         return false;
-    if (glm::length(body->velocity()) > kParkedSpeed || glm::length(body->angularVelocity()) > kParkedTurnRate)
+    if (glm::length(body->velocity()) > kParkedSpeed ||
+        glm::length(body->angularVelocity()) > kParkedTurnRate)
         return false;
     m_colliders.clear();
     body->gameObject().GetComponentsInChildren<engine::Collider>(m_colliders);

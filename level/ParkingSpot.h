@@ -37,7 +37,7 @@ private:
     void Report();
     bool InsideFootprint(const engine::Collider& collider) const;
 
-    engine::BoxCollider* m_area = nullptr;    ///< the spot's own trigger box
+    engine::BoxCollider* m_area = nullptr;      ///< the spot's own trigger box
     std::vector<engine::Collider*> m_colliders; ///< scratch list, reused every step
 };
 

@@ -24,8 +24,7 @@ inline void Enable(engine::Behaviour* behaviour, bool enabled)
 }
 
 /// The object a component sits on, shown or hidden.
-template <typename T>
-inline void ShowObjectOf(T* component, bool shown)
+template <typename T> inline void ShowObjectOf(T* component, bool shown)
 {
     if (component)
         component->gameObject().SetActive(shown);

@@ -25,7 +25,8 @@ void TimerMode::Start()
     }
     GetTweens()
         .To<float>([this] { return m_fill; },
-                   [this](const float& fill) {
+                   [this](const float& fill)
+                   {
                        m_fill = fill;
                        if (timerImage)
                            timerImage->SetFillAmount(fill);

@@ -21,9 +21,9 @@ namespace kerbside
 class TimerMode : public engine::Behaviour
 {
 public:
-    std::vector<float> TimeToComplete;        ///< seconds per level, index = level number - 1
-    engine::ui::Image* timerImage = nullptr;  ///< ring whose fill shows the time used
-    engine::GameObject* Timer = nullptr;      ///< the timer display
+    std::vector<float> TimeToComplete;       ///< seconds per level, index = level number - 1
+    engine::ui::Image* timerImage = nullptr; ///< ring whose fill shows the time used
+    engine::GameObject* Timer = nullptr;     ///< the timer display
 
     /// The ring is tweened past full so that it shows full shortly before the time runs out.
     static constexpr float kFillTarget = 1.1f;

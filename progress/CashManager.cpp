@@ -5,7 +5,10 @@
 namespace kerbside
 {
 
-void CashManager::Awake() { Instance = this; }
+void CashManager::Awake()
+{
+    Instance = this;
+}
 
 void CashManager::OnDestroy()
 {
@@ -13,9 +16,15 @@ void CashManager::OnDestroy()
         Instance = nullptr;
 }
 
-int CashManager::CheckCash() const { return prefs::Get(GetStore(), keys::Cash, 0); }
+int CashManager::CheckCash() const
+{
+    return prefs::Get(GetStore(), keys::Cash, 0);
+}
 
-void CashManager::CashCredit(int value) { prefs::Set(GetStore(), keys::Cash, CheckCash() + value); }
+void CashManager::CashCredit(int value)
+{
+    prefs::Set(GetStore(), keys::Cash, CheckCash() + value);
+}
 
 void CashManager::CashDebit(int value)
 {

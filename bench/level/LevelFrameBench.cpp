@@ -17,10 +17,10 @@
 #include "level/ParkingSpot.h"
 #include "level/ScoreCounter.h"
 #include "level/TimerMode.h"
+#include "level/course/CourseData.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
-#include "level/course/CourseData.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpec.h"
@@ -37,7 +37,10 @@
 namespace
 {
 std::atomic<long long> g_allocations{0};
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept
+{
+    std::free(p);
+}
 } // namespace
 
 void* operator new(std::size_t size)
@@ -47,11 +50,26 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace
 {
@@ -114,7 +132,8 @@ struct LevelBench
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);
         // The car has no save file; it is looked for away from the player's own data.
-        SaveSystem::Configure({std::filesystem::temp_directory_path() / "kerbside-bench-level", store.get(), {}});
+        SaveSystem::Configure(
+            {std::filesystem::temp_directory_path() / "kerbside-bench-level", store.get(), {}});
         prefs::Set(*store, keys::Mode, 4); // the timed mode: the countdown tween runs too
         prefs::Set(*store, keys::CurrentLevel, 45);
         prefs::Set(*store, keys::FirstTimeControls, 1);

@@ -25,7 +25,12 @@ TEST(UnlockRule, LogsTheModeAndMovesOnlyTheFrontierCounter)
         {3, 21, keys::NightUnlockedLevels, 2, 2, {"MODE: 3", "Mode Name: NIGHT"}},
         {3, 23, keys::NightUnlockedLevels, 2, 2, {"MODE: 3", "Mode Name: NIGHT"}},
         {4, 70, keys::TimeUnlockedLevels, 30, 31, {"MODE: 4", "Mode Name: TIME"}},
-        {5, 75, keys::NoHitUnlockedLevels, 5, 6, {"MODE: 5", "NO HIT MODE CURRENT LEVEL: 5", "Mode Name: NO HIT"}},
+        {5,
+         75,
+         keys::NoHitUnlockedLevels,
+         5,
+         6,
+         {"MODE: 5", "NO HIT MODE CURRENT LEVEL: 5", "Mode Name: NO HIT"}},
         {2, 1, keys::DayUnlockedLevels, 1, 1, {"MODE: 2"}},
     };
     for (const Case& c : cases)
@@ -72,9 +77,8 @@ TEST(Cash, CreditsAddAndADebitMustLeaveSomething)
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
     CashManager* cash = nullptr;
-    engine.scenes.SetBuildList({{"MainMenu", [&cash](engine::Scene& scene) {
-                                     cash = &scene.CreateObject("Cash").AddComponent<CashManager>();
-                                 }}});
+    engine.scenes.SetBuildList({{"MainMenu", [&cash](engine::Scene& scene)
+                                 { cash = &scene.CreateObject("Cash").AddComponent<CashManager>(); }}});
     engine.scenes.LoadSceneNow(0);
     ASSERT_EQ(CashManager::Instance, cash);
     EXPECT_EQ(cash->CheckCash(), 0);

@@ -70,8 +70,8 @@ TEST(LevelSetup, LastLevelOfEachModeOffersHomeInsteadOfNextSkipAndRandomCar)
         int level;
         bool last;
     };
-    const Case cases[] = {{19, false}, {20, true},  {21, false}, {39, false}, {40, true},  {41, false},
-                          {69, false}, {70, true},  {71, false}, {99, false}, {100, true}};
+    const Case cases[] = {{19, false}, {20, true}, {21, false}, {39, false}, {40, true}, {41, false},
+                          {69, false}, {70, true}, {71, false}, {99, false}, {100, true}};
     for (const Case& c : cases)
     {
         LevelWorld world;
@@ -92,7 +92,8 @@ TEST(LevelSetup, LevelLabelIsRelativeToTheMode)
         int mode, level;
         const char* label;
     };
-    const Case cases[] = {{3, 25, "5"}, {5, 71, "1"}, {2, 7, "7"}, {4, 45, "5"}, {1, 12, "12"}, {9, 30, "30"}};
+    const Case cases[] = {{3, 25, "5"}, {5, 71, "1"},  {2, 7, "7"},
+                          {4, 45, "5"}, {1, 12, "12"}, {9, 30, "30"}};
     for (const Case& c : cases)
     {
         LevelWorld world;
@@ -194,7 +195,8 @@ TEST(LevelSetup, AFailedCarCannotMoveWhateverThePedals)
     world.Load();
     world.Seconds(1.0f); // the car settles on its springs
     LevelRefs& r = world.refs;
-    auto ground = [&r] {
+    auto ground = [&r]
+    {
         const engine::Vec3 p = r.car.body->transform().Position();
         return engine::Vec2{p.x, p.z};
     };

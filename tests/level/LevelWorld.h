@@ -49,7 +49,10 @@ struct RecordingAds : AdsManagerHook
     std::vector<int> videos; ///< Option at each ShowRewardedAd
     void ShowRewardedAd() override { videos.push_back(Option); }
     void LogEvent(std::string_view name) override { events.emplace_back(name); }
-    int Count(std::string_view name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
+    int Count(std::string_view name) const
+    {
+        return static_cast<int>(std::count(events.begin(), events.end(), name));
+    }
 };
 
 /// Every screen the level reports to the ad placement.
@@ -62,17 +65,20 @@ struct RecordingPlacement : ADCallingHook
     void Home() override { calls.emplace_back("Home"); }
     void GameWinPanel() override { calls.emplace_back("GameWinPanel"); }
     void GameFailPanel() override { calls.emplace_back("GameFailPanel"); }
-    int Count(std::string_view name) const { return static_cast<int>(std::count(calls.begin(), calls.end(), name)); }
+    int Count(std::string_view name) const
+    {
+        return static_cast<int>(std::count(calls.begin(), calls.end(), name));
+    }
 };
 
 struct LevelWorldOptions
 {
-    int sensor = 0;                     ///< saved in the car's file
-    std::vector<Obstacle> obstacles;    ///< of the course
-    engine::Vec2 carStart{0.0f, 0.0f};  ///< car footprint centre (x, z), facing +Z
+    int sensor = 0;                    ///< saved in the car's file
+    std::vector<Obstacle> obstacles;   ///< of the course
+    engine::Vec2 carStart{0.0f, 0.0f}; ///< car footprint centre (x, z), facing +Z
     float carYaw = 0.0f;
-    engine::Vec2 spot{0.0f, 14.0f};     ///< bay centre (x, z), facing +Z
-    int courses = 100;                  ///< entries of the Levels arrays
+    engine::Vec2 spot{0.0f, 14.0f}; ///< bay centre (x, z), facing +Z
+    int courses = 100;              ///< entries of the Levels arrays
 };
 
 /// The references of the scene as last built (rebuilt on every load).
@@ -239,8 +245,8 @@ private:
         object.AddComponent<engine::ui::Image>();
         return &object.AddComponent<engine::ui::Button>();
     }
-    engine::ui::Slider* SliderOn(engine::Scene& scene, engine::Transform& parent, const std::string& name, float lo,
-                                 float hi)
+    engine::ui::Slider* SliderOn(engine::Scene& scene, engine::Transform& parent, const std::string& name,
+                                 float lo, float hi)
     {
         auto& slider = scene.CreateObject(name, &parent).AddComponent<engine::ui::Slider>();
         slider.SetRange(lo, hi);
@@ -274,7 +280,8 @@ private:
             }
             else
             {
-                refs.courses.push_back(&scene.CreateObject("Level " + std::to_string(i), &levels.transform()));
+                refs.courses.push_back(
+                    &scene.CreateObject("Level " + std::to_string(i), &levels.transform()));
             }
         }
         if (!refs.floor)
@@ -411,7 +418,8 @@ private:
         modes.sideWalkMAterial = refs.sidewalk;
         modes.directionalLight = refs.sun;
         modes.mainCamera = refs.mainCamera;
-        modes.CurrentLevel = refs.level->currentLevelText ? &refs.level->currentLevelText->gameObject() : nullptr;
+        modes.CurrentLevel =
+            refs.level->currentLevelText ? &refs.level->currentLevelText->gameObject() : nullptr;
         modes.SkipButton = &Panel(scene, ui, "SkipDuringPlay");
         modes.Levels = Find(scene, "Levels");
         modes.PracticeModeButtons = &Panel(scene, ui, "PracticeButtons");

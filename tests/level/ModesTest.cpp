@@ -109,12 +109,14 @@ struct IntroScene
 {
     explicit IntroScene(bool withAngleButton)
     {
-        engine.scenes.SetBuildList({{"Gameplay new", [this, withAngleButton](engine::Scene& scene) {
+        engine.scenes.SetBuildList({{"Gameplay new", [this, withAngleButton](engine::Scene& scene)
+                                     {
                                          engine::GameObject& intro = scene.CreateObject("IntroCamera");
                                          show = &intro.AddComponent<ShowLevel>();
                                          gameplayCamera = &scene.CreateObject("Main Camera");
                                          gameplayCamera->SetActive(false);
-                                         follow = &scene.CreateObject("Follow").AddComponent<OrbitCameraStandIn>();
+                                         follow =
+                                             &scene.CreateObject("Follow").AddComponent<OrbitCameraStandIn>();
                                          follow->SetEnabled(false);
                                          show->mainCamera = gameplayCamera;
                                          show->scriptfollowplayer = follow;
@@ -122,7 +124,8 @@ struct IntroScene
                                          {
                                              engine::GameObject& b = scene.CreateObject("Angle");
                                              b.AddComponent<engine::ui::Image>();
-                                             show->camerachangeanglebutton = &b.AddComponent<engine::ui::Button>();
+                                             show->camerachangeanglebutton =
+                                                 &b.AddComponent<engine::ui::Button>();
                                          }
                                      }}});
         engine.scenes.LoadSceneNow(0);

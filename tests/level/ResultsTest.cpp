@@ -214,10 +214,10 @@ TEST_F(Results, SuccessAdvancesOnlyTheNewestLevelOfItsMode)
         int before, after;
     };
     const Case cases[] = {
-        {1, 5, keys::DayUnlockedLevels, 5, 6},     {1, 5, keys::DayUnlockedLevels, 6, 6},
-        {1, 20, keys::DayUnlockedLevels, 20, 21},  {3, 25, keys::NightUnlockedLevels, 5, 6},
-        {3, 23, keys::NightUnlockedLevels, 2, 2},  {4, 70, keys::TimeUnlockedLevels, 30, 31},
-        {5, 71, keys::NoHitUnlockedLevels, 1, 2},  {5, 80, keys::NoHitUnlockedLevels, 1, 1},
+        {1, 5, keys::DayUnlockedLevels, 5, 6},    {1, 5, keys::DayUnlockedLevels, 6, 6},
+        {1, 20, keys::DayUnlockedLevels, 20, 21}, {3, 25, keys::NightUnlockedLevels, 5, 6},
+        {3, 23, keys::NightUnlockedLevels, 2, 2}, {4, 70, keys::TimeUnlockedLevels, 30, 31},
+        {5, 71, keys::NoHitUnlockedLevels, 1, 2}, {5, 80, keys::NoHitUnlockedLevels, 1, 1},
         {2, 1, keys::DayUnlockedLevels, 1, 1},
     };
     for (const Case& c : cases)

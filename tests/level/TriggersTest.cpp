@@ -104,7 +104,8 @@ TEST(LifeCounter, ASensorRaisesTheLivesAndUntaggedContactsCostNothing)
     engine::GameObject& wall = world.engine.scenes.ActiveScene()->CreateObject("Wall");
     wall.AddComponent<engine::BoxCollider>();
     Touch(world, wall);
-    world.refs.car.body->GetComponent<CollisionDetection>()->OnTriggerEnter(*wall.GetComponent<engine::Collider>());
+    world.refs.car.body->GetComponent<CollisionDetection>()->OnTriggerEnter(
+        *wall.GetComponent<engine::Collider>());
     EXPECT_EQ(world.refs.gui->failedNumbers, 0);
 
     engine::GameObject& barrier = Barrier(world);

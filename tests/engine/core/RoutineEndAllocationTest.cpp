@@ -13,7 +13,10 @@ namespace
 {
 std::atomic<bool> g_counting{false};
 std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept
+{
+    std::free(p);
+}
 } // namespace
 
 void* operator new(std::size_t size)
@@ -24,11 +27,26 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace
 {
@@ -55,7 +73,8 @@ TEST(RoutineEnd, ARoutineEndingMidPlayAllocatesNothingAndKeepsTheOthersInOrder)
 {
     engine::Engine e;
     Waiter* waiter = nullptr;
-    e.scenes.SetBuildList({{"Test", [&waiter](engine::Scene& s) { waiter = &s.CreateObject("W").AddComponent<Waiter>(); }}});
+    e.scenes.SetBuildList(
+        {{"Test", [&waiter](engine::Scene& s) { waiter = &s.CreateObject("W").AddComponent<Waiter>(); }}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(5, 0.02f);
     g_counting = true;
