@@ -2,6 +2,9 @@
 // whether each is part of a body or static.
 #include "engine/physics/Collider.h"
 
+#include "engine/physics/Collision.h"
+#include "engine/physics/Rigidbody.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -13,6 +16,13 @@ namespace engine
 
 using physics_detail::FromBt;
 using physics_detail::PhysicsWorld;
+
+Transform* Collision::transform() const
+{
+    if (rigidbody)
+        return &rigidbody->transform();
+    return gameObject ? &gameObject->transform() : nullptr;
+}
 
 bool Bounds::Contains(Vec3 p) const
 {

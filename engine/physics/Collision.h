@@ -10,6 +10,7 @@ namespace engine
 class Collider;
 class GameObject;
 class Rigidbody;
+class Transform;
 
 struct ContactPoint
 {
@@ -29,6 +30,10 @@ struct Collision
     Vec3 impulse{0.0f};               ///< N·s, total impulse of the step applied to the receiver
     int contactCount = 0;
     std::array<ContactPoint, 4> contacts{};
+
+    /// The object that was hit as a whole: the other rigid body's transform, or the collider's when
+    /// it is static; null when the other side is gone.
+    Transform* transform() const;
 };
 
 struct RaycastHit

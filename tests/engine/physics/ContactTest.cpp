@@ -72,8 +72,9 @@ TEST_F(ContactTest, EnterStayExitComeAfterTheStepAndBeforeUpdate)
 {
     engine::Rigidbody* box = nullptr;
     ContactRecorder* boxRecorder = nullptr;
+    ContactRecorder* groundRecorder = nullptr;
     Load([&](engine::Scene& s) {
-        Ground(s).AddComponent<ContactRecorder>(journal, "ground");
+        groundRecorder = &Ground(s).AddComponent<ContactRecorder>(journal, "ground");
         box = &DynamicBox(s, "Box", {0, 0.6f, 0}, {1, 1, 1}, 2);
         boxRecorder = &box->gameObject().AddComponent<ContactRecorder>(journal, "box", true);
     });
@@ -92,6 +93,10 @@ TEST_F(ContactTest, EnterStayExitComeAfterTheStepAndBeforeUpdate)
 
     // What the box sees describes the ground: static, pushing up.
     EXPECT_EQ(boxRecorder->last.rigidbody, nullptr);
+    EXPECT_EQ(boxRecorder->last.transform(), &groundRecorder->transform());
+    EXPECT_EQ(groundRecorder->last.rigidbody, box);
+    EXPECT_EQ(groundRecorder->last.transform(), &box->transform());
+    EXPECT_LT(groundRecorder->last.contacts[0].normal.y, -0.9f) << "each side's normal points towards it";
     ASSERT_GE(boxRecorder->last.contactCount, 1);
     EXPECT_GT(boxRecorder->last.contacts[0].normal.y, 0.9f);
     EXPECT_GT(boxRecorder->last.impulse.y, 0.0f);
