@@ -5,9 +5,9 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
-#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
 #include <cstdio>
 #include <map>
@@ -24,13 +24,18 @@ constexpr float kTorque = 250.0f; // N·m per wheel
 constexpr float kSteer = 15.0f;   // degrees
 constexpr float kRadius = 0.35f;
 
-engine::Vec3 ObstaclePosition(int i) { return {-45.0f + 10.0f * (i % 10), 0.5f, 20.0f + 10.0f * (i / 10)}; }
+engine::Vec3 ObstaclePosition(int i)
+{
+    return {-45.0f + 10.0f * (i % 10), 0.5f, 20.0f + 10.0f * (i / 10)};
+}
 
-const engine::Vec3 kMounts[4] = {{-0.8f, 0.2f, 1.4f}, {0.8f, 0.2f, 1.4f}, {-0.8f, 0.2f, -1.4f}, {0.8f, 0.2f, -1.4f}};
+const engine::Vec3 kMounts[4] = {
+    {-0.8f, 0.2f, 1.4f}, {0.8f, 0.2f, 1.4f}, {-0.8f, 0.2f, -1.4f}, {0.8f, 0.2f, -1.4f}};
 
 void BuildScene(engine::Scene& s)
 {
-    auto box = [&](const char* name, engine::Vec3 at, engine::Vec3 size) {
+    auto box = [&](const char* name, engine::Vec3 at, engine::Vec3 size)
+    {
         engine::GameObject& o = s.CreateObject(name);
         o.transform().SetPosition(at);
         o.AddComponent<engine::BoxCollider>().size = size;
@@ -114,7 +119,8 @@ struct BareWorld
         // Chassis frame at the centre of mass (0.3 above the car's origin); the box's centre is 0.5 up.
         shapes.push_back(std::make_unique<btBoxShape>(btVector3(0.9f, 0.5f, 2.1f)));
         chassisShape = std::make_unique<btCompoundShape>();
-        chassisShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.2f, 0)), shapes.back().get());
+        chassisShape->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.2f, 0)),
+                                    shapes.back().get());
         btVector3 inertia;
         chassisShape->calculateLocalInertia(1500, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(1500, nullptr, chassisShape.get(), inertia);
@@ -134,8 +140,8 @@ struct BareWorld
         for (int i = 0; i < 4; ++i)
         {
             const engine::Vec3 m = kMounts[i];
-            vehicle->addWheel(btVector3(m.x, m.y - 0.3f, m.z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f, kRadius,
-                              tuning, i < 2);
+            vehicle->addWheel(btVector3(m.x, m.y - 0.3f, m.z), btVector3(0, -1, 0), btVector3(-1, 0, 0), 0.3f,
+                              kRadius, tuning, i < 2);
             vehicle->applyEngineForce(kTorque / kRadius, i);
             if (i < 2)
                 vehicle->setSteeringValue(-kSteer * 3.14159265f / 180.0f, i);

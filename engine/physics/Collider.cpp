@@ -71,8 +71,9 @@ Bounds BoxBounds(const Transform& t, Vec3 localCenter, Vec3 localHalf)
     Vec3 lo(1e30f), hi(-1e30f);
     for (int i = 0; i < 8; ++i)
     {
-        const Vec3 corner = localCenter + Vec3(i & 1 ? localHalf.x : -localHalf.x, i & 2 ? localHalf.y : -localHalf.y,
-                                               i & 4 ? localHalf.z : -localHalf.z);
+        const Vec3 corner =
+            localCenter + Vec3(i & 1 ? localHalf.x : -localHalf.x, i & 2 ? localHalf.y : -localHalf.y,
+                               i & 4 ? localHalf.z : -localHalf.z);
         const Vec3 w = Vec3(m * Vec4(corner, 1.0f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);

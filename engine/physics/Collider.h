@@ -33,10 +33,10 @@ struct Bounds
 class Collider : public Behaviour
 {
 public:
-    bool isTrigger = false;    ///< reports overlaps, never pushes; may change at any time
-    Vec3 center{0.0f};         ///< offset in the object's local space, metres
-    float friction = 0.6f;     ///< Coulomb coefficient, 0..1 typical
-    float bounciness = 0.0f;   ///< restitution, 0..1
+    bool isTrigger = false;  ///< reports overlaps, never pushes; may change at any time
+    Vec3 center{0.0f};       ///< offset in the object's local space, metres
+    float friction = 0.6f;   ///< Coulomb coefficient, 0..1 typical
+    float bounciness = 0.0f; ///< restitution, 0..1
 
     /// The body this collider moves with, or null for a static collider.
     Rigidbody* attachedRigidbody() const;
@@ -70,9 +70,9 @@ public:
 class CapsuleCollider : public Collider
 {
 public:
-    float radius = 0.5f;  ///< metres
-    float height = 2.0f;  ///< metres, end to end including the caps
-    int direction = 1;    ///< axis of the capsule: 0 x, 1 y, 2 z
+    float radius = 0.5f; ///< metres
+    float height = 2.0f; ///< metres, end to end including the caps
+    int direction = 1;   ///< axis of the capsule: 0 x, 1 y, 2 z
 };
 
 /// A triangle mesh; static only (on a Rigidbody it is ignored with a warning).

@@ -25,9 +25,9 @@ struct Collision
 {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;
-    Rigidbody* rigidbody = nullptr;   ///< null when the other side is static
-    Vec3 relativeVelocity{0.0f};      ///< m/s, other's velocity minus ours at the first contact point
-    Vec3 impulse{0.0f};               ///< N·s, total impulse of the step applied to the receiver
+    Rigidbody* rigidbody = nullptr; ///< null when the other side is static
+    Vec3 relativeVelocity{0.0f};    ///< m/s, other's velocity minus ours at the first contact point
+    Vec3 impulse{0.0f};             ///< N·s, total impulse of the step applied to the receiver
     int contactCount = 0;
     std::array<ContactPoint, 4> contacts{};
 
@@ -38,9 +38,9 @@ struct Collision
 
 struct RaycastHit
 {
-    Vec3 point{0.0f};           ///< world, metres
-    Vec3 normal{0.0f};          ///< unit surface normal
-    float distance = 0.0f;      ///< metres from the ray's origin
+    Vec3 point{0.0f};      ///< world, metres
+    Vec3 normal{0.0f};     ///< unit surface normal
+    float distance = 0.0f; ///< metres from the ray's origin
     Collider* collider = nullptr;
 };
 

@@ -11,21 +11,22 @@ using physics_detail::PhysicsWorld;
 
 void InstallPhysics(Engine& engine)
 {
-    engine.physicsFactory = [](Scene& scene) -> std::unique_ptr<IPhysicsWorld> {
-        return std::make_unique<PhysicsWorld>(scene);
-    };
+    engine.physicsFactory = [](Scene& scene) -> std::unique_ptr<IPhysicsWorld>
+    { return std::make_unique<PhysicsWorld>(scene); };
     // Scenes already loaded get a world too, so installing late still works.
-    engine.scenes.ForEachScene([](Scene& scene) {
-        if (!scene.Physics())
-            scene.SetPhysics(std::make_unique<PhysicsWorld>(scene));
-    });
+    engine.scenes.ForEachScene(
+        [](Scene& scene)
+        {
+            if (!scene.Physics())
+                scene.SetPhysics(std::make_unique<PhysicsWorld>(scene));
+        });
 }
 
 namespace physics
 {
 
-bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-             bool hitTriggers)
+bool Raycast(Scene& scene, Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+             uint32_t layerMask, bool hitTriggers)
 {
     PhysicsWorld* world = PhysicsWorld::Of(scene);
     return world && world->Raycast(origin, direction, maxDistance, hit, layerMask, hitTriggers);

@@ -37,7 +37,10 @@ btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject*
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
 }
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 /// What the pair filter needs to know about one side.
 struct Side
@@ -110,8 +113,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(&scene)
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
-                                                        m_config.get());
+    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
+                                                        m_solver.get(), m_config.get());
     m_world->setGravity(ToBt(m_gravity));
     // Sleeping and static objects keep their boxes: the broadphase only hears of what moves.
     m_world->setForceUpdateAllAabbs(false);
@@ -145,7 +148,10 @@ PhysicsWorld::~PhysicsWorld()
         w->m_inWorld = false;
 }
 
-PhysicsWorld* PhysicsWorld::Of(Scene& scene) { return dynamic_cast<PhysicsWorld*>(scene.Physics()); }
+PhysicsWorld* PhysicsWorld::Of(Scene& scene)
+{
+    return dynamic_cast<PhysicsWorld*>(scene.Physics());
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
@@ -304,7 +310,8 @@ void PhysicsWorld::BuildShape(ShapeRecord& s, const Vec3& scaleIn)
         {
             if (mesh->indices[i] >= mesh->vertices.size())
             {
-                Log::Warning(kTag, "mesh collider on \"" + c.gameObject().name + "\" has an index out of range");
+                Log::Warning(kTag,
+                             "mesh collider on \"" + c.gameObject().name + "\" has an index out of range");
                 s.meshIndices.clear();
                 break;
             }
@@ -312,9 +319,9 @@ void PhysicsWorld::BuildShape(ShapeRecord& s, const Vec3& scaleIn)
         }
         if (s.meshIndices.empty())
             return;
-        auto* array = new btTriangleIndexVertexArray(static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(),
-                                                     3 * sizeof(int), static_cast<int>(s.meshVertices.size()),
-                                                     &s.meshVertices[0].x, sizeof(Vec3));
+        auto* array = new btTriangleIndexVertexArray(
+            static_cast<int>(s.meshIndices.size() / 3), s.meshIndices.data(), 3 * sizeof(int),
+            static_cast<int>(s.meshVertices.size()), &s.meshVertices[0].x, sizeof(Vec3));
         s.mesh.reset(array);
         s.shape = std::make_unique<btBvhTriangleMeshShape>(array, true);
     }
@@ -333,8 +340,8 @@ bool PhysicsWorld::StaticMoved(const ShapeRecord& s) const
     const Transform* t = &s.collider->transform();
     for (const TransformSnapshot& snap : s.chain)
     {
-        if (t != snap.transform || t->LocalPosition() != snap.position || t->LocalRotation() != snap.rotation ||
-            t->LocalScale() != snap.scale)
+        if (t != snap.transform || t->LocalPosition() != snap.position ||
+            t->LocalRotation() != snap.rotation || t->LocalScale() != snap.scale)
             return true;
         t = t->Parent();
     }
@@ -371,7 +378,8 @@ void PhysicsWorld::Place(ShapeRecord& s)
     {
         if (dynamic_cast<MeshCollider*>(&c))
         {
-            Log::Warning(kTag, "mesh collider on \"" + c.gameObject().name + "\" is static only; ignored on a rigid body");
+            Log::Warning(kTag, "mesh collider on \"" + c.gameObject().name +
+                                   "\" is static only; ignored on a rigid body");
             s.body = nullptr;
             return;
         }
@@ -407,7 +415,8 @@ void PhysicsWorld::Place(ShapeRecord& s)
     }
     s.object->setCollisionFlags(flags);
     PlaceStaticObject(s);
-    m_world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    m_world->addCollisionObject(s.object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::Unplace(ShapeRecord& s)
@@ -534,7 +543,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
             volume += v;
         }
     }
-    const Vec3 com = rb.m_customCenterOfMass ? rb.m_centerOfMass : (volume > 0.0f ? weighted / volume : Vec3(0.0f));
+    const Vec3 com =
+        rb.m_customCenterOfMass ? rb.m_centerOfMass : (volume > 0.0f ? weighted / volume : Vec3(0.0f));
     if (!rb.m_customCenterOfMass)
         rb.m_centerOfMass = com;
     b.appliedCom = com;
@@ -564,7 +574,8 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     btVector3 inertia(0, 0, 0);
     if (!kinematic)
         b.compound->calculateLocalInertia(mass, inertia);
-    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, b.compound.get(), inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(kinematic ? 0.0f : mass, nullptr, b.compound.get(),
+                                                  inertia);
     info.m_startWorldTransform = btTransform(ToBt(bodyRot), ToBt(bodyPos + bodyRot * com));
     info.m_linearDamping = 0.0f;
     info.m_angularDamping = 0.0f;
@@ -615,7 +626,8 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, float dt)
 {
     Rigidbody& rb = *b.rb;
     // Refuse values no body can have; the old one stays so the car keeps driving.
-    auto refuse = [&](float& field, float keep, const char* name, bool ok) {
+    auto refuse = [&](float& field, float keep, const char* name, bool ok)
+    {
         if (ok)
             return;
         Log::Warning(kTag, std::string("refused ") + name + " " + std::to_string(field) + " on \"" +
@@ -625,9 +637,11 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, float dt)
     refuse(rb.mass, b.appliedMass, "mass", std::isfinite(rb.mass) && rb.mass > 0.0f);
     refuse(rb.drag, 0.0f, "drag", std::isfinite(rb.drag) && rb.drag >= 0.0f);
     refuse(rb.angularDrag, 0.05f, "angularDrag", std::isfinite(rb.angularDrag) && rb.angularDrag >= 0.0f);
-    refuse(rb.maxAngularVelocity, 7.0f, "maxAngularVelocity", !std::isnan(rb.maxAngularVelocity) && rb.maxAngularVelocity >= 0.0f);
+    refuse(rb.maxAngularVelocity, 7.0f, "maxAngularVelocity",
+           !std::isnan(rb.maxAngularVelocity) && rb.maxAngularVelocity >= 0.0f);
 
-    if (rb.isKinematic != b.appliedKinematic || (rb.m_customCenterOfMass && rb.m_centerOfMass != b.appliedCom))
+    if (rb.isKinematic != b.appliedKinematic ||
+        (rb.m_customCenterOfMass && rb.m_centerOfMass != b.appliedCom))
         b.rebuild = true;
     if (b.rebuild)
     {
@@ -693,8 +707,9 @@ void PhysicsWorld::RebuildWatch()
         const Transform& t = s.collider->transform();
         if (s.placed && !s.body && s.object && !t.Parent())
         {
-            m_staticWatch.push_back({&s, &t, &s.collider->isTrigger, &s.collider->gameObject().layer, t.LocalPosition(),
-                                     t.LocalRotation(), t.LocalScale(), s.trigger, s.layer});
+            m_staticWatch.push_back({&s, &t, &s.collider->isTrigger, &s.collider->gameObject().layer,
+                                     t.LocalPosition(), t.LocalRotation(), t.LocalScale(), s.trigger,
+                                     s.layer});
         }
         else
         {
@@ -731,8 +746,8 @@ void PhysicsWorld::PushStatics()
     for (const StaticWatch& w : m_staticWatch)
     {
         const Transform& t = *w.transform;
-        if (*w.trigger != w.wasTrigger || *w.layer != w.wasLayer || t.Parent() || t.LocalPosition() != w.position ||
-            t.LocalRotation() != w.rotation || t.LocalScale() != w.scale)
+        if (*w.trigger != w.wasTrigger || *w.layer != w.wasLayer || t.Parent() ||
+            t.LocalPosition() != w.position || t.LocalRotation() != w.rotation || t.LocalScale() != w.scale)
             m_changed.push_back(w.record);
     }
     for (ShapeRecord* s : m_otherShapes)
@@ -873,7 +888,8 @@ namespace
 // Sweeps one solid child of a body against static and kinematic shapes it collides with.
 struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback
 {
-    SweepCallback(const btVector3& from, const btVector3& to, const BodyRecord& own, const PhysicsWorld& world)
+    SweepCallback(const btVector3& from, const btVector3& to, const BodyRecord& own,
+                  const PhysicsWorld& world)
         : ClosestConvexResultCallback(from, to), m_own(own), m_world(world)
     {
     }
@@ -893,7 +909,8 @@ struct SweepCallback final : btCollisionWorld::ClosestConvexResultCallback
         // Surfaces the body slides along (the ground under a car) do not stop it; only those it
         // drives into do.
         const btVector3 normal =
-            normalInWorldSpace ? r.m_hitNormalLocal : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         const btVector3 direction = (m_convexToWorld - m_convexFromWorld).normalized();
         if (std::abs(normal.dot(direction)) < btScalar(0.3))
             return m_closestHitFraction;
@@ -1047,7 +1064,8 @@ void PhysicsWorld::GatherContacts()
             p.count = 1;
             p.points[0] = {FromBt(pt.getPositionWorldOnB()), normal, pt.getDistance()};
             p.impulseOnA = impulse;
-            p.relativeVelocity = VelocityAt(*s1, pt.getPositionWorldOnB()) - VelocityAt(*s0, pt.getPositionWorldOnB());
+            p.relativeVelocity =
+                VelocityAt(*s1, pt.getPositionWorldOnB()) - VelocityAt(*s0, pt.getPositionWorldOnB());
             m_current.push_back(p);
         }
     }
@@ -1069,11 +1087,11 @@ void PhysicsWorld::GatherContacts()
     m_current.resize(out);
 }
 
-
 void PhysicsWorld::QueueEvents()
 {
     // Enters first, then stays, then exits, each in a stable pair order.
-    auto walk = [&](auto&& onPair) {
+    auto walk = [&](auto&& onPair)
+    {
         size_t i = 0, j = 0;
         while (i < m_current.size() || j < m_previous.size())
         {
@@ -1085,25 +1103,32 @@ void PhysicsWorld::QueueEvents()
                 onPair(&m_current[i++], &m_previous[j++]);
         }
     };
-    auto push = [&](ContactEvent::Kind kind, const PairContact& p) {
+    auto push = [&](ContactEvent::Kind kind, const PairContact& p)
+    {
         m_events.push_back(MakeEvent(kind, p, true));
         m_events.push_back(MakeEvent(kind, p, false));
     };
-    walk([&](const PairContact* now, const PairContact* before) {
-        if (now && !before)
-            push(ContactEvent::Enter, *now);
-    });
-    walk([&](const PairContact* now, const PairContact* before) {
-        if (now && before)
-            push(ContactEvent::Stay, *now);
-    });
-    walk([&](const PairContact* now, const PairContact* before) {
-        if (!now && before)
+    walk(
+        [&](const PairContact* now, const PairContact* before)
         {
-            // The exit reports the last contact the pair had.
-            push(ContactEvent::Exit, *before);
-        }
-    });
+            if (now && !before)
+                push(ContactEvent::Enter, *now);
+        });
+    walk(
+        [&](const PairContact* now, const PairContact* before)
+        {
+            if (now && before)
+                push(ContactEvent::Stay, *now);
+        });
+    walk(
+        [&](const PairContact* now, const PairContact* before)
+        {
+            if (!now && before)
+            {
+                // The exit reports the last contact the pair had.
+                push(ContactEvent::Exit, *before);
+            }
+        });
     std::swap(m_previous, m_current);
     m_current.clear();
 }
@@ -1140,18 +1165,30 @@ void CallOn(GameObject& object, const ContactEvent& e)
             Collider& other = *e.collision.collider;
             switch (e.kind)
             {
-            case ContactEvent::Enter: b->OnTriggerEnter(other); break;
-            case ContactEvent::Stay: b->OnTriggerStay(other); break;
-            case ContactEvent::Exit: b->OnTriggerExit(other); break;
+            case ContactEvent::Enter:
+                b->OnTriggerEnter(other);
+                break;
+            case ContactEvent::Stay:
+                b->OnTriggerStay(other);
+                break;
+            case ContactEvent::Exit:
+                b->OnTriggerExit(other);
+                break;
             }
         }
         else
         {
             switch (e.kind)
             {
-            case ContactEvent::Enter: b->OnCollisionEnter(e.collision); break;
-            case ContactEvent::Stay: b->OnCollisionStay(e.collision); break;
-            case ContactEvent::Exit: b->OnCollisionExit(e.collision); break;
+            case ContactEvent::Enter:
+                b->OnCollisionEnter(e.collision);
+                break;
+            case ContactEvent::Stay:
+                b->OnCollisionStay(e.collision);
+                break;
+            case ContactEvent::Exit:
+                b->OnCollisionExit(e.collision);
+                break;
             }
         }
         if (!object.activeInHierarchy())
@@ -1215,8 +1252,8 @@ struct QueryRay final : btCollisionWorld::ClosestRayResultCallback
 
 } // namespace
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
-                           bool hitTriggers)
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, bool hitTriggers)
 {
     if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
         return false;

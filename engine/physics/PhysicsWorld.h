@@ -14,10 +14,22 @@ namespace engine::physics_detail
 {
 
 /// Engine to Bullet and back. Bullet's body frame sits at the centre of mass.
-inline btVector3 ToBt(const Vec3& v) { return btVector3(v.x, v.y, v.z); }
-inline Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
-inline btQuaternion ToBt(const Quat& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-inline Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+inline btVector3 ToBt(const Vec3& v)
+{
+    return btVector3(v.x, v.y, v.z);
+}
+inline Vec3 FromBt(const btVector3& v)
+{
+    return Vec3(v.x(), v.y(), v.z());
+}
+inline btQuaternion ToBt(const Quat& q)
+{
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+inline Quat FromBt(const btQuaternion& q)
+{
+    return Quat(q.w(), q.x(), q.y(), q.z());
+}
 
 struct BodyRecord;
 
@@ -33,19 +45,19 @@ struct TransformSnapshot
 struct ShapeRecord
 {
     Collider* collider = nullptr;
-    BodyRecord* body = nullptr;              ///< null: static, or not yet placed
+    BodyRecord* body = nullptr; ///< null: static, or not yet placed
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btStridingMeshInterface> mesh; ///< triangle data of a mesh collider
-    std::vector<Vec3> meshVertices;          ///< scaled copies the mesh interface points into
+    std::vector<Vec3> meshVertices;                ///< scaled copies the mesh interface points into
     std::vector<int> meshIndices;
     /// Own collision object for static colliders and for triggers (which never join a compound).
     std::unique_ptr<btCollisionObject> object;
-    int childIndex = -1;                     ///< index in the body's compound, -1 when not in one
-    bool placed = false;                     ///< resolved against bodies and in the Bullet world
-    bool trigger = false;                    ///< the isTrigger value it was built with
+    int childIndex = -1;  ///< index in the body's compound, -1 when not in one
+    bool placed = false;  ///< resolved against bodies and in the Bullet world
+    bool trigger = false; ///< the isTrigger value it was built with
     int layer = 0;
-    std::vector<TransformSnapshot> chain;    ///< static colliders: the poses they were built at
-    Vec3 builtScale{1.0f};                   ///< world scale the shape was built with
+    std::vector<TransformSnapshot> chain; ///< static colliders: the poses they were built at
+    Vec3 builtScale{1.0f};                ///< world scale the shape was built with
 };
 
 /// A root static collider's pose and settings as last seen, kept in one array so the per-step look
@@ -67,10 +79,10 @@ struct BodyRecord
 {
     Rigidbody* rb = nullptr;
     std::unique_ptr<btCompoundShape> compound;
-    std::unique_ptr<btCollisionShape> speck;  ///< the compound's only child when it has no solid collider
+    std::unique_ptr<btCollisionShape> speck; ///< the compound's only child when it has no solid collider
     std::unique_ptr<btRigidBody> body;
-    std::vector<ShapeRecord*> shapes;        ///< solid colliders in the compound
-    std::vector<ShapeRecord*> triggers;      ///< trigger colliders that follow the body
+    std::vector<ShapeRecord*> shapes;   ///< solid colliders in the compound
+    std::vector<ShapeRecord*> triggers; ///< trigger colliders that follow the body
     std::vector<WheelCollider*> wheels;
     bool inWorld = false;
     bool rebuild = true;
@@ -104,7 +116,7 @@ struct PairContact
     int count = 0;
     std::array<ContactPoint, 4> points{}; ///< normals point from b to a
     Vec3 impulseOnA{0.0f};
-    Vec3 relativeVelocity{0.0f};          ///< velocity of b minus a at the first point
+    Vec3 relativeVelocity{0.0f}; ///< velocity of b minus a at the first point
 };
 
 /// A callback waiting for DispatchContacts. Pointers are nulled when their component goes away.
@@ -120,7 +132,7 @@ struct ContactEvent
     bool trigger = false;
     Collider* receiver = nullptr;
     Rigidbody* receiverBody = nullptr;
-    Collision collision;                  ///< the other side
+    Collision collision; ///< the other side
 };
 
 class PhysicsWorld final : public IPhysicsWorld
@@ -204,9 +216,9 @@ private:
     std::vector<ShapeRecord*> m_otherShapes; ///< everything else: body parts, riding triggers, nested statics
     std::vector<ShapeRecord*> m_changed;     ///< scratch
 
-    std::vector<PairContact> m_current;   ///< this step's touching pairs, sorted
-    std::vector<PairContact> m_previous;  ///< last step's
-    std::vector<ContactEvent> m_events;   ///< to deliver
+    std::vector<PairContact> m_current;  ///< this step's touching pairs, sorted
+    std::vector<PairContact> m_previous; ///< last step's
+    std::vector<ContactEvent> m_events;  ///< to deliver
     std::vector<ContactEvent> m_delivering;
     bool m_dispatching = false;
 

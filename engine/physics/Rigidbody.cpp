@@ -24,13 +24,22 @@ btRigidBody* Dynamic(const physics_detail::BodyRecord* r)
     return r && r->inWorld && !r->appliedKinematic ? r->body.get() : nullptr;
 }
 
-btRigidBody* Placed(const physics_detail::BodyRecord* r) { return r && r->inWorld ? r->body.get() : nullptr; }
+btRigidBody* Placed(const physics_detail::BodyRecord* r)
+{
+    return r && r->inWorld ? r->body.get() : nullptr;
+}
 
-float MassOf(const btRigidBody& body) { return body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f; }
+float MassOf(const btRigidBody& body)
+{
+    return body.getInvMass() > 0.0f ? 1.0f / body.getInvMass() : 0.0f;
+}
 
 } // namespace
 
-PhysicsWorld* Rigidbody::World() const { return PhysicsWorld::Of(GetScene()); }
+PhysicsWorld* Rigidbody::World() const
+{
+    return PhysicsWorld::Of(GetScene());
+}
 
 void Rigidbody::Awake() {}
 
@@ -46,7 +55,10 @@ void Rigidbody::OnDisable()
         world->RemoveBody(*this);
 }
 
-void Rigidbody::OnDestroy() { OnDisable(); }
+void Rigidbody::OnDestroy()
+{
+    OnDisable();
+}
 
 Vec3 Rigidbody::velocity() const
 {
@@ -104,9 +116,15 @@ Vec3 Rigidbody::worldCenterOfMass() const
     return transform().Position() + transform().Rotation() * m_centerOfMass;
 }
 
-Vec3 Rigidbody::position() const { return transform().Position(); }
+Vec3 Rigidbody::position() const
+{
+    return transform().Position();
+}
 
-Quat Rigidbody::rotation() const { return transform().Rotation(); }
+Quat Rigidbody::rotation() const
+{
+    return transform().Rotation();
+}
 
 void Rigidbody::AddForce(Vec3 force, ForceMode mode)
 {
@@ -116,15 +134,26 @@ void Rigidbody::AddForce(Vec3 force, ForceMode mode)
     const btVector3 f = ToBt(force);
     switch (mode)
     {
-    case ForceMode::Force: b->applyCentralForce(f); break;
-    case ForceMode::Acceleration: b->applyCentralForce(f * MassOf(*b)); break;
-    case ForceMode::Impulse: b->applyCentralImpulse(f); break;
-    case ForceMode::VelocityChange: b->applyCentralImpulse(f * MassOf(*b)); break;
+    case ForceMode::Force:
+        b->applyCentralForce(f);
+        break;
+    case ForceMode::Acceleration:
+        b->applyCentralForce(f * MassOf(*b));
+        break;
+    case ForceMode::Impulse:
+        b->applyCentralImpulse(f);
+        break;
+    case ForceMode::VelocityChange:
+        b->applyCentralImpulse(f * MassOf(*b));
+        break;
     }
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode) { AddForce(rotation() * localForce, mode); }
+void Rigidbody::AddRelativeForce(Vec3 localForce, ForceMode mode)
+{
+    AddForce(rotation() * localForce, mode);
+}
 
 void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode)
 {
@@ -135,10 +164,18 @@ void Rigidbody::AddForceAtPosition(Vec3 force, Vec3 worldPoint, ForceMode mode)
     const btVector3 arm = ToBt(worldPoint) - b->getCenterOfMassPosition();
     switch (mode)
     {
-    case ForceMode::Force: b->applyForce(f, arm); break;
-    case ForceMode::Acceleration: b->applyForce(f * MassOf(*b), arm); break;
-    case ForceMode::Impulse: b->applyImpulse(f, arm); break;
-    case ForceMode::VelocityChange: b->applyImpulse(f * MassOf(*b), arm); break;
+    case ForceMode::Force:
+        b->applyForce(f, arm);
+        break;
+    case ForceMode::Acceleration:
+        b->applyForce(f * MassOf(*b), arm);
+        break;
+    case ForceMode::Impulse:
+        b->applyImpulse(f, arm);
+        break;
+    case ForceMode::VelocityChange:
+        b->applyImpulse(f * MassOf(*b), arm);
+        break;
     }
     b->activate(true);
 }
@@ -159,7 +196,10 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode)
     b->activate(true);
 }
 
-void Rigidbody::AddRelativeTorque(Vec3 localTorque, ForceMode mode) { AddTorque(rotation() * localTorque, mode); }
+void Rigidbody::AddRelativeTorque(Vec3 localTorque, ForceMode mode)
+{
+    AddTorque(rotation() * localTorque, mode);
+}
 
 Vec3 Rigidbody::GetPointVelocity(Vec3 worldPoint) const
 {

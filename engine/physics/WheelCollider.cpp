@@ -29,20 +29,20 @@ namespace physics_detail
 struct TyreContact
 {
     Vec3 forward{0.0f}, side{0.0f}, normal{0.0f};
-    btVector3 arm{0, 0, 0};       ///< contact relative to the centre of mass
-    float groundForward = 0.0f;   ///< the ground's own speed along forward, m/s
+    btVector3 arm{0, 0, 0};     ///< contact relative to the centre of mass
+    float groundForward = 0.0f; ///< the ground's own speed along forward, m/s
     float groundSide = 0.0f;
-    float massForward = 0.0f;     ///< the body's effective mass at the contact, kg
+    float massForward = 0.0f; ///< the body's effective mass at the contact, kg
     float massSide = 0.0f;
-    float load = 0.0f;            ///< N
-    float circle = 0.0f;          ///< most grip in any direction, N
-    float capForward = 0.0f;      ///< N
-    float capSide = 0.0f;         ///< N
-    float forwardSpeed = 0.0f;    ///< m/s before the tyre acted
-    float impulseForward = 0.0f;  ///< N·s this step
+    float load = 0.0f;           ///< N
+    float circle = 0.0f;         ///< most grip in any direction, N
+    float capForward = 0.0f;     ///< N
+    float capSide = 0.0f;        ///< N
+    float forwardSpeed = 0.0f;   ///< m/s before the tyre acted
+    float impulseForward = 0.0f; ///< N·s this step
     float impulseSide = 0.0f;
     float slip = 0.0f;
-    bool held = false;            ///< the brakes hold the wheel still
+    bool held = false; ///< the brakes hold the wheel still
 };
 
 struct WheelState
@@ -71,10 +71,10 @@ namespace
 
 constexpr const char* kTag = "physics";
 constexpr int kSubSteps = 4;
-constexpr float kSlipSpeedFloor = 0.5f;   ///< m/s: slip ratios are taken over at least this speed
-constexpr float kLowSpeed = 1.0f;         ///< m/s: below this the tyre grips like static friction
-constexpr float kMaxTorque = 1.0e9f;      ///< N·m: a larger motor torque acts as this one
-constexpr float kMaxSpin = 1.0e4f;        ///< rad/s
+constexpr float kSlipSpeedFloor = 0.5f;      ///< m/s: slip ratios are taken over at least this speed
+constexpr float kLowSpeed = 1.0f;            ///< m/s: below this the tyre grips like static friction
+constexpr float kMaxTorque = 1.0e9f;         ///< N·m: a larger motor torque acts as this one
+constexpr float kMaxSpin = 1.0e4f;           ///< rad/s
 constexpr float kRollingResistance = 0.015f; ///< rolling resistance coefficient of a road tyre
 constexpr int kHoldIterations = 4;
 
@@ -109,9 +109,15 @@ float CurvePeak(const WheelFrictionCurve& c)
     return std::max(0.0f, std::max(c.extremumValue, c.asymptoteValue) * c.stiffness);
 }
 
-bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(const Vec3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
-float Sign(float v) { return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f); }
+float Sign(float v)
+{
+    return v > 0.0f ? 1.0f : (v < 0.0f ? -1.0f : 0.0f);
+}
 
 /// Brings a spin towards zero by at most `by` (which may be infinite) without passing it.
 float TowardsZero(float omega, float by)
@@ -156,7 +162,8 @@ void CastSuspension(PhysicsWorld& world, BodyRecord& b, WheelCollider& w, WheelS
     const Vec3 objectPos = FromBt(xf.getOrigin()) - bodyRot * b.appliedCom;
     // The mount in the body object's frame, from the transforms (the wheel may sit anywhere below).
     const Transform& bt = b.rb->transform();
-    const Vec3 localMount = glm::inverse(bt.Rotation()) * (w.transform().TransformPoint(w.center) - bt.Position());
+    const Vec3 localMount =
+        glm::inverse(bt.Rotation()) * (w.transform().TransformPoint(w.center) - bt.Position());
     s.bodyRotation = bodyRot;
     s.up = bodyRot * Vec3(0.0f, 1.0f, 0.0f);
     s.mount = objectPos + bodyRot * localMount;
@@ -223,7 +230,8 @@ float PlanarMass(const btRigidBody& body, const Vec3& n, const btVector3& arm, c
 /// force of a turning wheel. linear and angular are the body's velocities as the wheels handled so
 /// far leave them. Sideways grip, and the forward grip of a held (braked) wheel, are left to
 /// HoldContact, which settles all wheels together.
-void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, btVector3& linear, btVector3& angular)
+void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, btVector3& linear,
+                     btVector3& angular)
 {
     btRigidBody& body = *b.body;
     const btVector3 com = body.getCenterOfMassPosition();
@@ -234,9 +242,11 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
     // Suspension.
     const float travel = std::max(w.suspensionDistance, 0.0f);
     const float rest = (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f)) * travel;
-    const Vec3 relative = FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - com)) - GroundVelocity(s, contact);
+    const Vec3 relative =
+        FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - com)) - GroundVelocity(s, contact);
     const float compressionSpeed = -glm::dot(relative, up);
-    float load = w.suspensionSpring.spring * (s.compression - rest) + w.suspensionSpring.damper * compressionSpeed;
+    float load =
+        w.suspensionSpring.spring * (s.compression - rest) + w.suspensionSpring.damper * compressionSpeed;
     if (!std::isfinite(load) || load < 0.0f)
         load = 0.0f;
 
@@ -264,7 +274,8 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
     const float peakFwd = CurvePeak(w.forwardFriction);
     const float speed = std::abs(vx);
     const float low = std::clamp(1.0f - speed / kLowSpeed, 0.0f, 1.0f);
-    auto grip = [&](float u) {
+    auto grip = [&](float u)
+    {
         return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
                         low * load * peakFwd);
     };
@@ -311,7 +322,8 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
     const float sideSlip = vy / std::max(std::abs(forwardSpeed), kSlipSpeedFloor);
     const float lowSide = std::clamp(1.0f - std::abs(forwardSpeed) / kLowSpeed, 0.0f, 1.0f);
     const float peakSide = CurvePeak(w.sidewaysFriction);
-    const float capSide = std::max(load * CurveValue(w.sidewaysFriction, sideSlip), lowSide * load * peakSide);
+    const float capSide =
+        std::max(load * CurveValue(w.sidewaysFriction, sideSlip), lowSide * load * peakSide);
 
     TyreContact& t = s.tyre;
     t.forward = forward;
@@ -352,8 +364,8 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
 }
 
 /// One row of the holding solve: drives the contact's speed along dir to zero within +-cap.
-void SolveRow(btRigidBody& body, const Vec3& n, const Vec3& dir, const btVector3& arm, float mass, float groundSpeed,
-              float cap, float& accumulated, btVector3& linear, btVector3& angular)
+void SolveRow(btRigidBody& body, const Vec3& n, const Vec3& dir, const btVector3& arm, float mass,
+              float groundSpeed, float cap, float& accumulated, btVector3& linear, btVector3& angular)
 {
     const float speed = glm::dot(PlanarVelocity(linear, angular, n, arm), dir) - groundSpeed;
     const float wanted = std::clamp(accumulated - speed * mass, -cap, cap);
@@ -370,10 +382,11 @@ void SolveRow(btRigidBody& body, const Vec3& n, const Vec3& dir, const btVector3
 /// over all grounded wheels, so four tyres together hold a car still on a slope.
 void HoldContact(btRigidBody& body, TyreContact& t, float dt, btVector3& linear, btVector3& angular)
 {
-    SolveRow(body, t.normal, t.side, t.arm, t.massSide, t.groundSide, t.capSide * dt, t.impulseSide, linear, angular);
+    SolveRow(body, t.normal, t.side, t.arm, t.massSide, t.groundSide, t.capSide * dt, t.impulseSide, linear,
+             angular);
     if (t.held)
-        SolveRow(body, t.normal, t.forward, t.arm, t.massForward, t.groundForward, t.capForward * dt, t.impulseForward,
-                 linear, angular);
+        SolveRow(body, t.normal, t.forward, t.arm, t.massForward, t.groundForward, t.capForward * dt,
+                 t.impulseForward, linear, angular);
 }
 
 void FinishGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, const btVector3& linear,
@@ -390,7 +403,8 @@ void FinishGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, co
             t.impulseForward *= t.circle * dt / total;
             t.impulseSide *= t.circle * dt / total;
         }
-        const float speed = glm::dot(PlanarVelocity(linear, angular, t.normal, t.arm), t.forward) - t.groundForward;
+        const float speed =
+            glm::dot(PlanarVelocity(linear, angular, t.normal, t.arm), t.forward) - t.groundForward;
         t.slip = -speed / std::max(std::abs(t.forwardSpeed), kSlipSpeedFloor);
     }
     const Vec3 apply = s.hit.point + s.up * w.forceAppPointDistance;
@@ -469,7 +483,10 @@ using physics_detail::PhysicsWorld;
 
 WheelCollider::WheelCollider() : m_state(new physics_detail::WheelState) {}
 
-WheelCollider::~WheelCollider() { delete m_state; }
+WheelCollider::~WheelCollider()
+{
+    delete m_state;
+}
 
 void WheelCollider::OnEnable()
 {
@@ -485,13 +502,25 @@ void WheelCollider::OnDisable()
     m_state->hit = WheelHit{};
 }
 
-void WheelCollider::OnDestroy() { OnDisable(); }
+void WheelCollider::OnDestroy()
+{
+    OnDisable();
+}
 
-float WheelCollider::rpm() const { return m_state->omega * 60.0f / (2.0f * math::kPi); }
+float WheelCollider::rpm() const
+{
+    return m_state->omega * 60.0f / (2.0f * math::kPi);
+}
 
-bool WheelCollider::isGrounded() const { return m_state->grounded; }
+bool WheelCollider::isGrounded() const
+{
+    return m_state->grounded;
+}
 
-float WheelCollider::compression() const { return m_state->compression; }
+float WheelCollider::compression() const
+{
+    return m_state->compression;
+}
 
 Rigidbody* WheelCollider::attachedRigidbody() const
 {

@@ -25,7 +25,10 @@ void* CountedMalloc(size_t size)
 // cannot see that through the replacement.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void CountedFree(void* p) { std::free(p); }
+void CountedFree(void* p)
+{
+    std::free(p);
+}
 #pragma GCC diagnostic pop
 
 } // namespace
@@ -36,11 +39,26 @@ void* operator new(size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { CountedFree(p); }
-void operator delete[](void* p) noexcept { CountedFree(p); }
-void operator delete(void* p, size_t) noexcept { CountedFree(p); }
-void operator delete[](void* p, size_t) noexcept { CountedFree(p); }
+void* operator new[](size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    CountedFree(p);
+}
+void operator delete[](void* p) noexcept
+{
+    CountedFree(p);
+}
+void operator delete(void* p, size_t) noexcept
+{
+    CountedFree(p);
+}
+void operator delete[](void* p, size_t) noexcept
+{
+    CountedFree(p);
+}
 
 namespace physics_test
 {
@@ -58,24 +76,28 @@ TEST_F(PhysicsFixture, StepAllocatesNothingAfterWarmUp)
     btAlignedAllocSetCustom(&CountedMalloc, &CountedFree);
     TestCar car;
     StayCounter* counter = nullptr;
-    engine::Scene& scene = Load([&](engine::Scene& s) {
-        Ground(s);
-        for (int i = 0; i < 100; ++i)
-            StaticBox(s, "Obstacle", {-45.0f + 10.0f * (i % 10), 0.5f, 20.0f + 10.0f * (i / 10)}, {1, 1, 1});
-        car = TestCar::Build(s, {0, TestCar::kTouchHeight, 0});
-        engine::Rigidbody& crate = DynamicBox(s, "Crate", {5, 0.5f, 0}, {1, 1, 1}, 20);
-        counter = &crate.gameObject().AddComponent<StayCounter>();
-    });
+    engine::Scene& scene = Load(
+        [&](engine::Scene& s)
+        {
+            Ground(s);
+            for (int i = 0; i < 100; ++i)
+                StaticBox(s, "Obstacle", {-45.0f + 10.0f * (i % 10), 0.5f, 20.0f + 10.0f * (i / 10)},
+                          {1, 1, 1});
+            car = TestCar::Build(s, {0, TestCar::kTouchHeight, 0});
+            engine::Rigidbody& crate = DynamicBox(s, "Crate", {5, 0.5f, 0}, {1, 1, 1}, 20);
+            counter = &crate.gameObject().AddComponent<StayCounter>();
+        });
     for (auto* w : car.wheels)
         w->motorTorque = 250;
     car.wheels[0]->steerAngle = car.wheels[1]->steerAngle = 15;
     engine::IPhysicsWorld& world = *scene.Physics();
     const float dt = engine.time.fixedDeltaTime;
-    auto step = [&](int n) {
+    auto step = [&](int n)
+    {
         for (int i = 0; i < n; ++i)
         {
             counter->gameObject().GetComponent<engine::Rigidbody>()->WakeUp(); // keeps a contact alive
-            car.body->mass = 1500;                                               // written every step by the game
+            car.body->mass = 1500; // written every step by the game
             car.body->drag = 0.1f;
             world.Step(dt);
             world.DispatchContacts();

@@ -19,10 +19,12 @@ struct BodyTest : PhysicsFixture
 TEST_F(BodyTest, FallingBoxComesToRestOnTheGroundAndWritesItsTransform)
 {
     engine::Rigidbody* box = nullptr;
-    Load([&](engine::Scene& s) {
-        Ground(s);
-        box = &DynamicBox(s, "Box", {0, 3, 0}, {1, 1, 1}, 10);
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            Ground(s);
+            box = &DynamicBox(s, "Box", {0, 3, 0}, {1, 1, 1}, 10);
+        });
     Steps(10);
     EXPECT_LT(box->transform().Position().y, 3.0f) << "the transform follows the body";
     EXPECT_LT(box->velocity().y, -1.0f);
@@ -41,14 +43,16 @@ TEST_F(BodyTest, DragDampsVelocityByOneOverOnePlusDragTimesStep)
     for (Case c : {Case{0, 0}, Case{1, 0.05f}, Case{5, 2}})
     {
         engine::Rigidbody* rb = nullptr;
-        Load([&](engine::Scene& s) {
-            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
-            rb->useGravity = false;
-            rb->drag = c.drag;
-            rb->angularDrag = c.angularDrag;
-            rb->SetVelocity({10, 0, 0});
-            rb->SetAngularVelocity({0, 2, 0});
-        });
+        Load(
+            [&](engine::Scene& s)
+            {
+                rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
+                rb->useGravity = false;
+                rb->drag = c.drag;
+                rb->angularDrag = c.angularDrag;
+                rb->SetVelocity({10, 0, 0});
+                rb->SetAngularVelocity({0, 2, 0});
+            });
         const int n = 50;
         Steps(n);
         const float dt = engine.time.fixedDeltaTime;
@@ -69,10 +73,12 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsTheirUnitsSay)
                    Case{ForceMode::Impulse, 4.0f / 2}, Case{ForceMode::VelocityChange, 4}})
     {
         engine::Rigidbody* rb = nullptr;
-        Load([&](engine::Scene& s) {
-            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 2);
-            rb->useGravity = false;
-        });
+        Load(
+            [&](engine::Scene& s)
+            {
+                rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 2);
+                rb->useGravity = false;
+            });
         Steps(1); // in the world
         rb->AddForce({4, 0, 0}, c.mode);
         Steps(1);
@@ -83,11 +89,13 @@ TEST_F(BodyTest, ForceModesChangeVelocityAsTheirUnitsSay)
 TEST_F(BodyTest, ForceAtAPointOffTheCentreOfMassSpinsTheBody)
 {
     engine::Rigidbody* rb = nullptr;
-    Load([&](engine::Scene& s) {
-        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 1);
-        rb->useGravity = false;
-        rb->SetCenterOfMass({0, -0.4f, 0});
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 1);
+            rb->useGravity = false;
+            rb->SetCenterOfMass({0, -0.4f, 0});
+        });
     Steps(1);
     EXPECT_NEAR(rb->worldCenterOfMass().y, 9.6f, 1e-4f);
     // A push at the centre of mass only moves; the same push above it also turns about z.
@@ -104,12 +112,14 @@ TEST_F(BodyTest, ForceAtAPointOffTheCentreOfMassSpinsTheBody)
 TEST_F(BodyTest, SpinIsClampedToMaxAngularVelocity)
 {
     engine::Rigidbody* rb = nullptr;
-    Load([&](engine::Scene& s) {
-        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
-        rb->useGravity = false;
-        rb->angularDrag = 0;
-        rb->SetAngularVelocity({0, 50, 0});
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1});
+            rb->useGravity = false;
+            rb->angularDrag = 0;
+            rb->SetAngularVelocity({0, 50, 0});
+        });
     Steps(2);
     EXPECT_NEAR(glm::length(rb->angularVelocity()), 7.0f, 1e-3f);
 }
@@ -118,12 +128,14 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes)
 {
     engine::Rigidbody* pusher = nullptr;
     engine::Rigidbody* pushed = nullptr;
-    Load([&](engine::Scene& s) {
-        Ground(s);
-        pusher = &DynamicBox(s, "Pusher", {-3, 0.5f, 0}, {1, 1, 1});
-        pusher->isKinematic = true;
-        pushed = &DynamicBox(s, "Pushed", {0, 0.5f, 0}, {1, 1, 1});
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            Ground(s);
+            pusher = &DynamicBox(s, "Pusher", {-3, 0.5f, 0}, {1, 1, 1});
+            pusher->isKinematic = true;
+            pushed = &DynamicBox(s, "Pushed", {0, 0.5f, 0}, {1, 1, 1});
+        });
     Steps(5);
     for (int i = 0; i < 100; ++i)
     {
@@ -168,10 +180,12 @@ TEST_F(BodyTest, TeleportingADynamicBodyThroughItsTransformMovesIt)
 TEST_F(BodyTest, NotANumberSettingsAreRefusedWithAWarning)
 {
     engine::Rigidbody* rb = nullptr;
-    Load([&](engine::Scene& s) {
-        rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 3);
-        rb->useGravity = false;
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            rb = &DynamicBox(s, "Box", {0, 10, 0}, {1, 1, 1}, 3);
+            rb->useGravity = false;
+        });
     Steps(1);
     engine::LogCapture log;
     rb->mass = std::nanf("");
@@ -194,11 +208,13 @@ TEST_F(BodyTest, EachShapeRestsAtItsOwnHeightAndReportsItsBounds)
     {
         const char* name;
         std::function<engine::Collider&(engine::GameObject&)> add;
-        float restHeight;  // of the object's origin on ground at y = 0
-        Vec3 boundsSize;   // as placed, unrotated
+        float restHeight; // of the object's origin on ground at y = 0
+        Vec3 boundsSize;  // as placed, unrotated
     };
-    auto capsule = [](int direction) {
-        return [direction](engine::GameObject& o) -> engine::Collider& {
+    auto capsule = [](int direction)
+    {
+        return [direction](engine::GameObject& o) -> engine::Collider&
+        {
             auto& c = o.AddComponent<engine::CapsuleCollider>();
             c.radius = 0.25f;
             c.height = 2.0f;
@@ -207,30 +223,43 @@ TEST_F(BodyTest, EachShapeRestsAtItsOwnHeightAndReportsItsBounds)
         };
     };
     const Case cases[] = {
-        {"box", [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::BoxCollider>(); }, 0.5f, {1, 1, 1}},
-        {"sphere", [](engine::GameObject& o) -> engine::Collider& {
+        {"box",
+         [](engine::GameObject& o) -> engine::Collider& { return o.AddComponent<engine::BoxCollider>(); },
+         0.5f,
+         {1, 1, 1}},
+        {"sphere",
+         [](engine::GameObject& o) -> engine::Collider&
+         {
              auto& c = o.AddComponent<engine::SphereCollider>();
              c.radius = 0.3f;
              return c;
-         }, 0.3f, {0.6f, 0.6f, 0.6f}},
+         },
+         0.3f,
+         {0.6f, 0.6f, 0.6f}},
         {"capsule along x", capsule(0), 0.25f, {2, 0.5f, 0.5f}},
         {"capsule along z", capsule(2), 0.25f, {0.5f, 0.5f, 2}},
-        {"box with centre offset", [](engine::GameObject& o) -> engine::Collider& {
+        {"box with centre offset",
+         [](engine::GameObject& o) -> engine::Collider&
+         {
              auto& c = o.AddComponent<engine::BoxCollider>();
              c.center = {0, 1, 0};
              return c;
-         }, -0.5f, {1, 1, 1}},
+         },
+         -0.5f,
+         {1, 1, 1}},
     };
     for (const Case& c : cases)
     {
         engine::Collider* collider = nullptr;
-        Load([&](engine::Scene& s) {
-            Ground(s);
-            engine::GameObject& o = s.CreateObject(c.name);
-            o.transform().SetPosition({0, 2, 0});
-            collider = &c.add(o);
-            o.AddComponent<engine::Rigidbody>();
-        });
+        Load(
+            [&](engine::Scene& s)
+            {
+                Ground(s);
+                engine::GameObject& o = s.CreateObject(c.name);
+                o.transform().SetPosition({0, 2, 0});
+                collider = &c.add(o);
+                o.AddComponent<engine::Rigidbody>();
+            });
         const engine::Bounds b = collider->bounds();
         EXPECT_NEAR(glm::length(b.size() - c.boundsSize), 0.0f, 1e-4f) << c.name;
         EXPECT_NEAR(b.center.y, 2 + collider->center.y, 1e-4f) << c.name;
@@ -242,24 +271,33 @@ TEST_F(BodyTest, EachShapeRestsAtItsOwnHeightAndReportsItsBounds)
 TEST_F(BodyTest, CollidersOnChildrenFormOneBody)
 {
     engine::Rigidbody* rb = nullptr;
-    Load([&](engine::Scene& s) {
-        Ground(s);
-        engine::GameObject& root = s.CreateObject("Dumbbell");
-        root.transform().SetPosition({0, 2, 0});
-        for (float x : {-1.0f, 1.0f})
+    Load(
+        [&](engine::Scene& s)
         {
-            engine::GameObject& end = s.CreateObject("End", &root.transform());
-            end.transform().SetLocalPosition({x, 0, 0});
-            end.AddComponent<engine::SphereCollider>().radius = 0.25f;
-        }
-        rb = &root.AddComponent<engine::Rigidbody>();
-    });
+            Ground(s);
+            engine::GameObject& root = s.CreateObject("Dumbbell");
+            root.transform().SetPosition({0, 2, 0});
+            for (float x : {-1.0f, 1.0f})
+            {
+                engine::GameObject& end = s.CreateObject("End", &root.transform());
+                end.transform().SetLocalPosition({x, 0, 0});
+                end.AddComponent<engine::SphereCollider>().radius = 0.25f;
+            }
+            rb = &root.AddComponent<engine::Rigidbody>();
+        });
     Steps(150);
     // Rests on both spheres, level, with no collider under its middle.
     EXPECT_NEAR(rb->transform().Position().y, 0.25f, 0.03f);
     EXPECT_NEAR(rb->transform().Position().x, 0.0f, 0.01f);
-    ASSERT_NE(rb->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::SphereCollider>(), nullptr);
-    EXPECT_EQ(rb->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::SphereCollider>()->attachedRigidbody(), rb);
+    ASSERT_NE(rb->gameObject().transform().GetChild(0)->gameObject().GetComponent<engine::SphereCollider>(),
+              nullptr);
+    EXPECT_EQ(rb->gameObject()
+                  .transform()
+                  .GetChild(0)
+                  ->gameObject()
+                  .GetComponent<engine::SphereCollider>()
+                  ->attachedRigidbody(),
+              rb);
 }
 
 } // namespace

@@ -39,9 +39,13 @@ inline engine::GameObject& StaticBox(engine::Scene& s, const char* name, Vec3 po
     return o;
 }
 
-inline engine::GameObject& Ground(engine::Scene& s) { return StaticBox(s, "Ground", {0, -0.5f, 0}, {200, 1, 200}); }
+inline engine::GameObject& Ground(engine::Scene& s)
+{
+    return StaticBox(s, "Ground", {0, -0.5f, 0}, {200, 1, 200});
+}
 
-inline engine::Rigidbody& DynamicBox(engine::Scene& s, const char* name, Vec3 position, Vec3 size, float mass = 1)
+inline engine::Rigidbody& DynamicBox(engine::Scene& s, const char* name, Vec3 position, Vec3 size,
+                                     float mass = 1)
 {
     engine::GameObject& o = s.CreateObject(name);
     o.transform().SetPosition(position);
@@ -71,7 +75,8 @@ struct TestCar
         car.body = &o.AddComponent<engine::Rigidbody>();
         car.body->mass = 1500;
         car.body->SetCenterOfMass({0, 0.3f, 0});
-        const Vec3 mounts[4] = {{-0.8f, 0.2f, 1.4f}, {0.8f, 0.2f, 1.4f}, {-0.8f, 0.2f, -1.4f}, {0.8f, 0.2f, -1.4f}};
+        const Vec3 mounts[4] = {
+            {-0.8f, 0.2f, 1.4f}, {0.8f, 0.2f, 1.4f}, {-0.8f, 0.2f, -1.4f}, {0.8f, 0.2f, -1.4f}};
         for (int i = 0; i < 4; ++i)
         {
             engine::GameObject& w = s.CreateObject(i < 2 ? "FrontWheel" : "RearWheel", &o.transform());
@@ -84,10 +89,14 @@ struct TestCar
         return car;
     }
 
-    /// Height of the body origin with the wheels touching at full extension (mount 0.2 up, 0.3 travel, 0.35 radius).
+    /// Height of the body origin with the wheels touching at full extension (mount 0.2 up, 0.3 travel, 0.35
+    /// radius).
     static constexpr float kTouchHeight = 0.45f;
 };
 
-inline bool Finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(Vec3 v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 
 } // namespace physics_test

@@ -15,14 +15,16 @@ TEST_F(QueryTest, RaycastFindsTheNearestShapeWithinReachAndMask)
     engine::Collider* nearBox = nullptr;
     engine::Collider* farBox = nullptr;
     engine::Collider* zone = nullptr;
-    engine::Scene& scene = Load([&](engine::Scene& s) {
-        nearBox = StaticBox(s, "Near", {0, 0, 5}, {1, 1, 1}).GetComponent<engine::BoxCollider>();
-        nearBox->gameObject().layer = 4;
-        farBox = StaticBox(s, "Far", {0, 0, 10}, {2, 2, 2}).GetComponent<engine::BoxCollider>();
-        engine::GameObject& z = StaticBox(s, "Zone", {0, 0, 2}, {1, 1, 1});
-        zone = z.GetComponent<engine::BoxCollider>();
-        zone->isTrigger = true;
-    });
+    engine::Scene& scene = Load(
+        [&](engine::Scene& s)
+        {
+            nearBox = StaticBox(s, "Near", {0, 0, 5}, {1, 1, 1}).GetComponent<engine::BoxCollider>();
+            nearBox->gameObject().layer = 4;
+            farBox = StaticBox(s, "Far", {0, 0, 10}, {2, 2, 2}).GetComponent<engine::BoxCollider>();
+            engine::GameObject& z = StaticBox(s, "Zone", {0, 0, 2}, {1, 1, 1});
+            zone = z.GetComponent<engine::BoxCollider>();
+            zone->isTrigger = true;
+        });
     engine::RaycastHit hit{};
     ASSERT_TRUE(engine::physics::Raycast(scene, {0, 0, 0}, {0, 0, 2}, 100, hit));
     EXPECT_EQ(hit.collider, nearBox) << "triggers are skipped by default";
@@ -43,7 +45,8 @@ TEST_F(QueryTest, RaycastFindsTheNearestShapeWithinReachAndMask)
         Vec3 direction;
         float reach;
     };
-    for (Miss m : {Miss{{0, 0, 1}, 4.0f}, Miss{{0, 1, 0}, 100}, Miss{{0, 0, 0}, 100}, Miss{{0, 0, 1}, std::nanf("")}})
+    for (Miss m :
+         {Miss{{0, 0, 1}, 4.0f}, Miss{{0, 1, 0}, 100}, Miss{{0, 0, 0}, 100}, Miss{{0, 0, 1}, std::nanf("")}})
     {
         hit = untouched;
         EXPECT_FALSE(engine::physics::Raycast(scene, {0, 0, 0}, m.direction, m.reach, hit));
@@ -54,18 +57,20 @@ TEST_F(QueryTest, RaycastFindsTheNearestShapeWithinReachAndMask)
 TEST_F(QueryTest, RaycastNamesTheChildColliderOfACompoundBody)
 {
     engine::SphereCollider* right = nullptr;
-    engine::Scene& scene = Load([&](engine::Scene& s) {
-        engine::GameObject& root = s.CreateObject("Body");
-        root.AddComponent<engine::Rigidbody>().useGravity = false;
-        for (float x : {-2.0f, 2.0f})
+    engine::Scene& scene = Load(
+        [&](engine::Scene& s)
         {
-            engine::GameObject& part = s.CreateObject(x < 0 ? "Left" : "Right", &root.transform());
-            part.transform().SetLocalPosition({x, 0, 0});
-            auto& sphere = part.AddComponent<engine::SphereCollider>();
-            if (x > 0)
-                right = &sphere;
-        }
-    });
+            engine::GameObject& root = s.CreateObject("Body");
+            root.AddComponent<engine::Rigidbody>().useGravity = false;
+            for (float x : {-2.0f, 2.0f})
+            {
+                engine::GameObject& part = s.CreateObject(x < 0 ? "Left" : "Right", &root.transform());
+                part.transform().SetLocalPosition({x, 0, 0});
+                auto& sphere = part.AddComponent<engine::SphereCollider>();
+                if (x > 0)
+                    right = &sphere;
+            }
+        });
     engine::RaycastHit hit{};
     ASSERT_TRUE(engine::physics::Raycast(scene, {2, 5, 0}, {0, -1, 0}, 10, hit));
     EXPECT_EQ(hit.collider, right);
@@ -78,16 +83,18 @@ TEST_F(QueryTest, MovingAStaticColliderOrItsParentMovesWhatRaysMeet)
     for (bool nested : {false, true})
     {
         engine::GameObject* moved = nullptr;
-        engine::Scene& scene = Load([&](engine::Scene& s) {
-            engine::GameObject& wall = StaticBox(s, "Wall", {0, 0, 5}, {4, 4, 1});
-            moved = &wall;
-            if (nested)
+        engine::Scene& scene = Load(
+            [&](engine::Scene& s)
             {
-                engine::GameObject& holder = s.CreateObject("Holder");
-                wall.transform().SetParent(&holder.transform());
-                moved = &holder;
-            }
-        });
+                engine::GameObject& wall = StaticBox(s, "Wall", {0, 0, 5}, {4, 4, 1});
+                moved = &wall;
+                if (nested)
+                {
+                    engine::GameObject& holder = s.CreateObject("Holder");
+                    wall.transform().SetParent(&holder.transform());
+                    moved = &holder;
+                }
+            });
         Steps(1);
         moved->transform().Translate({0, 0, 3});
         Steps(1);
@@ -111,15 +118,17 @@ TEST_F(QueryTest, GravityCanBeChanged)
 TEST_F(QueryTest, MeshColliderIsSolidGround)
 {
     engine::Rigidbody* ball = nullptr;
-    Load([&](engine::Scene& s) {
-        auto& mesh = s.CreateObject("Floor").AddComponent<engine::MeshCollider>();
-        mesh.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
-        mesh.indices = {0, 2, 1, 0, 3, 2};
-        engine::GameObject& b = s.CreateObject("Ball");
-        b.transform().SetPosition({1, 2, 1});
-        b.AddComponent<engine::SphereCollider>().radius = 0.5f;
-        ball = &b.AddComponent<engine::Rigidbody>();
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            auto& mesh = s.CreateObject("Floor").AddComponent<engine::MeshCollider>();
+            mesh.vertices = {{-10, 0, -10}, {10, 0, -10}, {10, 0, 10}, {-10, 0, 10}};
+            mesh.indices = {0, 2, 1, 0, 3, 2};
+            engine::GameObject& b = s.CreateObject("Ball");
+            b.transform().SetPosition({1, 2, 1});
+            b.AddComponent<engine::SphereCollider>().radius = 0.5f;
+            ball = &b.AddComponent<engine::Rigidbody>();
+        });
     Steps(150);
     EXPECT_NEAR(ball->transform().Position().y, 0.5f, 0.03f);
 }

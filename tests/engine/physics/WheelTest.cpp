@@ -19,12 +19,14 @@ struct WheelTest : PhysicsFixture
     void LoadCar(Vec3 position = {0, TestCar::kTouchHeight, 0}, float yaw = 0,
                  std::function<void(engine::Scene&)> extra = {})
     {
-        Load([&](engine::Scene& s) {
-            Ground(s);
-            car = TestCar::Build(s, position, yaw);
-            if (extra)
-                extra(s);
-        });
+        Load(
+            [&](engine::Scene& s)
+            {
+                Ground(s);
+                car = TestCar::Build(s, position, yaw);
+                if (extra)
+                    extra(s);
+            });
     }
 
     void ForWheels(const std::function<void(engine::WheelCollider&)>& f)
@@ -44,12 +46,14 @@ TEST_F(WheelTest, CarAtRestOnFlatGroundStaysWithinAMillimetre)
         Steps(100); // the suspension settles from full extension
         const Vec3 settled = car.body->transform().Position();
         float load = 0;
-        ForWheels([&](engine::WheelCollider& w) {
-            engine::WheelHit hit;
-            EXPECT_TRUE(w.GetGroundHit(hit));
-            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
-            load += hit.force;
-        });
+        ForWheels(
+            [&](engine::WheelCollider& w)
+            {
+                engine::WheelHit hit;
+                EXPECT_TRUE(w.GetGroundHit(hit));
+                EXPECT_NEAR(hit.normal.y, 1.0f, 1e-4f);
+                load += hit.force;
+            });
         EXPECT_NEAR(load, 1500 * 9.81f, 1500 * 9.81f * 0.03f) << "the springs carry the car";
         Steps(500); // ten seconds
         const Vec3 after = car.body->transform().Position();
@@ -68,15 +72,18 @@ TEST_F(WheelTest, HugeOrInfiniteBrakeHoldsAMovingCarWithoutNaN)
         float brake;
         float motor;
     };
-    for (Case c : {Case{inf, 0}, Case{big, 0}, Case{inf, -300}, Case{big, big}, Case{inf, inf}, Case{5000, 0}})
+    for (Case c :
+         {Case{inf, 0}, Case{big, 0}, Case{inf, -300}, Case{big, big}, Case{inf, inf}, Case{5000, 0}})
     {
         LoadCar();
         Steps(50);
         car.body->SetVelocity({0, 0, 15});
-        ForWheels([&](engine::WheelCollider& w) {
-            w.brakeTorque = c.brake;
-            w.motorTorque = c.motor;
-        });
+        ForWheels(
+            [&](engine::WheelCollider& w)
+            {
+                w.brakeTorque = c.brake;
+                w.motorTorque = c.motor;
+            });
         for (int i = 0; i < 1000; ++i)
         {
             Steps(1);
@@ -92,7 +99,8 @@ TEST_F(WheelTest, HugeOrInfiniteBrakeHoldsAMovingCarWithoutNaN)
                 ASSERT_TRUE(Finite(p) && std::isfinite(q.w));
                 engine::WheelHit hit;
                 w->GetGroundHit(hit);
-                ASSERT_TRUE(std::isfinite(hit.force) && std::isfinite(hit.forwardSlip) && std::isfinite(hit.sidewaysSlip));
+                ASSERT_TRUE(std::isfinite(hit.force) && std::isfinite(hit.forwardSlip) &&
+                            std::isfinite(hit.sidewaysSlip));
             }
         }
         EXPECT_LT(Speed(), 0.01f) << "brake " << c.brake << " motor " << c.motor;
@@ -106,13 +114,15 @@ TEST_F(WheelTest, HugeOrInfiniteBrakeHoldsAMovingCarWithoutNaN)
 
 TEST_F(WheelTest, BrakeHoldsACarOnASlopeUntilReleased)
 {
-    Load([&](engine::Scene& s) {
-        engine::GameObject& slope = s.CreateObject("Slope");
-        slope.transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0})); // rises towards +z
-        slope.AddComponent<engine::BoxCollider>().size = {40, 1, 80};
-        car = TestCar::Build(s, {0, 0.5f + TestCar::kTouchHeight + 0.05f, 0});
-        car.body->transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0}));
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            engine::GameObject& slope = s.CreateObject("Slope");
+            slope.transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0})); // rises towards +z
+            slope.AddComponent<engine::BoxCollider>().size = {40, 1, 80};
+            car = TestCar::Build(s, {0, 0.5f + TestCar::kTouchHeight + 0.05f, 0});
+            car.body->transform().SetRotation(engine::AngleAxis(-8, {1, 0, 0}));
+        });
     ForWheels([](engine::WheelCollider& w) { w.brakeTorque = 3000; });
     Steps(100);
     const Vec3 held = car.body->transform().Position();
@@ -185,7 +195,8 @@ TEST_F(WheelTest, SteeringRightTurnsTheCarTowardsPlusX)
     EXPECT_LT(yaw, 350.0f);
     engine::WheelHit hit;
     ASSERT_TRUE(car.wheels[0]->GetGroundHit(hit));
-    EXPECT_GT(glm::dot(hit.forwardDir, car.body->transform().Right()), 0.2f) << "the steered wheel points right";
+    EXPECT_GT(glm::dot(hit.forwardDir, car.body->transform().Right()), 0.2f)
+        << "the steered wheel points right";
 }
 
 TEST_F(WheelTest, AirborneWheelReportsNoGroundAndHangsAtFullTravel)
@@ -226,7 +237,8 @@ TEST_F(WheelTest, WorldPoseFollowsTravelSteerAndSpin)
     w.steerAngle = 30;
     w.GetWorldPose(p, q);
     const Vec3 axle = q * Vec3(1, 0, 0);
-    EXPECT_NEAR(axle.z, -std::sin(30 * engine::math::kDegToRad), 1e-3f) << "steered right, the axle turns with it";
+    EXPECT_NEAR(axle.z, -std::sin(30 * engine::math::kDegToRad), 1e-3f)
+        << "steered right, the axle turns with it";
     w.steerAngle = 0;
     w.motorTorque = 200;
     Steps(10);
@@ -241,14 +253,19 @@ TEST_F(WheelTest, FastCarMeetsAThinObstacleAndStaysOutside)
     struct Counter : engine::Behaviour
     {
         explicit Counter(int& n) : count(n) {}
-        void OnCollisionEnter(const engine::Collision& c) override { count += c.gameObject && c.gameObject->tag == "Player"; }
+        void OnCollisionEnter(const engine::Collision& c) override
+        {
+            count += c.gameObject && c.gameObject->tag == "Player";
+        }
         int& count;
     };
     const float wallZ = 30;
-    LoadCar({0, TestCar::kTouchHeight, 0}, 0, [&](engine::Scene& s) {
-        wall = &StaticBox(s, "Wall", {0, 1.5f, wallZ}, {6, 3, 0.2f});
-        wall->AddComponent<Counter>(hits);
-    });
+    LoadCar({0, TestCar::kTouchHeight, 0}, 0,
+            [&](engine::Scene& s)
+            {
+                wall = &StaticBox(s, "Wall", {0, 1.5f, wallZ}, {6, 3, 0.2f});
+                wall->AddComponent<Counter>(hits);
+            });
     Steps(50);
     car.body->SetVelocity({0, 0, 70}); // 250 km/h: 1.4 m a step against a 0.2 m wall
     ForWheels([](engine::WheelCollider& w) { w.motorTorque = 3000; });
