@@ -54,13 +54,15 @@ struct ControllerSpec
 
 struct CarSpec
 {
-    std::string name;              ///< as the designer calls the car, for logs
-    float mass = 1000.0f;          ///< kg (the driver input sets its own masses while driving)
-    float drag = 0.1f;             ///< 1/s
-    float angularDrag = 0.05f;     ///< 1/s
-    std::vector<CarBoxSpec> boxes; ///< at least one
-    AxleSpec front;                ///< wheels 0 (left) and 1 (right), steered
-    AxleSpec rear;                 ///< wheels 2 (left) and 3 (right)
+    std::string name;          ///< as the designer calls the car, for logs
+    float mass = 1000.0f;      ///< kg (the driver input sets its own masses while driving)
+    float drag = 0.1f;         ///< 1/s
+    float angularDrag = 0.05f; ///< 1/s
+    /// At least one: the lower body first, then the cabin; any further boxes (a pickup's bed, the low
+    /// sill that meets kerbs and carries a braked car) only add to the collision shape.
+    std::vector<CarBoxSpec> boxes;
+    AxleSpec front; ///< wheels 0 (left) and 1 (right), steered
+    AxleSpec rear;  ///< wheels 2 (left) and 3 (right)
     ControllerSpec controller;
 };
 
