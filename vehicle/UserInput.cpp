@@ -5,8 +5,6 @@
 #include "vehicle/CarUserControl.h"
 #include "vehicle/DriveHooks.h"
 
-#include <string>
-
 namespace kerbside
 {
 
@@ -22,9 +20,7 @@ bool UserInput::InTutorial() const
 
 void UserInput::Forward(bool Can)
 {
-    std::string line(kEngineLogLine);
-    line += engine ? "True" : "False";
-    engine::Log::Info(kLogTag, line);
+    engine::Log::Info(kLogTag, engine ? kEngineOnLogLine : kEngineOffLogLine);
     if (Controller)
     {
         Controller->canMove = Can;

@@ -18,7 +18,9 @@ public:
     bool engine = false;                  ///< true while the engine runs (set by the engine switch)
 
     static constexpr std::string_view kLogTag = "UserInput";
-    static constexpr std::string_view kEngineLogLine = "value of engine";
+    /// "value of engine" followed by the engine flag as the log shows it.
+    static constexpr std::string_view kEngineOnLogLine = "value of engineTrue";
+    static constexpr std::string_view kEngineOffLogLine = "value of engineFalse";
 
     /// Accelerator pressed (true) or released.
     void Forward(bool Can);
