@@ -147,6 +147,26 @@ TEST_P(Driving, BrakePedalStopsTheCarFromTwentyMph)
     EXPECT_LT(glm::length(world->Position() - stopped), 0.02f);
 }
 
+// The driver input makes a braked car fifteen times heavier and light again on release: the car
+// may squat onto its sill, but it must not leap when the weight goes.
+TEST_P(Driving, BrakeSquatAndReleaseStayCalm)
+{
+    const float restHeight = world->Position().y;
+    driver().HandBreak(true);
+    world->Seconds(2.0f);
+    EXPECT_GT(world->Position().y, restHeight - 0.15f);
+    driver().HandBreak(false);
+    driver().ResetTireTorques();
+    float highest = -1e9f;
+    for (int i = 0; i < 150; ++i)
+    {
+        world->Steps(1);
+        highest = std::max(highest, world->Position().y);
+    }
+    EXPECT_LT(highest, restHeight + 0.03f);
+    EXPECT_NEAR(world->Position().y, restHeight, 0.01f);
+}
+
 TEST_P(Driving, StandsStillWithoutJitterOrCreep)
 {
     const Vec3 start = world->Position();
