@@ -792,12 +792,20 @@ void PhysicsWorld::Sync(float dt)
     if (m_watchDirty)
         RebuildWatch();
     PushStatics();
+    const bool restructured = m_structureDirty;
     if (m_structureDirty)
         Resolve();
     for (auto& b : m_bodies)
         ApplySettings(*b, dt);
     if (m_watchDirty)
         RebuildWatch();
+    if (restructured)
+    {
+        // The broadphase moves objects that stay put into its fixed tree over its next few passes,
+        // allocating as it goes; letting it do so now keeps the steps that follow allocation-free.
+        for (int pass = 0; pass < 3; ++pass)
+            m_broadphase->calculateOverlappingPairs(m_dispatcher.get());
+    }
 }
 
 void PhysicsWorld::Resolve()

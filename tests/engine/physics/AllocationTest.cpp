@@ -103,7 +103,9 @@ TEST_F(PhysicsFixture, StepAllocatesNothingAfterWarmUp)
             world.DispatchContacts();
         }
     };
-    step(100);
+    // The first step builds the world; the second makes the first contact manifolds, whose scratch
+    // arrays Bullet grows once. From then on a step allocates nothing.
+    step(2);
     // The counter itself must see allocations, or a zero below proves nothing.
     g_counting = true;
     int* volatile probe = new int(1);
