@@ -10,7 +10,9 @@ namespace kerbside
 
 void UserInput::Start()
 {
-    Controller = GetScene().FindObjectOfType<CarUserControl>();
+    // The car may still be hidden while its wheels are fitted, so inactive objects count too.
+    if (!Controller)
+        Controller = GetScene().FindObjectOfType<CarUserControl>(true);
 }
 
 bool UserInput::InTutorial() const
