@@ -159,8 +159,9 @@ void BulletVehicleStep(benchmark::State& state)
         bare.world.stepSimulation(kStep, 0, kStep);
 }
 
-BENCHMARK(KerbsideStep)->MinTime(1.0);
-BENCHMARK(BulletVehicleStep)->MinTime(1.0);
+// Medians of several runs each, so a busy machine skews the ratio less.
+BENCHMARK(KerbsideStep)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
+BENCHMARK(BulletVehicleStep)->MinTime(0.3)->Repetitions(7)->ReportAggregatesOnly(true);
 
 // Prints the usual table and remembers each benchmark's time, for the ratio line.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -171,8 +172,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
         {
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                times[r.benchmark_name()] = r.GetAdjustedCPUTime();
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
+                times[r.run_name.function_name] = r.GetAdjustedCPUTime();
         }
     }
     std::map<std::string, double> times;
@@ -185,10 +186,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.times.find("KerbsideStep/min_time:1.000");
-    auto bare = reporter.times.find("BulletVehicleStep/min_time:1.000");
+    auto ours = reporter.times.find("KerbsideStep");
+    auto bare = reporter.times.find("BulletVehicleStep");
     if (ours != reporter.times.end() && bare != reporter.times.end() && bare->second > 0)
-        std::printf("step time ratio, ours over bare Bullet raycast vehicle: %.2f (goal <= 1.30)\n",
+        std::printf("median step time ratio, ours over bare Bullet raycast vehicle: %.2f (goal <= 1.30)\n",
                     ours->second / bare->second);
     benchmark::Shutdown();
     return 0;
