@@ -71,7 +71,11 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     if (!window.Open(settings))
         return 3;
     engine::GLRenderer renderer;
-    if (!renderer.Init())
+    engine::RendererOptions rendererOptions;
+    // A still is judged by its edges; one multisampled frame is affordable even in software.
+    if (!options.screenshotPath.empty())
+        rendererOptions.msaaSamples = 4;
+    if (!renderer.Init(rendererOptions))
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 #if KERBSIDE_HAVE_UI

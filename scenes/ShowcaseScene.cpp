@@ -284,7 +284,8 @@ void BuildLook(Scene& scene, bool night)
     night ? look.ApplyNight() : look.ApplyDay();
 
     GameObject& sunObject = scene.CreateObject(night ? "Moon" : "Directional Light");
-    sunObject.transform().SetEulerAngles(night ? Vec3(38.0f, -140.0f, 0.0f) : Vec3(48.0f, -35.0f, 0.0f));
+    // Light from the left of the view, so shadows fall across the road where the camera sees them.
+    sunObject.transform().SetEulerAngles(night ? Vec3(38.0f, -140.0f, 0.0f) : Vec3(34.0f, 124.0f, 0.0f));
     auto& sun = sunObject.AddComponent<engine::Light>();
     sun.type = engine::LightType::Directional;
     sun.shadows = true;
@@ -298,7 +299,7 @@ void BuildLook(Scene& scene, bool night)
     {
         sun.color = Color{1.0f, 0.95f, 0.84f, 1};
         sun.intensity = 1.25f;
-        sun.shadowStrength = 0.78f;
+        sun.shadowStrength = 0.85f;
     }
 
     GameObject& camObject = scene.CreateObject("Main Camera");

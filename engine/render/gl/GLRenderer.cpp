@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string>
 #include <unordered_map>
 
 namespace engine
@@ -27,7 +29,8 @@ namespace
 constexpr const char* kTag = "render";
 
 // Designers pick colours as they look on screen; lighting happens in linear light.
-Vec3 Linear(const Color& c) { return glm::pow(Vec3(c.r, c.g, c.b), Vec3(2.2f)); }
+// The shaders use gamma 2 (see the lit shader's output), so squaring is the matching decode.
+Vec3 Linear(const Color& c) { return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b); }
 
 struct GpuMesh
 {
@@ -111,10 +114,20 @@ struct LitUniforms
 {
     GLint model, viewProj, normalMat, lightViewProj, texScale, shadowNormalOffset;
     GLint color, emission, gloss, hasTex, tex, unlit;
-    GLint sunDir, sunColor, ambSky, ambGround, shadowOn, shadowStrength, shadowMap, shadowTexel;
+    GLint sunDir, sunColor, ambSky, ambGround, shadowStrength, shadowMap, shadowTexel;
     GLint lightCount, lightPos, lightDir, lightColor, lightCone;
     GLint camPos, fogColor, fogParams, reflect;
 };
+LitUniforms LookUpLit(GLuint program)
+{
+    auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
+    return {u("uModel"),     u("uViewProj"),  u("uNormalMat"),   u("uLightViewProj"),  u("uTexScale"),
+            u("uShadowNormalOffset"), u("uColor"), u("uEmission"), u("uGloss"),   u("uHasTex"),
+            u("uTex"),       u("uUnlit"),     u("uSunDir"),      u("uSunColor"),       u("uAmbSky"),
+            u("uAmbGround"), u("uShadowStrength"), u("uShadowMap"),   u("uShadowTexel"),
+            u("uLightCount"), u("uLightPos"), u("uLightDir"),    u("uLightColor"),     u("uLightCone"),
+            u("uCamPos"),    u("uFogColor"),  u("uFogParams"),   u("uReflect")};
+}
 } // namespace
 
 struct GLRenderer::Impl
@@ -124,7 +137,12 @@ struct GLRenderer::Impl
     bool ready = false;
     uint64_t frame = 0;
 
-    GLuint litProgram = 0, depthProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
+    GLuint depthProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
+    // Lit variants: by local light count, each with and without the sun's shadow.
+    static constexpr int kVariantCount = 2 * static_cast<int>(std::size(gl::kLitVariants));
+    GLuint litPrograms[kVariantCount] = {};
+    LitUniforms litUniforms[kVariantCount] = {};
+    GLuint litProgram = 0; // the variant chosen for the camera being drawn
     LitUniforms lit{};
     GLint depthModel = -1, depthLightViewProj = -1;
     GLuint emptyVao = 0;
@@ -158,6 +176,7 @@ struct GLRenderer::Impl
     Color reflectColor{0.5f, 0.55f, 0.6f, 1.0f};
 
     int lastWidth = 0, lastHeight = 0;
+    bool softwareRasteriser = false;
 
     ~Impl() { Release(); }
     bool Init();
@@ -187,24 +206,30 @@ struct GLRenderer::Impl
 
 bool GLRenderer::Impl::Init()
 {
-    litProgram = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment);
+    for (int v = 0; v < kVariantCount; ++v)
+    {
+        const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[v / 2]) +
+                                    "\n#define SUN_SHADOWS " + std::to_string(v % 2) + "\n";
+        litPrograms[v] = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
+        if (!litPrograms[v])
+            return false;
+        litUniforms[v] = LookUpLit(litPrograms[v]);
+    }
     depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
     skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
     particleProgram = gl::BuildProgram("particle", gl::kParticleVertex, gl::kParticleFragment);
     uiProgram = gl::BuildProgram("ui", gl::kUIVertex, gl::kUIFragment);
-    if (!litProgram || !depthProgram || !skyProgram || !particleProgram || !uiProgram)
+    if (!depthProgram || !skyProgram || !particleProgram || !uiProgram)
         return false;
-
-    auto u = [this](const char* name) { return glGetUniformLocation(litProgram, name); };
-    lit = {u("uModel"),     u("uViewProj"),  u("uNormalMat"),   u("uLightViewProj"),  u("uTexScale"),
-           u("uShadowNormalOffset"), u("uColor"), u("uEmission"), u("uGloss"),   u("uHasTex"),
-           u("uTex"),       u("uUnlit"),     u("uSunDir"),      u("uSunColor"),       u("uAmbSky"),
-           u("uAmbGround"), u("uShadowOn"),  u("uShadowStrength"), u("uShadowMap"),   u("uShadowTexel"),
-           u("uLightCount"), u("uLightPos"), u("uLightDir"),    u("uLightColor"),     u("uLightCone"),
-           u("uCamPos"),    u("uFogColor"),  u("uFogParams"),   u("uReflect")};
+    litProgram = litPrograms[0];
+    lit = litUniforms[0];
     depthModel = glGetUniformLocation(depthProgram, "uModel");
     depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
 
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string name = rendererName ? rendererName : "";
+    softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+                         name.find("SwiftShader") != std::string::npos;
     glGenVertexArrays(1, &emptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -258,7 +283,9 @@ void GLRenderer::Impl::Release()
     }
     for (auto& [key, t] : uiTextures)
         glDeleteTextures(1, &t.texture);
-    for (GLuint p : {litProgram, depthProgram, skyProgram, particleProgram, uiProgram})
+    for (GLuint p : litPrograms)
+        glDeleteProgram(p);
+    for (GLuint p : {depthProgram, skyProgram, particleProgram, uiProgram})
         glDeleteProgram(p);
     glDeleteTextures(1, &whiteTexture);
     glDeleteTextures(1, &shadowTexture);
@@ -371,11 +398,13 @@ GpuTexture* GLRenderer::Impl::Upload(const std::shared_ptr<Texture>& texture)
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return &g;
     }
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_SRGB8_ALPHA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->rgba.data());
+    // Plain RGBA8, decoded in the shader; mip levels are picked, not blended, which halves the
+    // texture work on a software rasteriser and is not visible on these noisy surfaces.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->rgba.data());
     if (texture->mipmaps)
     {
         glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     }
     else
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -438,7 +467,8 @@ void GLRenderer::Impl::EnsureMsaa(int width, int height)
 {
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    const int samples = std::min(options.msaaSamples, static_cast<int>(maxSamples));
+    const int wanted = options.msaaSamples >= 0 ? options.msaaSamples : (softwareRasteriser ? 0 : 4);
+    const int samples = std::min(wanted, static_cast<int>(maxSamples));
     if (samples <= 1)
     {
         msaaSamples = 0;
@@ -642,21 +672,37 @@ void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
     glUniform3f(glGetUniformLocation(skyProgram, "uHorizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
     glUniform3f(glGetUniformLocation(skyProgram, "uGround"), s.groundHorizonColor.r, s.groundHorizonColor.g,
                 s.groundHorizonColor.b);
-    glDisable(GL_DEPTH_TEST);
+    // Drawn at the far plane behind everything opaque, so only the pixels still empty pay for it.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
+    glEnable(GL_CULL_FACE);
+    glUseProgram(litProgram);
 }
 
 void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewProj)
 {
     const RenderSettings& s = settings ? *settings : defaultSettings;
+    const Vec3 camPos = camera.transform().Position();
+    // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
+    for (LocalLight& l : localLights)
+        l.score = glm::length(l.position - camPos) - l.light->range * l.light->intensity;
+    std::sort(localLights.begin(), localLights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
+    const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
+    int variant = 0;
+    while (gl::kLitVariants[variant] < count)
+        ++variant;
+    variant = variant * 2 + (shadowValid ? 1 : 0);
+    litProgram = litPrograms[variant];
+    lit = litUniforms[variant];
+
     glUseProgram(litProgram);
     glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    const Vec3 camPos = camera.transform().Position();
     glUniform3fv(lit.camPos, 1, glm::value_ptr(camPos));
     const Vec3 sky = Linear(s.ambientSkyColor) * s.ambientIntensity;
     const Vec3 ground = Linear(s.ambientGroundColor) * s.ambientIntensity;
@@ -670,7 +716,6 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     }
     glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
     glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform1i(lit.shadowOn, shadowValid ? 1 : 0);
     glUniform1f(lit.shadowStrength, sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
     glUniform2f(lit.shadowTexel, 1.0f / std::max(shadowSize, 1), 1.0f / std::max(shadowSize, 1));
     glUniform1f(lit.shadowNormalOffset, shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
@@ -680,11 +725,6 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowTexture : 0);
     glActiveTexture(GL_TEXTURE0);
 
-    // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
-    for (LocalLight& l : localLights)
-        l.score = glm::length(l.position - camPos) - l.light->range * l.light->intensity;
-    std::sort(localLights.begin(), localLights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
-    const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
     Vec4 pos[gl::kMaxLocalLights], dir[gl::kMaxLocalLights];
     Vec3 color[gl::kMaxLocalLights];
     Vec2 cone[gl::kMaxLocalLights];
@@ -832,8 +872,7 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
     case CameraClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        DrawSky(camera, viewProj);
+        glClear(GL_DEPTH_BUFFER_BIT); // the sky goes in after the opaque pass, where nothing was drawn
         break;
     case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
     case CameraClearFlags::Nothing: break;
@@ -869,6 +908,8 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     DrawItems(viewProj, RenderQueue::Opaque);
+    if (camera.clearFlags == CameraClearFlags::Skybox)
+        DrawSky(camera, viewProj);
 
     // Paint lies on the ground: pulled towards the camera in depth and never writing depth, so the
     // two surfaces cannot fight however far away they are.
@@ -991,6 +1032,12 @@ bool GLRenderer::Init(const RendererOptions& options)
 
 RendererOptions& GLRenderer::Options() { return m_impl->options; }
 const RenderStats& GLRenderer::Stats() const { return m_impl->stats; }
+
+void GLRenderer::Finish() const
+{
+    if (m_impl->ready)
+        glFinish();
+}
 
 void GLRenderer::RenderFrame(Engine& engine, int width, int height, const ui::UIDrawList* ui,
                              const ui::IUITextureSource* uiTextures)

@@ -21,7 +21,9 @@ struct RendererOptions
     bool shadows = true;      ///< the sun's shadow map
     int shadowMapSize = 2048; ///< texels per side
     float shadowDistance = 45.0f; ///< metres from the camera the shadow map covers
-    int msaaSamples = 4;      ///< multisampling of the screen (clamped to what the driver offers; 0 or 1: off)
+    /// Multisampling of the screen, clamped to what the driver offers; 0 or 1: off; -1: 4 on a GPU,
+    /// off on a software rasteriser, where it costs more than the rest of the frame.
+    int msaaSamples = -1;
 };
 
 struct RenderStats
@@ -51,6 +53,8 @@ public:
     /// The last frame's pixels, RGBA8, top row first; false before the first frame.
     bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
     const RenderStats& Stats() const;
+    /// Waits until the GPU has drawn everything asked so far (benchmarks; a game never needs it).
+    void Finish() const;
 
 private:
     struct Impl;

@@ -16,11 +16,11 @@ constexpr const char* kHeader = "#version 330 core\n"
                                 "precision highp float;\n"
                                 "precision highp int;\n";
 
-GLuint Compile(const char* name, GLenum stage, const char* body)
+GLuint Compile(const char* name, GLenum stage, const char* defines, const char* body)
 {
-    const char* sources[] = {kHeader, body};
+    const char* sources[] = {kHeader, defines, body};
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 2, sources, nullptr);
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -39,10 +39,10 @@ GLuint Compile(const char* name, GLenum stage, const char* body)
 }
 } // namespace
 
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody)
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* defines)
 {
-    GLuint vs = Compile(name, GL_VERTEX_SHADER, vertexBody);
-    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, fragmentBody);
+    GLuint vs = Compile(name, GL_VERTEX_SHADER, defines, vertexBody);
+    GLuint fs = Compile(name, GL_FRAGMENT_SHADER, defines, fragmentBody);
     if (!vs || !fs)
     {
         glDeleteShader(vs);
@@ -85,14 +85,18 @@ uniform float uShadowNormalOffset;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUV;
+#if SUN_SHADOWS
 out vec4 vShadow;
+#endif
 void main()
 {
     vec4 world = uModel * vec4(aPos, 1.0);
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
     vUV = aUV * uTexScale;
+#if SUN_SHADOWS
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -102,7 +106,9 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+#if SUN_SHADOWS
 in vec4 vShadow;
+#endif
 layout(location = 0) out vec4 oColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
@@ -114,45 +120,51 @@ uniform vec3 uSunDir;
 uniform vec3 uSunColor;
 uniform vec3 uAmbSky;
 uniform vec3 uAmbGround;
-uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
 uniform int uLightCount;
-uniform vec4 uLightPos[6];
-uniform vec4 uLightDir[6];
-uniform vec3 uLightColor[6];
-uniform vec2 uLightCone[6];
+#if MAX_LIGHTS > 0
+uniform vec4 uLightPos[MAX_LIGHTS];
+uniform vec4 uLightDir[MAX_LIGHTS];
+uniform vec3 uLightColor[MAX_LIGHTS];
+uniform vec2 uLightCone[MAX_LIGHTS];
+#endif
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
 uniform vec4 uFogParams;
 uniform vec3 uReflect;
 
+#if SUN_SHADOWS
 float SunShadow()
 {
     vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0)
         return 1.0;
-    // Four bilinear compares on a rotated grid: a soft 4x4-texel penumbra for four lookups.
-    vec2 t = uShadowTexel;
-    float s = texture(uShadowMap, vec3(p.xy + vec2(-0.6, -1.4) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(1.4, -0.6) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(0.6, 1.4) * t, p.z));
-    s += texture(uShadowMap, vec3(p.xy + vec2(-1.4, 0.6) * t, p.z));
-    return s * 0.25;
+    // Two bilinear compares a texel and a half apart: a 3x3-texel penumbra for two lookups.
+    vec2 t = uShadowTexel * 0.75;
+    float s = texture(uShadowMap, vec3(p.xy + vec2(-t.x, t.y), p.z));
+    s += texture(uShadowMap, vec3(p.xy + vec2(t.x, -t.y), p.z));
+    return s * 0.5;
 }
+#endif
 
+// Highlights roll off above 0.8 instead of clipping; a division, since exp per channel is dear on
+// a software rasteriser.
 vec3 Shoulder(vec3 c)
 {
     vec3 over = max(c - 0.8, 0.0);
-    return min(c, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    return c - over + over / (1.0 + 5.0 * over);
 }
 
 void main()
 {
     vec4 base = uColor;
     if (uHasTex != 0)
-        base *= texture(uTex, vUV);
+    {
+        vec4 texel = texture(uTex, vUV);
+        base *= vec4(texel.rgb * texel.rgb, texel.a);
+    }
     vec3 color;
     if (uUnlit != 0)
     {
@@ -171,14 +183,20 @@ void main()
         float ndl = dot(n, uSunDir);
         float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0) * step(-0.1, ndl);
         float shadow = 1.0;
-        if (uShadowOn != 0)
+        // Faces turned from the sun are dark already; they skip the four shadow lookups.
+#if SUN_SHADOWS
+        if (ndl > -0.1)
             shadow = mix(1.0, SunShadow(), uShadowStrength);
+#endif
         vec3 h = normalize(uSunDir + v);
         float spec = pow(max(dot(n, h), 0.0), specPower) * specScale * step(0.0, ndl);
         vec3 light = ambient + uSunColor * diffuse * shadow;
         vec3 specular = uSunColor * spec * shadow;
 
-        for (int i = 0; i < 6; ++i)
+        // The loop's bound is a constant of each program variant: a software rasteriser pays for
+        // every iteration a uniform bound might take, lit or not.
+#if MAX_LIGHTS > 0
+        for (int i = 0; i < MAX_LIGHTS; ++i)
         {
             if (i >= uLightCount)
                 break;
@@ -195,7 +213,10 @@ void main()
             vec3 hl = normalize(l + v);
             specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, dot(n, l));
         }
-        float fresnel = pow(1.0 - max(dot(n, v), 0.0), 5.0);
+#endif
+        float f1 = 1.0 - max(dot(n, v), 0.0);
+        float f2 = f1 * f1;
+        float fresnel = f2 * f2 * f1;
         vec3 reflected = uReflect * uGloss * (0.04 + 0.5 * fresnel);
         color = base.rgb * light + specular + reflected + uEmission;
     }
@@ -212,7 +233,8 @@ void main()
         color = mix(uFogColor.rgb, color, f);
     }
     color = Shoulder(color);
-    oColor = vec4(pow(color, vec3(1.0 / 2.2)), base.a);
+    // Gamma 2: a square root out, squares in (textures and colours), close to sRGB and far cheaper.
+    oColor = vec4(sqrt(max(color, 0.0)), base.a);
 }
 )";
 
@@ -236,30 +258,31 @@ void main() {}
 // ---------------------------------------------------------------------------------------------------
 // Sky: one triangle over the screen, shaded by the view ray's height.
 
+// The view ray is worked out at the three corners: for a perspective camera it varies linearly
+// across the screen, so the pixels only normalise it.
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main()
 {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vRay = b.xyz / b.w - a.xyz / a.w;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(
-in vec2 vNdc;
+in vec3 vRay;
 layout(location = 0) out vec4 oColor;
-uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 void main()
 {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-    float up = dir.y;
-    vec3 c = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, uGround, min(-up * 6.0, 1.0));
+    float up = normalize(vRay).y;
+    vec3 c = up >= 0.0 ? mix(uHorizon, uTop, sqrt(up)) : mix(uHorizon, uGround, min(-up * 6.0, 1.0));
     oColor = vec4(c, 1.0);
 }
 )";

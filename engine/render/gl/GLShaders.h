@@ -8,8 +8,9 @@
 namespace engine::gl
 {
 
-/// Compiles and links a program from vertex and fragment bodies (the version line is added); 0 on failure, logged.
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody);
+/// Compiles and links a program from vertex and fragment bodies (the version line and the given
+/// #define lines are put first); 0 on failure, logged.
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* defines = "");
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
@@ -23,5 +24,7 @@ extern const char* const kUIVertex;
 extern const char* const kUIFragment;
 
 inline constexpr int kMaxLocalLights = 6; ///< spot and point lights lit per pixel
+/// The lit program comes in variants by how many local lights it loops over (ascending, last = most).
+inline constexpr int kLitVariants[] = {0, 2, kMaxLocalLights};
 
 } // namespace engine::gl
