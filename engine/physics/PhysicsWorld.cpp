@@ -618,6 +618,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     b.appliedMass = mass;
     b.appliedKinematic = kinematic;
     b.appliedGravity = rb.useGravity;
+    b.appliedLayer = rb.gameObject().layer;
     b.lastPosition = bodyPos;
     b.lastRotation = bodyRot;
 }
@@ -680,10 +681,26 @@ void PhysicsWorld::ApplySettings(BodyRecord& b, float dt)
         pos = b.movePosition;
     if (b.hasMoveRotation)
         rot = b.moveRotation;
-    const bool moved = b.hasMoveTarget || b.hasMoveRotation || pos != b.lastPosition || rot != b.lastRotation;
+    const bool targeted = b.hasMoveTarget || b.hasMoveRotation;
+    const bool moved = targeted || pos != b.lastPosition || rot != b.lastRotation;
     b.hasMoveTarget = b.hasMoveRotation = false;
+    if (rb.gameObject().layer != b.appliedLayer)
+    {
+        // Pairs are filtered by layer when they form: let them form again.
+        b.appliedLayer = rb.gameObject().layer;
+        m_world->refreshBroadphaseProxy(&body);
+        body.activate(true);
+    }
     if (!moved)
         return;
+    if (targeted)
+    {
+        // The transform stays the truth for where the body is.
+        rb.transform().SetPosition(pos);
+        rb.transform().SetRotation(rot);
+        pos = rb.transform().Position();
+        rot = rb.transform().Rotation();
+    }
     // The game placed the body (a teleport for a dynamic body, the path of a kinematic one, which
     // Bullet turns into a velocity so it pushes what it meets).
     btTransform pose(ToBt(rot), ToBt(pos + rot * b.appliedCom));

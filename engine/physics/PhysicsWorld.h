@@ -90,6 +90,7 @@ struct BodyRecord
     float appliedMass = -1.0f;
     bool appliedKinematic = false;
     bool appliedGravity = true;
+    int appliedLayer = 0;
     Vec3 appliedCom{0.0f};
     // Pose last written to (or read from) the transform, to notice teleports by game code.
     Vec3 lastPosition{0.0f};

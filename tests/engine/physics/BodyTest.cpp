@@ -145,6 +145,14 @@ TEST_F(BodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes)
     EXPECT_NEAR(pusher->transform().Position().x, 1.0f, 1e-4f) << "gravity never moves a kinematic body";
     EXPECT_NEAR(pusher->transform().Position().y, 0.5f, 1e-4f);
     EXPECT_GT(pushed->transform().Position().x, 1.4f) << "pushed ahead, not passed through";
+
+    // MovePosition and MoveRotation place it too, and the transform follows.
+    const engine::Quat turned = engine::AngleAxis(30, {0, 1, 0});
+    pusher->MovePosition({-5, 0.5f, 3});
+    pusher->MoveRotation(turned);
+    Steps(2);
+    EXPECT_NEAR(glm::length(pusher->transform().Position() - Vec3(-5, 0.5f, 3)), 0.0f, 1e-4f);
+    EXPECT_NEAR(engine::math::DeltaAngle(pusher->transform().EulerAngles().y, 30), 0.0f, 1e-2f);
 }
 
 TEST_F(BodyTest, SwitchingKinematicAndMassWhileRunningTakesEffect)
