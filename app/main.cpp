@@ -44,8 +44,10 @@ bool HasDisplay()
 /// The build index of a scene given by name or number; -1 when there is no such scene.
 int ResolveScene(const engine::SceneManager& scenes, const std::string& scene)
 {
+    // Until the splash and the main menu are built, the game opens on the level to play (level 1 of
+    // the day mode on a fresh install); its home button leads to the level choice.
     if (scene.empty())
-        return 0;
+        return kerbside::kSceneGameplay;
     int index = -1;
     auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec == std::errc() && ptr == scene.data() + scene.size())

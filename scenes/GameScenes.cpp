@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/LevelSelectScene.h"
 #include "scenes/PlaceholderScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
@@ -43,7 +44,7 @@ void RegisterGameScenes(engine::Engine& engine)
 #endif
     std::vector<engine::SceneDef> scenes;
     scenes.push_back(Placeholder(kSceneNameSplash));
-    scenes.push_back(Placeholder(kSceneNameMainMenu));
+    scenes.push_back({std::string(kSceneNameMainMenu), [](engine::Scene& scene) { BuildLevelSelectScene(scene); }});
     const std::filesystem::path assets = AssetsDirectory();
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameLoading));
