@@ -90,16 +90,18 @@ void GUIManager::GameWin()
             prefs::Set(GetStore(), keys::LevelClear, prefs::Get(GetStore(), keys::LevelClear, 1) + 1);
             PayWinReward();
             // Parking is the one success a player sees: the level controller clears the level
-            // (counter, bonus, camera turn) and opens the results panel once the turn is done.
+            // (counter, bonus, camera turn) and shows its results when the turn is done.
             LevelManager* level = LevelManager::instance;
             if (level && !level->resultsannounced)
-            {
                 level->LevelCleared();
-                m_successHandedOver = true;
-            }
         }
     }
-    if (!m_successHandedOver)
+    // Once the level's own results panel has replaced this one, the car still resting in the bay
+    // must not bring the win panel back on top of it.
+    const LevelManager* level = LevelManager::instance;
+    const bool replaced = level && level->LevelPassedPanel && level->LevelPassedPanel != GameWinpanel &&
+                          level->LevelPassedPanel->activeSelf();
+    if (!replaced)
         Show(GameWinpanel, true);
 }
 

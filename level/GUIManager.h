@@ -3,10 +3,11 @@
 // panels with the level reward of 500 coins and 100 gems, the coin label, the pause and leave
 // buttons of the driving screen, the message label, and the skip and double-reward grants.
 //
-// One parking is one success: the first paying win hands the success to the level controller
-// (LevelManager::LevelCleared), which unlocks the next level, turns the camera and opens its
-// LevelPassedPanel. The builder puts this controller's reward figures on that same panel (or makes
-// GameWinpanel the same object); GameWinpanel is then not shown on top of it.
+// One parking is one success: the first paying win also hands the success to the level controller
+// (LevelManager::LevelCleared), which unlocks the next level, pays the clearing bonus and turns the
+// camera. The player sees one results panel at a time: GameWinpanel with the win reward at once,
+// replaced by the level's LevelPassedPanel with the bonuses when the camera turn ends (the same
+// object may serve as both, and then simply stays open).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 
@@ -97,8 +98,7 @@ private:
     void ShowDrivingPanelOfSide();
     int LifeTotal() const;
 
-    bool m_winPaid = false;           ///< the win reward of this scene load has been paid
-    bool m_successHandedOver = false; ///< the level controller shows the results panel
+    bool m_winPaid = false; ///< the win reward of this scene load has been paid
     int m_shownCoins = -1;
     engine::RoutineHandle m_messageRoutine{};
 };

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/UI.h"
+#include "level/GUIManager.h"
 #include "level/Layers.h"
 #include "level/LevelHooks.h"
 #include "level/SceneRefs.h"
@@ -605,6 +606,9 @@ void LevelManager::LevelCleared()
 
 void LevelManager::ShowFinishedPanel()
 {
+    // The level's results take the place of the parking reward's panel: one panel on screen.
+    if (GUIManager::Instance && GUIManager::Instance->GameWinpanel != LevelPassedPanel)
+        Show(GUIManager::Instance->GameWinpanel, false);
     Show(LevelPassedPanel, true);
     LevelHooks::AnimationManager().FinishlevelAnimation(true, LevelPassedPanel);
     LevelHooks::RankShower().SetRankPanel();

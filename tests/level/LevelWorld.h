@@ -79,6 +79,7 @@ struct LevelWorldOptions
     float carYaw = 0.0f;
     engine::Vec2 spot{0.0f, 14.0f}; ///< bay centre (x, z), facing +Z
     int courses = 100;              ///< entries of the Levels arrays
+    bool oneResultsPanel = false;   ///< the win panel and the level's passed panel are one object
 };
 
 /// The references of the scene as last built (rebuilt on every load).
@@ -352,7 +353,6 @@ private:
         lm.GamePlayPanelleft = &Panel(scene, ui, "DriveLeft");
         lm.GamePlayPanelRight = &Panel(scene, ui, "DriveRight");
         lm.LevelFailedPanel = &Panel(scene, ui, "Failed");
-        // One results panel: the GUI controller's win panel and the level's passed panel are one.
         lm.LevelPassedPanel = &Panel(scene, ui, "Results");
         lm.PausePanel = &Panel(scene, ui, "Pause");
         lm.CountDownPanel = &Panel(scene, ui, "CountDown");
@@ -379,7 +379,9 @@ private:
         gui.GameOverPanel = &Panel(scene, ui, "GameOver");
         gui.GameOverPanel->SetActive(false);
         gui.GamePuasePanel->SetActive(false);
-        gui.GameWinpanel = refs.level->LevelPassedPanel;
+        gui.GameWinpanel =
+            m_options.oneResultsPanel ? refs.level->LevelPassedPanel : &Panel(scene, ui, "Win");
+        gui.GameWinpanel->SetActive(false);
         gui.LeftDrivePanel = refs.level->GamePlayPanelleft;
         gui.RightDrivePanel = refs.level->GamePlayPanelRight;
         gui.Message = Label(scene, ui, "Message");

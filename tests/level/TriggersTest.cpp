@@ -150,18 +150,34 @@ TEST(Parking, ACarParkedInTheSpotIsPaidOnceHoweverLongItStays)
     EXPECT_EQ(world.Int(keys::Gems), 100);
 }
 
-TEST(Parking, OneResultsPanelOpensAfterTheSuccessTurn)
+TEST(Parking, OneResultsPanelAtATime)
 {
+    // Two panels: the win reward at once, replaced by the level's results after the camera turn.
     LevelWorld world;
     world.Load();
     world.PlaceCar(kSpot);
     world.Seconds(1.0f);
-    EXPECT_FALSE(world.Shown("Results")) << "the panel waits for the camera turn";
+    EXPECT_TRUE(world.Shown("Win"));
+    EXPECT_FALSE(world.Shown("Results"));
     EXPECT_FALSE(world.Shown("DriveLeft"));
     world.Seconds(2.5f);
     EXPECT_TRUE(world.Shown("Results"));
+    EXPECT_FALSE(world.Shown("Win"));
+    world.Seconds(3.0f); // the car still rests in the bay
+    EXPECT_FALSE(world.Shown("Win"));
     EXPECT_FALSE(world.Shown("GameOver"));
     EXPECT_FALSE(world.Shown("Failed"));
+
+    // One object serving as both simply stays open.
+    LevelWorldOptions options;
+    options.oneResultsPanel = true;
+    LevelWorld single(options);
+    single.Load();
+    single.PlaceCar(kSpot);
+    single.Seconds(1.0f);
+    EXPECT_TRUE(single.Shown("Results"));
+    single.Seconds(5.0f);
+    EXPECT_TRUE(single.Shown("Results"));
 }
 
 TEST(Parking, TouchingTheLinesOrRollingThroughIsNoWin)
@@ -219,7 +235,8 @@ TEST(Parking, AWinAfterAGameOverShowsThePanelButPaysNothing)
 
     world.PlaceCar(kSpot);
     world.GameSeconds(0.5f);
-    EXPECT_TRUE(world.Shown("Results"));
+    EXPECT_TRUE(world.Shown("Win"));
+    EXPECT_FALSE(world.Shown("Results"));
     EXPECT_EQ(world.Int(keys::Coins), 300);
     EXPECT_EQ(world.Int(keys::Gems), 0);
     EXPECT_EQ(world.Int(keys::DayUnlockedLevels, 1), 1);
