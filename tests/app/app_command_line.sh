@@ -19,9 +19,10 @@ out=$("$game" --headless --frames 1 --data-dir "$dir/a" --log-level error --dump
 grep -q '"CurrentLevel":{"type":"int","value":3}' <<<"$out" || fail "not persisted: $out"
 
 # A scene by index and by name; an unknown one is refused.
-"$game" --headless --frames 3 --data-dir "$dir/b" --scene 1 2>&1 | grep -q 'running scene "MainMenu"' || fail "scene by index"
-"$game" --headless --frames 3 --data-dir "$dir/b" --scene "Gameplay new" 2>&1 | grep -q 'running scene "Gameplay new"' \
-    || fail "scene by name"
+out=$("$game" --headless --frames 3 --data-dir "$dir/b" --scene 1 2>&1)
+grep -q 'running scene "MainMenu"' <<<"$out" || fail "scene by index"
+out=$("$game" --headless --frames 3 --data-dir "$dir/b" --scene "Gameplay new" 2>&1)
+grep -q 'running scene "Gameplay new"' <<<"$out" || fail "scene by name"
 if "$game" --headless --frames 3 --data-dir "$dir/b" --scene Nowhere >/dev/null 2>&1; then fail "unknown scene accepted"; fi
 if "$game" --headless --data-dir "$dir/b" --set-int Coins=lots >/dev/null 2>&1; then fail "bad --set-int accepted"; fi
 
