@@ -455,7 +455,7 @@ Hud BuildHud(GameObject& canvas)
 
 
     // The timed mode's ring and clock, hidden unless the mode shows them.
-    GameObject& timer = Node(play, "TimerMode", {0.5f, 1.0f}, {0.0f, -20.0f}, {150.0f, 150.0f});
+    GameObject& timer = Node(play, "TimerMode", {0.0f, 1.0f}, {40.0f, -140.0f}, {150.0f, 150.0f});
     GameObject& clock = Node(timer, "Timer", {0.5f, 0.5f}, {0, 0}, {150.0f, 150.0f});
     ui::Image& back = clock.AddComponent<ui::Image>();
     back.sprite = ui::Sprite::Circle;
@@ -763,7 +763,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& assetsDir)
     lm.Levels = courses.levels;
     lm.Nextbutton = panels.next;
     lm.homebutton = panels.home;
-    lm.Skipbutton = hud.skip;
+    lm.Skipbutton = panels.skip;
     lm.GamePlayPanelleft = left.root;
     lm.GamePlayPanelRight = right.root;
     lm.LevelFailedPanel = panels.failed.root;
