@@ -15,6 +15,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -215,7 +216,8 @@ BENCHMARK(BM_BareGLSameMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The engine's frame and the bare loop's, alternated inside one benchmark so that both see the same
 // machine load; the time shown is the engine's, "ratio" is engine over bare.
-// range(0): shadows, range(1): MSAA samples, range(2): shadow map size
+// range(0): shadows, range(1): MSAA samples, range(2): shadow map size, range(3): the car drives
+// (every frame moves a shadow caster, so the shadow map is drawn again each frame)
 void BM_EngineOverBare(benchmark::State& state)
 {
     if (!Window())
@@ -237,8 +239,15 @@ void BM_EngineOverBare(benchmark::State& state)
     bare.Frame();
     using Clock = std::chrono::steady_clock;
     double engineSeconds = 0.0, bareSeconds = 0.0;
+    GameObject* car = engine.scenes.ActiveScene()->Find("Car");
+    float drive = 0.0f;
     for (auto _ : state)
     {
+        if (state.range(3) != 0 && car)
+        {
+            drive += 0.01f;
+            car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
+        }
         const auto t0 = Clock::now();
         engine.Frame(1.0f / 60.0f);
         renderer.RenderFrame(engine, kWidth, kHeight);
@@ -255,12 +264,13 @@ void BM_EngineOverBare(benchmark::State& state)
     state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
 }
 BENCHMARK(BM_EngineOverBare)
-    ->ArgNames({"shadows", "msaa", "shadowmap"})
-    ->Args({1, -1, 2048}) // the defaults: MSAA off on a software rasteriser
-    ->Args({0, -1, 2048})
-    ->Args({1, -1, 1024})
-    ->Args({1, 4, 2048})
-    ->Args({0, 4, 2048})
+    ->ArgNames({"shadows", "msaa", "shadowmap", "moving"})
+    ->Args({1, -1, 1024, 1}) // the defaults (MSAA off on a software rasteriser), the car driving
+    ->Args({1, -1, 1024, 0}) // the same, all still: the shadow map is kept
+    ->Args({0, -1, 1024, 1})
+    ->Args({1, -1, 2048, 1})
+    ->Args({1, 4, 1024, 1})
+    ->Args({0, 4, 1024, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -152,6 +152,7 @@ struct GLRenderer::Impl
     int shadowSize = 0;
     Mat4 lightViewProj{1.0f};
     bool shadowValid = false;
+    std::vector<float> shadowSignature, lastShadowSignature; // what the map was drawn from
 
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
@@ -448,6 +449,7 @@ void GLRenderer::Impl::EnsureShadowMap()
         glGenFramebuffers(1, &shadowFbo);
     }
     shadowSize = size;
+    lastShadowSignature.clear();
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -630,6 +632,26 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange + radius);
     lightViewProj = proj * view;
     const Frustum frustum(lightViewProj);
+
+    // Nothing that casts has moved and the fit is the same: last frame's map still holds. A parked
+    // car in the garage or a paused level then costs no shadow pass at all.
+    shadowSignature.clear();
+    shadowSignature.insert(shadowSignature.end(), glm::value_ptr(lightViewProj), glm::value_ptr(lightViewProj) + 16);
+    for (const DrawItem& item : items)
+    {
+        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque || item.material->unlit ||
+            !frustum.Sees(item.center, item.radius))
+            continue;
+        shadowSignature.insert(shadowSignature.end(), glm::value_ptr(item.model), glm::value_ptr(item.model) + 16);
+        shadowSignature.push_back(static_cast<float>(item.mesh->vao));
+        shadowSignature.push_back(static_cast<float>(item.mesh->version));
+    }
+    if (shadowSignature == lastShadowSignature && shadowTexture)
+    {
+        shadowValid = true;
+        return;
+    }
+    std::swap(shadowSignature, lastShadowSignature);
 
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glFrontFace(GL_CCW); // the light's view is not mirrored
