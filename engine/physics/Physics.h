@@ -32,6 +32,16 @@
 // Layers
 //   GameObject::layer (0..31) picks a row of the collision matrix; IgnoreLayerCollision clears a
 //   pair. Ray casts take a layer mask. Tags are GameObject::tag.
+//
+// Queries and sleep
+//   A ray cast between steps finds colliders added since the last step but sees poses as that step
+//   left them. Bodies at rest fall asleep (and cost nothing); a force, a new velocity, a teleport,
+//   a moved static collider, a changed gravity or a wheel given motor torque (or a released brake)
+//   wakes them.
+//
+// Bad values
+//   NaN written to a setting the step reads (mass, drag, wheel torques, steering) is refused with a
+//   warning on the "physics" log tag and the last good value is kept; infinite brake torque is fine.
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
