@@ -174,6 +174,28 @@ TEST_F(BodyTest, SwitchingKinematicAndMassWhileRunningTakesEffect)
     EXPECT_LT(rb->transform().Position().y, held) << "falls again";
 }
 
+TEST_F(BodyTest, AddingOrDisablingARigidbodyTurnsItsCollidersDynamicOrStatic)
+{
+    engine::GameObject* crate = nullptr;
+    engine::Rigidbody* probe = nullptr;
+    Load([&](engine::Scene& s) {
+        crate = &StaticBox(s, "Crate", {0, 5, 0}, {1, 1, 1});
+        probe = &DynamicBox(s, "Probe", {0, 7, 0}, {0.5f, 0.5f, 0.5f});
+    });
+    Steps(60);
+    EXPECT_NEAR(crate->transform().Position().y, 5.0f, 1e-6f) << "static while it has no body";
+    EXPECT_NEAR(probe->transform().Position().y, 5.75f, 0.03f) << "resting on the static crate";
+    auto& rb = crate->AddComponent<engine::Rigidbody>();
+    Steps(20);
+    EXPECT_LT(crate->transform().Position().y, 4.5f) << "falls once it has a body";
+    rb.SetEnabled(false);
+    Steps(1);
+    const float frozen = crate->transform().Position().y;
+    Steps(20);
+    EXPECT_FLOAT_EQ(crate->transform().Position().y, frozen) << "static again";
+    EXPECT_EQ(crate->GetComponent<engine::BoxCollider>()->attachedRigidbody(), nullptr);
+}
+
 TEST_F(BodyTest, TeleportingADynamicBodyThroughItsTransformMovesIt)
 {
     engine::Rigidbody* rb = nullptr;
