@@ -178,10 +178,12 @@ TEST_F(BodyTest, AddingOrDisablingARigidbodyTurnsItsCollidersDynamicOrStatic)
 {
     engine::GameObject* crate = nullptr;
     engine::Rigidbody* probe = nullptr;
-    Load([&](engine::Scene& s) {
-        crate = &StaticBox(s, "Crate", {0, 5, 0}, {1, 1, 1});
-        probe = &DynamicBox(s, "Probe", {0, 7, 0}, {0.5f, 0.5f, 0.5f});
-    });
+    Load(
+        [&](engine::Scene& s)
+        {
+            crate = &StaticBox(s, "Crate", {0, 5, 0}, {1, 1, 1});
+            probe = &DynamicBox(s, "Probe", {0, 7, 0}, {0.5f, 0.5f, 0.5f});
+        });
     Steps(60);
     EXPECT_NEAR(crate->transform().Position().y, 5.0f, 1e-6f) << "static while it has no body";
     EXPECT_NEAR(probe->transform().Position().y, 5.75f, 0.03f) << "resting on the static crate";
