@@ -11,13 +11,10 @@
 #include "level/ModeManager.h"
 #include "scenes/CourseBuilder.h"
 
-#if __has_include("camera/FollowPlayer.h")
 #include "camera/BoundRotation.h"
 #include "camera/CameraAngleManager.h"
 #include "camera/CameraFollowScript.h"
 #include "camera/FollowPlayer.h"
-#define KERBSIDE_HAVE_FOLLOW_CAMERA 1
-#endif
 
 namespace kerbside
 {
@@ -78,7 +75,6 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     camera.farClipPlane = 400.0f;
     rig.mainCamera = &camera;
 
-#if KERBSIDE_HAVE_FOLLOW_CAMERA
     FollowPlayer& follow = pivot.AddComponent<FollowPlayer>();
     follow.damping = 4.0f;
     follow.offset = Vec3(0.0f, 0.0f, 0.0f);
@@ -91,7 +87,7 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     angleManager.offsets = {Vec3(0, 0, 0), Vec3(20, 0, 0), Vec3(35, 0, 0), Vec3(8, 180, 0)};
     angleManager.anglenames = {"Behind", "High", "Top", "Front"};
     rig.onCameraAngle = [&angleManager] { angleManager.ChangeOffset(); };
-#endif
+    rig.angles = &angleManager;
 
     // The rear-view mirror: a small view backwards drawn at the top of the screen while reversing.
     GameObject& mirrorObject = scene.CreateObject("BackViewMirror", &car.transform());

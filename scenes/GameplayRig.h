@@ -18,6 +18,7 @@ class Transform;
 namespace kerbside
 {
 
+class CameraAngleManager;
 class LevelManager;
 class ModeManager;
 struct BuiltCourse;
@@ -36,6 +37,7 @@ struct GameplayRig
     engine::GameObject* introObject = nullptr;  ///< carries the intro's hand-over
     engine::GameObject* celebration = nullptr;  ///< confetti, shown on success
     std::function<void()> onCameraAngle;        ///< the camera-angle button's action
+    CameraAngleManager* angles = nullptr;       ///< the view presets
 };
 
 GameplayRig BuildGameplayRig(engine::Scene& scene, engine::GameObject& car, LevelManager& level);

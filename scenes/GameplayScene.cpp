@@ -11,6 +11,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
+#include "camera/CameraAngleManager.h"
 #include "engine/ui/UI.h"
 #include "garage/CarSelectionManager.h"
 #include "garage/GarageData.h"
@@ -32,6 +33,7 @@
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/ControlsManager.h"
 #include "vehicle/KeyboardPedals.h"
 #include "vehicle/UserInput.h"
 
@@ -303,6 +305,8 @@ struct DrivePanel
     GameObject* reverseGear = nullptr;
     ui::Slider* zoom = nullptr;
     ui::Button* release = nullptr;
+    GameObject* steerButtons = nullptr;
+    GameObject* zoomRow = nullptr;
 };
 
 ui::Button& Pedal(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size)
@@ -316,7 +320,8 @@ ui::Button& Pedal(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 
     return button;
 }
 
-DrivePanel BuildDrivePanel(GameObject& canvas, const char* name, bool rightHand, UserInput& input)
+DrivePanel BuildDrivePanel(GameObject& canvas, const char* name, bool rightHand, UserInput& input,
+                           CarUserControl& driver)
 {
     DrivePanel p;
     GameObject& root = FullScreen(canvas, name);
@@ -337,6 +342,25 @@ DrivePanel BuildDrivePanel(GameObject& canvas, const char* name, bool rightHand,
     wheelImage.raycastTarget = false;
     p.wheel->wheelGraphic = &RectOf(wheelGraphic);
     p.wheel->maxAngle = 270.0f;
+
+    // The third layout steers with two buttons where the wheel would be.
+    GameObject& steer = Node(root, "SteerButtons", {wheelSide, 0.0f}, {inward * 120.0f, 150.0f}, {460.0f, 220.0f});
+    for (float direction : {-1.0f, 1.0f})
+    {
+        GameObject& b = Node(steer, direction < 0.0f ? "SteerLeft" : "SteerRight", {0.5f, 0.5f},
+                             {direction * 120.0f, 0.0f}, {200.0f, 200.0f});
+        ui::Image& disc = b.AddComponent<ui::Image>();
+        disc.sprite = ui::Sprite::Circle;
+        disc.color = Color{0.03f, 0.1f, 0.24f, 0.7f};
+        Icon(b, "Arrow", direction < 0.0f ? ui::Sprite::ArrowLeft : ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0, 0},
+             {120.0f, 120.0f})
+            .raycastTarget = false;
+        ui::SteerButton& button = b.AddComponent<ui::SteerButton>();
+        button.direction = direction;
+        button.onSteer.AddListener([&driver](float v) { driver.Steer(static_cast<int>(v)); });
+    }
+    steer.SetActive(false);
+    p.steerButtons = &steer;
 
     const float pedalX = -inward * 1.0f;
     ui::Button& accelerator = Pedal(root, "Accelerator", ui::Sprite::PedalAccelerator, {pedalSide, 0.0f},
@@ -392,6 +416,7 @@ DrivePanel BuildDrivePanel(GameObject& canvas, const char* name, bool rightHand,
     ui::StyledSlider zoom = ui::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
     RectOf(zoom.slider.gameObject()).transform().SetLocalEulerAngles(Vec3(0, 0, 90.0f));
     p.zoom = &zoom.slider;
+    p.zoomRow = &zoomRow;
     return p;
 }
 
@@ -414,6 +439,7 @@ struct Hud
     GameObject* skip = nullptr;
     GameObject* randomCar = nullptr;
     ui::Button* cameraAngle = nullptr;
+    ui::Text* angleName = nullptr;
     GameObject* mirrorFrame = nullptr;
     GameObject* practiceButtons = nullptr;
 };
@@ -478,6 +504,7 @@ Hud BuildHud(GameObject& canvas)
     ui::StyledButton angle = Button(play, "CameraAngle", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-560.0f, -28.0f},
                                     {96.0f, 96.0f}, ui::Sprite::Camera);
     h.cameraAngle = &angle.button;
+    h.angleName = &Label(play, "ViewName", "", ui::TextRole::Caption, {1.0f, 1.0f}, {-530.0f, -128.0f}, {160.0f, 40.0f});
     ui::StyledButton skip = Button(play, "Skip", "SKIP", ui::ButtonKind::Secondary, {1.0f, 1.0f}, {-720.0f, -32.0f},
                                    {230.0f, 88.0f}, ui::Sprite::Video);
     h.skip = &skip.button.gameObject();
@@ -545,7 +572,7 @@ ui::Text& RewardRow(GameObject& card, const char* name, std::string_view label, 
     return value;
 }
 
-Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui)
+Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, ControlsManager& controls)
 {
     Panels p;
     const Vec2 buttonSize{330.0f, 110.0f};
@@ -654,14 +681,17 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui)
     // The first-run choice of control layout.
     p.orientation = MakeModal(canvas, "SetOrientationPanel", {1200.0f, 560.0f}, "CHOOSE CONTROLS", style::kTeal);
     GameObject& orientCard = *p.orientation.card;
-    const std::array<const char*, 3> layoutNames{"WHEEL", "BUTTONS", "TILT"};
+    const std::array<const char*, 3> layoutNames{"WHEEL", "WHEEL ONLY", "BUTTONS"};
     for (int i = 0; i < 3; ++i)
     {
         const float x = (static_cast<float>(i) - 1.0f) * 360.0f;
         Button(orientCard, layoutNames[static_cast<size_t>(i)], layoutNames[static_cast<size_t>(i)],
                i == 0 ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary, {0.5f, 0.5f}, {x, -20.0f},
                {320.0f, 140.0f})
-            .button.onClick.AddListener([&lm, i] { lm.SetOrientation(i + 1); });
+            .button.onClick.AddListener([&lm, &controls, i] {
+                lm.SetOrientation(i + 1);
+                controls.SetOrientation();
+            });
         p.orientationMarks[static_cast<size_t>(i)] =
             &Icon(orientCard, "Current", ui::Sprite::Check, {0.5f, 0.5f}, {x + 130.0f, 50.0f}, {60.0f, 60.0f}, style::kSuccess)
                  .gameObject();
@@ -719,9 +749,19 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& assetsDir)
     engine::ui::Canvas& canvasComponent = ui::CreateCanvas(scene, "Canvas", 0);
     GameObject& canvas = canvasComponent.gameObject();
     Hud hud = BuildHud(canvas);
-    DrivePanel left = BuildDrivePanel(*hud.gameplayPanel, "GamePlayPanelLeft", false, input);
-    DrivePanel right = BuildDrivePanel(*hud.gameplayPanel, "GamePlayPanelRight", true, input);
-    Panels panels = BuildPanels(canvas, lm, gui);
+    DrivePanel left = BuildDrivePanel(*hud.gameplayPanel, "GamePlayPanelLeft", false, input, driver);
+    DrivePanel right = BuildDrivePanel(*hud.gameplayPanel, "GamePlayPanelRight", true, input, driver);
+    ControlsManager& controls = managers.AddComponent<ControlsManager>();
+    controls.carUserControlscript = &driver;
+    for (const DrivePanel* panel : {&left, &right})
+    {
+        controls.steeringwheel.push_back(&panel->wheel->gameObject());
+        controls.buttons.push_back(panel->steerButtons);
+        controls.sideControls.push_back(panel->zoomRow);
+    }
+    Panels panels = BuildPanels(canvas, lm, gui, controls);
+    if (rig.angles)
+        rig.angles->anglename = hud.angleName;
     hud.cameraAngle->onClick.AddListener([rig] {
         if (rig.onCameraAngle)
             rig.onCameraAngle();

@@ -101,13 +101,13 @@ Kit MakeKit(bool night)
     k.night = night;
     k.asphalt = std::make_shared<Material>("Asphalt");
     k.asphalt->SetMainTexture(Texture::Asphalt(256, 11));
-    k.asphalt->SetFloat(engine::kGlossinessProperty, 0.15f);
+    k.asphalt->SetFloat(engine::kGlossinessProperty, 0.0f);
     k.concrete = std::make_shared<Material>("Sidewalk", night ? Color{0.62f, 0.62f, 0.66f, 1} : Color{0.92f, 0.9f, 0.86f, 1});
     k.concrete->SetMainTexture(Texture::Concrete(256, 5));
-    k.concrete->SetFloat(engine::kGlossinessProperty, 0.1f);
+    k.concrete->SetFloat(engine::kGlossinessProperty, 0.0f);
     k.grass = std::make_shared<Material>("Grass");
     k.grass->SetMainTexture(Texture::Grass(256, 8));
-    k.grass->SetFloat(engine::kGlossinessProperty, 0.05f);
+    k.grass->SetFloat(engine::kGlossinessProperty, 0.0f);
     k.kerb = std::make_shared<Material>("Kerb");
     k.kerb->SetMainTexture(Texture::Stripes(64, 2, Color{0.86f, 0.16f, 0.13f, 1}, Color{0.95f, 0.95f, 0.93f, 1}));
     k.kerb->SetFloat(engine::kGlossinessProperty, 0.2f);
@@ -150,7 +150,7 @@ void BuildGround(Scene& scene, const Kit& k)
 {
     // The road is 22 m wide and 70 m long; the grass pieces meet its edges instead of lying under
     // it, so no two surfaces share a plane.
-    GameObject& road = Place(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 4), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
+    GameObject& road = Place(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
     road.GetComponent<MeshRenderer>()->castShadows = false;
     Place(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete, Vec3(-11.15f, 0.06f, 10.0f));
     Place(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(-9.15f, 0.08f, 10.0f));
@@ -162,7 +162,7 @@ void BuildGround(Scene& scene, const Kit& k)
                  {2.0f, -62.5f, 200.0f, 75.0f}};
     for (const auto& g : grass)
     {
-        GameObject& o = Place(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 2), k.grass, Vec3(g.x, 0.0f, g.z));
+        GameObject& o = Place(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 8), k.grass, Vec3(g.x, 0.0f, g.z));
         o.GetComponent<MeshRenderer>()->castShadows = false;
     }
     // The road's ends have no kerb; a strip of concrete closes them off cleanly.
