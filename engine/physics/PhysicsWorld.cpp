@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
@@ -35,6 +36,20 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b)
 {
     return (a->getRestitution() + b->getRestitution()) * btScalar(0.5);
+}
+
+// A body's colliders keep their own friction and bounciness: Bullet knows one material per body,
+// so each new contact point on a body takes the values of the collider it touches with.
+bool ContactAdded(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
+                  const btCollisionObjectWrapper* w1, int, int index1)
+{
+    const ShapeRecord* a = PhysicsWorld::ShapeAt(w0->getCollisionObject(), index0);
+    const ShapeRecord* b = PhysicsWorld::ShapeAt(w1->getCollisionObject(), index1);
+    if (!a || !b)
+        return false;
+    cp.m_combinedFriction = (a->collider->friction + b->collider->friction) * 0.5f;
+    cp.m_combinedRestitution = (a->collider->bounciness + b->collider->bounciness) * 0.5f;
+    return true;
 }
 
 bool Finite(const Vec3& v)
@@ -109,6 +124,7 @@ PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(&scene)
 {
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
+    gContactAddedCallback = &ContactAdded;
     m_config = std::make_unique<btDefaultCollisionConfiguration>();
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
@@ -587,6 +603,9 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     b.body = std::make_unique<btRigidBody>(info);
     b.body->setUserIndex(kBodyObject);
     b.body->setUserPointer(&b);
+    if (b.shapes.size() > 1)
+        b.body->setCollisionFlags(b.body->getCollisionFlags() |
+                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     b.body->setSleepingThresholds(0.05f, 0.05f);
     if (kinematic)
     {
@@ -1021,7 +1040,7 @@ void PhysicsWorld::ClampSweptBodies()
     }
 }
 
-ShapeRecord* PhysicsWorld::ShapeAt(const btCollisionObject* object, int childIndex) const
+ShapeRecord* PhysicsWorld::ShapeAt(const btCollisionObject* object, int childIndex)
 {
     if (!object)
         return nullptr;

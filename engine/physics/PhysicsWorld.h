@@ -175,7 +175,7 @@ public:
     BodyRecord* RecordOf(const Rigidbody& rb) const { return rb.m_record; }
     ShapeRecord* RecordOf(const Collider& c) const { return c.m_record; }
     /// Finds the collider record behind a Bullet object and, for compounds, its child index.
-    ShapeRecord* ShapeAt(const btCollisionObject* object, int childIndex) const;
+    static ShapeRecord* ShapeAt(const btCollisionObject* object, int childIndex);
     float CurrentStep() const { return m_lastDt; }
 
 private:

@@ -300,6 +300,44 @@ TEST_F(BodyTest, EachShapeRestsAtItsOwnHeightAndReportsItsBounds)
     }
 }
 
+TEST_F(BodyTest, EachColliderOfABodyKeepsItsOwnFriction)
+{
+    // On a 25 degree slope the sled slides only if its runner, the part that touches, is slippery;
+    // its grippy roof never touches.
+    for (float runnerFriction : {0.0f, 1.0f})
+    {
+        engine::Rigidbody* sled = nullptr;
+        Load(
+            [&](engine::Scene& s)
+            {
+                const engine::Quat tilt = engine::AngleAxis(25, {1, 0, 0});
+                engine::GameObject& slope = StaticBox(s, "Slope", {0, 0, 0}, {10, 1, 30});
+                slope.transform().SetRotation(tilt);
+                engine::GameObject& root = s.CreateObject("Sled");
+                root.transform().SetRotation(tilt);
+                root.transform().SetPosition(tilt * Vec3(0, 1.0f, 0));
+                engine::GameObject& roof = s.CreateObject("Roof", &root.transform());
+                roof.transform().SetLocalPosition({0, 1.5f, 0});
+                auto& roofBox = roof.AddComponent<engine::BoxCollider>();
+                roofBox.size = {0.5f, 0.5f, 0.5f};
+                roofBox.friction = 1;
+                engine::GameObject& runner = s.CreateObject("Runner", &root.transform());
+                auto& runnerBox = runner.AddComponent<engine::BoxCollider>();
+                runnerBox.size = {1, 0.5f, 2};
+                runnerBox.friction = runnerFriction;
+                sled = &root.AddComponent<engine::Rigidbody>();
+            });
+        Steps(20);
+        const Vec3 start = sled->transform().Position();
+        Steps(50);
+        const float slid = glm::length(sled->transform().Position() - start);
+        if (runnerFriction == 0.0f)
+            EXPECT_GT(slid, 1.0f);
+        else
+            EXPECT_LT(slid, 0.05f);
+    }
+}
+
 TEST_F(BodyTest, CollidersOnChildrenFormOneBody)
 {
     engine::Rigidbody* rb = nullptr;
