@@ -796,7 +796,7 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
             const Vec3 e = m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
             glUniform3fv(lit.emission, 1, glm::value_ptr(e));
-            glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.2f), 0.0f, 1.0f));
+            glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f));
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
             GpuTexture* tex = Upload(m.mainTexture());

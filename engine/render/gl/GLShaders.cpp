@@ -82,7 +82,10 @@ uniform mat3 uNormalMat;
 uniform mat4 uLightViewProj;
 uniform vec2 uTexScale;
 uniform float uShadowNormalOffset;
+uniform vec3 uCamPos;
+uniform vec4 uFogParams;
 out vec3 vWorld;
+out float vFog;
 out vec3 vNormal;
 out vec2 vUV;
 #if SUN_SHADOWS
@@ -94,6 +97,14 @@ void main()
     vWorld = world.xyz;
     vNormal = normalize(uNormalMat * aNormal);
     vUV = aUV * uTexScale;
+    // Fog per vertex: it changes slowly, and an exp per pixel is dear on a software rasteriser.
+    float dist = length(uCamPos - world.xyz);
+    if (uFogParams.x < 0.5)
+        vFog = clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-3), 0.0, 1.0);
+    else if (uFogParams.x < 1.5)
+        vFog = exp(-uFogParams.y * dist);
+    else
+        vFog = exp(-(uFogParams.y * dist) * (uFogParams.y * dist));
 #if SUN_SHADOWS
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uShadowNormalOffset, 1.0);
 #endif
@@ -106,6 +117,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUV;
+in float vFog;
 #if SUN_SHADOWS
 in vec4 vShadow;
 #endif
@@ -132,7 +144,6 @@ uniform vec2 uLightCone[MAX_LIGHTS];
 #endif
 uniform vec3 uCamPos;
 uniform vec4 uFogColor;
-uniform vec4 uFogParams;
 uniform vec3 uReflect;
 
 #if SUN_SHADOWS
@@ -188,10 +199,18 @@ void main()
         if (ndl > -0.1)
             shadow = mix(1.0, SunShadow(), uShadowStrength);
 #endif
-        vec3 h = normalize(uSunDir + v);
-        float spec = pow(max(dot(n, h), 0.0), specPower) * specScale * step(0.0, ndl);
         vec3 light = ambient + uSunColor * diffuse * shadow;
-        vec3 specular = uSunColor * spec * shadow;
+        vec3 specular = vec3(0.0);
+        // Matte surfaces (the ground, most of the screen) skip highlights; the branch is the same
+        // for a whole draw, so it costs nothing where it is taken.
+        if (uGloss > 0.0)
+        {
+            vec3 h = normalize(uSunDir + v);
+            specular = uSunColor * (pow(max(dot(n, h), 0.0), specPower) * specScale * step(0.0, ndl) * shadow);
+            float f1 = 1.0 - max(dot(n, v), 0.0);
+            float f2 = f1 * f1;
+            specular += uReflect * uGloss * (0.04 + 0.5 * f2 * f2 * f1);
+        }
 
         // The loop's bound is a constant of each program variant: a software rasteriser pays for
         // every iteration a uniform bound might take, lit or not.
@@ -210,28 +229,17 @@ void main()
                 atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
             float nl = max(dot(n, l), 0.0);
             light += uLightColor[i] * nl * atten;
-            vec3 hl = normalize(l + v);
-            specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, dot(n, l));
+            if (uGloss > 0.0)
+            {
+                vec3 hl = normalize(l + v);
+                specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, dot(n, l));
+            }
         }
 #endif
-        float f1 = 1.0 - max(dot(n, v), 0.0);
-        float f2 = f1 * f1;
-        float fresnel = f2 * f2 * f1;
-        vec3 reflected = uReflect * uGloss * (0.04 + 0.5 * fresnel);
-        color = base.rgb * light + specular + reflected + uEmission;
+        color = base.rgb * light + specular + uEmission;
     }
     if (uFogColor.a > 0.5)
-    {
-        float dist = length(uCamPos - vWorld);
-        float f;
-        if (uFogParams.x < 0.5)
-            f = clamp((uFogParams.w - dist) / max(uFogParams.w - uFogParams.z, 1e-3), 0.0, 1.0);
-        else if (uFogParams.x < 1.5)
-            f = exp(-uFogParams.y * dist);
-        else
-            f = exp(-(uFogParams.y * dist) * (uFogParams.y * dist));
-        color = mix(uFogColor.rgb, color, f);
-    }
+        color = mix(uFogColor.rgb, color, vFog);
     color = Shoulder(color);
     // Gamma 2: a square root out, squares in (textures and colours), close to sRGB and far cheaper.
     oColor = vec4(sqrt(max(color, 0.0)), base.a);
