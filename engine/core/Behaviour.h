@@ -36,7 +36,7 @@ public:
     bool IsEnabled() const { return m_enabled; }
     /// Turns the behaviour's callbacks on or off; OnEnable and OnDisable follow while its object is active.
     void SetEnabled(bool enabled);
-    bool IsActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const; ///< enabled, on an object active in the hierarchy and not destroyed
 
     // Lifecycle, in frame order (see the top of this file).
     virtual void Awake() {}

@@ -45,10 +45,16 @@ Quat AngleAxis(float degrees, const Vec3& axis)
 
 Quat QuatFromEuler(const Vec3& degrees)
 {
-    Quat yaw = AngleAxis(degrees.y, Vec3(0, 1, 0));
-    Quat pitch = AngleAxis(degrees.x, Vec3(1, 0, 0));
-    Quat roll = AngleAxis(degrees.z, Vec3(0, 0, 1));
-    return glm::normalize(yaw * pitch * roll);
+    // yaw * pitch * roll multiplied out by hand: transforms set every frame come through here, and
+    // three axis-angle quaternions and two products cost several times as much.
+    const float hx = degrees.x * math::kDegToRad * 0.5f;
+    const float hy = degrees.y * math::kDegToRad * 0.5f;
+    const float hz = degrees.z * math::kDegToRad * 0.5f;
+    const float cx = std::cos(hx), sx = std::sin(hx);
+    const float cy = std::cos(hy), sy = std::sin(hy);
+    const float cz = std::cos(hz), sz = std::sin(hz);
+    const float tw = cy * cx, tx = cy * sx, ty = sy * cx, tz = -sy * sx; // yaw * pitch
+    return Quat(tw * cz - tz * sz, tx * cz + ty * sz, ty * cz - tx * sz, tw * sz + tz * cz);
 }
 
 Vec3 EulerFromQuat(const Quat& rotation)
