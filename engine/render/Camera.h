@@ -39,7 +39,8 @@ public:
     Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};        ///< viewport x, y, w, h as fractions of the target
     std::shared_ptr<Texture> targetTexture;   ///< render target, or null for the screen
     OpaqueSortMode opaqueSortMode = OpaqueSortMode::Default;
-    bool drawUI = true;                       ///< the screen's UI goes over this camera (last screen camera wins)
+    bool drawUI = true;                       ///< the UI is drawn over the screen when any screen camera drawn wants it
+    bool mirrorImage = false;                 ///< left and right swapped, as a rear-view mirror shows them
 
     /// View matrix (world to camera; the camera looks down its +Z in world, -Z in view space).
     Mat4 ViewMatrix() const;

@@ -178,6 +178,7 @@ struct GLRenderer::Impl
 
     int lastWidth = 0, lastHeight = 0;
     bool softwareRasteriser = false;
+    bool uiWanted = true;
 
     ~Impl() { Release(); }
     bool Init();
@@ -876,13 +877,15 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
     const int vh = std::max(1, static_cast<int>(camera.rect.w * targetHeight));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
     const Mat4 view = camera.ViewMatrix();
-    const Mat4 viewProj = camera.ProjectionMatrix(aspect) * view;
+    const Mat4 flip = camera.mirrorImage ? glm::scale(Mat4(1.0f), Vec3(-1.0f, 1.0f, 1.0f)) : Mat4(1.0f);
+    const Mat4 viewProj = flip * camera.ProjectionMatrix(aspect) * view;
     ++stats.cameras;
 
     ShadowPass(camera, aspect);
 
     glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
-    glFrontFace(GL_CW); // see Camera::ViewMatrix
+    // See Camera::ViewMatrix; a mirrored image turns the winding back again.
+    glFrontFace(camera.mirrorImage ? GL_CCW : GL_CW);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -962,6 +965,7 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
     EnsureMsaa(width, height);
     const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
     bool screenCleared = false;
+    uiWanted = false;
     for (Camera* camera : cameras)
     {
         if (camera->targetTexture)
@@ -975,9 +979,11 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
         }
         RenderCamera(*camera, screenFbo, width, height);
         screenCleared = true;
+        uiWanted = uiWanted || camera->drawUI;
     }
     if (!screenCleared)
     {
+        uiWanted = true; // menus without a 3D view still show their UI
         // No camera on screen: a black frame rather than whatever the last scene left behind.
         glBindFramebuffer(GL_FRAMEBUFFER, screenFbo);
         glViewport(0, 0, width, height);
@@ -1072,7 +1078,7 @@ void GLRenderer::RenderFrame(Engine& engine, int width, int height, const ui::UI
     m.BeginGather();
     engine.scenes.ForEachScene([&m](Scene& scene) { m.Gather(scene); });
     m.RenderCameras(width, height);
-    if (ui)
+    if (ui && m.uiWanted)
         m.DrawUI(*ui, uiTextures, width, height);
     m.Sweep();
     m.lastWidth = width;

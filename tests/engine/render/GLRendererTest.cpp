@@ -224,6 +224,30 @@ TEST_F(GLRendererTest, CameraIntoATextureFeedsAMaterialInTheSameFrame)
     EXPECT_EQ(s_renderer->Stats().cameras, 2);
 }
 
+TEST_F(GLRendererTest, MirroredCameraSwapsLeftAndRightAndStillDrawsFrontFaces)
+{
+    Camera* camera = nullptr;
+    Load([&camera](Scene& s) {
+        camera = &AddCamera(s, Vec3(0, 0, -5), Vec3(0, 0, 0));
+        camera->backgroundColor = Color{0, 0, 0, 1};
+        auto red = std::make_shared<Material>("Red", Color{1, 0, 0, 1});
+        red->unlit = true;
+        GameObject& box = s.CreateObject("Box");
+        box.transform().SetPosition(Vec3(1.5f, 0, 0)); // to the camera's right
+        box.AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.0f)), red);
+    });
+    const int right = static_cast<int>(camera->WorldToScreenPoint(Vec3(1.5f, 0, 0), kWidth, kHeight).x);
+    const int left = kWidth - right, mid = kHeight / 2;
+    ASSERT_GT(right, kWidth / 2 + 20);
+    Image image = Render();
+    EXPECT_GT(image.At(right, mid).r, 0.9f);
+    EXPECT_LT(image.At(left, mid).r, 0.1f);
+    camera->mirrorImage = true;
+    image = Render();
+    EXPECT_GT(image.At(left, mid).r, 0.9f) << "a culled box would leave the left side black";
+    EXPECT_LT(image.At(right, mid).r, 0.1f);
+}
+
 class OneTexture : public ui::IUITextureSource
 {
 public:
@@ -250,6 +274,11 @@ TEST_F(GLRendererTest, UIDrawsOnTopClippedAndReuploadsChangedTextures)
     image = Render(&list, &textures);
     EXPECT_GT(image.At(kWidth / 2, kHeight - 5).g, 0.9f);
     EXPECT_LT(image.At(kWidth / 2, kHeight - 5).b, 0.1f);
+
+    // A scene whose only screen camera declines the UI shows none.
+    Camera::Main(*engine.scenes.ActiveScene())->drawUI = false;
+    image = Render(&list, &textures);
+    EXPECT_LT(image.At(kWidth / 2, kHeight - 5).g, 0.1f);
 }
 
 TEST_F(GLRendererTest, ChangedMeshesAreUploadedAgainAndHiddenRenderersSkipped)
