@@ -46,7 +46,8 @@ void CapFrame(const engine::Engine& engine, std::chrono::steady_clock::time_poin
     if (rate <= 0)
         rate = kDefaultFrameRate;
     const auto budget = std::chrono::duration<double>(1.0 / rate);
-    std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
+    std::this_thread::sleep_until(frameStart +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(budget));
 }
 } // namespace
 
@@ -57,13 +58,15 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
     // Going to the background must not lose progress, and must silence the game.
-    settings.onSuspend = [&engine, &options] {
+    settings.onSuspend = [&engine, &options]
+    {
         if (engine.HasStore())
             engine.Store().Flush();
         if (options.onSuspend)
             options.onSuspend();
     };
-    settings.onResume = [&options] {
+    settings.onResume = [&options]
+    {
         if (options.onResume)
             options.onResume();
     };
@@ -105,7 +108,8 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
 #else
         renderer.RenderFrame(engine, width, height);
 #endif
-        const bool lastFrame = !running || engine.Platform().QuitRequested() || (options.frames > 0 && frame + 1 == options.frames);
+        const bool lastFrame = !running || engine.Platform().QuitRequested() ||
+                               (options.frames > 0 && frame + 1 == options.frames);
         if (lastFrame && !options.screenshotPath.empty() && !SaveScreenshot(renderer, options.screenshotPath))
             return 4;
         window.Swap();

@@ -68,8 +68,9 @@ struct Kit
     std::shared_ptr<Mesh> cone, coneBand, coneBase, lampPole, lampArm, lampBox, treeTrunk, treeTop;
 };
 
-GameObject& Place(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                  const Vec3& position, engine::Transform* parent = nullptr, const Vec3& euler = Vec3(0.0f))
+GameObject& Place(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh,
+                  std::shared_ptr<Material> material, const Vec3& position,
+                  engine::Transform* parent = nullptr, const Vec3& euler = Vec3(0.0f))
 {
     GameObject& o = scene.CreateObject(name, parent);
     if (parent)
@@ -87,11 +88,11 @@ GameObject& Place(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, st
 }
 
 /// A flat strip of paint (or shadow) just above the ground, drawn as a decal.
-void Decal(Scene& scene, const char* name, const std::shared_ptr<Material>& material, float x, float z, float width,
-           float length, float yaw = 0.0f)
+void Decal(Scene& scene, const char* name, const std::shared_ptr<Material>& material, float x, float z,
+           float width, float length, float yaw = 0.0f)
 {
-    GameObject& o = Place(scene, name, Mesh::Plane(width, length, 1.0f), material, Vec3(x, 0.003f, z), nullptr,
-                          Vec3(0.0f, yaw, 0.0f));
+    GameObject& o = Place(scene, name, Mesh::Plane(width, length, 1.0f), material, Vec3(x, 0.003f, z),
+                          nullptr, Vec3(0.0f, yaw, 0.0f));
     o.GetComponent<MeshRenderer>()->castShadows = false;
 }
 
@@ -102,14 +103,16 @@ Kit MakeKit(bool night)
     k.asphalt = std::make_shared<Material>("Asphalt");
     k.asphalt->SetMainTexture(Texture::Asphalt(256, 11));
     k.asphalt->SetFloat(engine::kGlossinessProperty, 0.0f);
-    k.concrete = std::make_shared<Material>("Sidewalk", night ? Color{0.62f, 0.62f, 0.66f, 1} : Color{0.92f, 0.9f, 0.86f, 1});
+    k.concrete = std::make_shared<Material>("Sidewalk", night ? Color{0.62f, 0.62f, 0.66f, 1}
+                                                              : Color{0.92f, 0.9f, 0.86f, 1});
     k.concrete->SetMainTexture(Texture::Concrete(256, 5));
     k.concrete->SetFloat(engine::kGlossinessProperty, 0.0f);
     k.grass = std::make_shared<Material>("Grass");
     k.grass->SetMainTexture(Texture::Grass(256, 8));
     k.grass->SetFloat(engine::kGlossinessProperty, 0.0f);
     k.kerb = std::make_shared<Material>("Kerb");
-    k.kerb->SetMainTexture(Texture::Stripes(64, 2, Color{0.86f, 0.16f, 0.13f, 1}, Color{0.95f, 0.95f, 0.93f, 1}));
+    k.kerb->SetMainTexture(
+        Texture::Stripes(64, 2, Color{0.86f, 0.16f, 0.13f, 1}, Color{0.95f, 0.95f, 0.93f, 1}));
     k.kerb->SetFloat(engine::kGlossinessProperty, 0.2f);
 
     auto paintTexture = Texture::PaintedLines(128, 4);
@@ -119,16 +122,20 @@ Kit MakeKit(bool night)
     k.yellowPaint = std::make_shared<Material>("BayPaint", Color{1.0f, 0.78f, 0.1f, 1.0f});
     k.yellowPaint->SetMainTexture(paintTexture);
     k.yellowPaint->queue = RenderQueue::Decal;
-    k.yellowPaint->SetColor(engine::kEmissionProperty, night ? Color{0.05f, 0.035f, 0.0f, 1} : Color{0, 0, 0, 1});
+    k.yellowPaint->SetColor(engine::kEmissionProperty,
+                            night ? Color{0.05f, 0.035f, 0.0f, 1} : Color{0, 0, 0, 1});
 
     k.coneOrange = Paint("Cone", Color{1.0f, 0.38f, 0.05f, 1}, 0.35f);
-    k.coneWhite = Glow("ConeBand", Color{0.95f, 0.95f, 0.95f, 1}, night ? Color{0.25f, 0.25f, 0.25f, 1} : Color{0, 0, 0, 1});
+    k.coneWhite = Glow("ConeBand", Color{0.95f, 0.95f, 0.95f, 1},
+                       night ? Color{0.25f, 0.25f, 0.25f, 1} : Color{0, 0, 0, 1});
     k.barrier = std::make_shared<Material>("Barrier");
-    k.barrier->SetMainTexture(Texture::Stripes(64, 4, Color{0.9f, 0.12f, 0.1f, 1}, Color{0.96f, 0.96f, 0.96f, 1}));
+    k.barrier->SetMainTexture(
+        Texture::Stripes(64, 4, Color{0.9f, 0.12f, 0.1f, 1}, Color{0.96f, 0.96f, 0.96f, 1}));
     k.barrier->SetFloat(engine::kGlossinessProperty, 0.4f);
     k.post = Paint("Post", Color{0.2f, 0.21f, 0.23f, 1}, 0.3f);
     k.metal = Paint("Metal", Color{0.45f, 0.47f, 0.5f, 1}, 0.5f);
-    k.lampHead = Glow("LampHead", Color{1.0f, 0.93f, 0.75f, 1}, night ? Color{1.6f, 1.35f, 0.9f, 1} : Color{0.1f, 0.1f, 0.08f, 1});
+    k.lampHead = Glow("LampHead", Color{1.0f, 0.93f, 0.75f, 1},
+                      night ? Color{1.6f, 1.35f, 0.9f, 1} : Color{0.1f, 0.1f, 0.08f, 1});
     k.trunk = Paint("Trunk", Color{0.36f, 0.24f, 0.15f, 1}, 0.05f);
     k.leaves = Paint("Leaves", Color{0.2f, 0.45f, 0.18f, 1}, 0.1f);
 
@@ -150,15 +157,19 @@ void BuildGround(Scene& scene, const Kit& k)
 {
     // The road is 22 m wide and 70 m long; the grass pieces meet its edges instead of lying under
     // it, so no two surfaces share a plane.
-    GameObject& road = Place(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
+    GameObject& road =
+        Place(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
     road.GetComponent<MeshRenderer>()->castShadows = false;
-    Place(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete, Vec3(-11.15f, 0.06f, 10.0f));
+    Place(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete,
+          Vec3(-11.15f, 0.06f, 10.0f));
     Place(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(-9.15f, 0.08f, 10.0f));
     Place(scene, "KerbRight", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(13.15f, 0.08f, 10.0f));
     const struct
     {
         float x, z, w, d;
-    } grass[] = {{-43.0f, 10.0f, 60.0f, 70.0f}, {46.65f, 10.0f, 66.7f, 70.0f}, {2.0f, 95.0f, 200.0f, 100.0f},
+    } grass[] = {{-43.0f, 10.0f, 60.0f, 70.0f},
+                 {46.65f, 10.0f, 66.7f, 70.0f},
+                 {2.0f, 95.0f, 200.0f, 100.0f},
                  {2.0f, -62.5f, 200.0f, 75.0f}};
     for (const auto& g : grass)
     {
@@ -167,7 +178,8 @@ void BuildGround(Scene& scene, const Kit& k)
     }
     // The road's ends have no kerb; a strip of concrete closes them off cleanly.
     Place(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete, Vec3(2.0f, 0.06f, 45.3f));
-    Place(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete, Vec3(2.0f, 0.06f, -25.3f));
+    Place(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete,
+          Vec3(2.0f, 0.06f, -25.3f));
 }
 
 void BuildMarkings(Scene& scene, const Kit& k)
@@ -212,14 +224,16 @@ void Barrier(Scene& scene, const Kit& k, float x, float z, float yaw)
     root.tag = "Obstacles";
     root.transform().SetPosition(Vec3(x, 0.0f, z));
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
-    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.32f, 0.08f), 0.03f, 1), k.barrier, Vec3(0.0f, 0.85f, 0.0f),
-          &root.transform());
-    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.2f, 0.08f), 0.03f, 1), k.barrier, Vec3(0.0f, 0.4f, 0.0f),
-          &root.transform());
+    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.32f, 0.08f), 0.03f, 1), k.barrier,
+          Vec3(0.0f, 0.85f, 0.0f), &root.transform());
+    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.2f, 0.08f), 0.03f, 1), k.barrier,
+          Vec3(0.0f, 0.4f, 0.0f), &root.transform());
     for (float side : {-0.95f, 0.95f})
     {
-        Place(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal, Vec3(side, 0.52f, 0.04f), &root.transform());
-        Place(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal, Vec3(side, 0.03f, 0.04f), &root.transform());
+        Place(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal, Vec3(side, 0.52f, 0.04f),
+              &root.transform());
+        Place(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal, Vec3(side, 0.03f, 0.04f),
+              &root.transform());
     }
 }
 
@@ -229,8 +243,10 @@ void Lamp(Scene& scene, const Kit& k, float x, float z, float yaw)
     root.transform().SetPosition(Vec3(x, 0.12f, z));
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
     Place(scene, "LampPole", k.lampPole, k.post, Vec3(0.0f, 2.6f, 0.0f), &root.transform());
-    Place(scene, "LampArm", k.lampArm, k.post, Vec3(0.6f, 5.1f, 0.0f), &root.transform(), Vec3(0.0f, 90.0f, 0.0f));
-    Place(scene, "LampHead", k.lampBox, k.lampHead, Vec3(1.25f, 5.0f, 0.0f), &root.transform(), Vec3(0.0f, 90.0f, 0.0f));
+    Place(scene, "LampArm", k.lampArm, k.post, Vec3(0.6f, 5.1f, 0.0f), &root.transform(),
+          Vec3(0.0f, 90.0f, 0.0f));
+    Place(scene, "LampHead", k.lampBox, k.lampHead, Vec3(1.25f, 5.0f, 0.0f), &root.transform(),
+          Vec3(0.0f, 90.0f, 0.0f));
     if (!k.night)
         return;
     GameObject& glow = scene.CreateObject("LampLight", &root.transform());
@@ -268,9 +284,10 @@ void BuildProps(Scene& scene, const Kit& k)
         Lamp(scene, k, -11.6f, z, 0.0f);
     for (float z : {-4.0f, 19.0f})
         Lamp(scene, k, 13.8f, z, 180.0f);
-    const float trees[][3] = {{-16.0f, -6.0f, 1.0f}, {-18.5f, 8.0f, 1.3f}, {-15.5f, 22.0f, 0.9f}, {-20.0f, 30.0f, 1.2f},
-                              {17.0f, 2.0f, 1.1f},   {19.5f, 16.0f, 1.4f}, {16.5f, 28.0f, 1.0f},  {-4.0f, 52.0f, 1.5f},
-                              {8.0f, 55.0f, 1.2f},   {20.0f, 48.0f, 1.3f}, {-24.0f, 44.0f, 1.1f}, {16.0f, -12.0f, 1.2f}};
+    const float trees[][3] = {{-16.0f, -6.0f, 1.0f}, {-18.5f, 8.0f, 1.3f},  {-15.5f, 22.0f, 0.9f},
+                              {-20.0f, 30.0f, 1.2f}, {17.0f, 2.0f, 1.1f},   {19.5f, 16.0f, 1.4f},
+                              {16.5f, 28.0f, 1.0f},  {-4.0f, 52.0f, 1.5f},  {8.0f, 55.0f, 1.2f},
+                              {20.0f, 48.0f, 1.3f},  {-24.0f, 44.0f, 1.1f}, {16.0f, -12.0f, 1.2f}};
     for (const auto& t : trees)
         Tree(scene, k, t[0], t[1], t[2]);
 }
@@ -334,19 +351,27 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
     auto tailLamp = Glow("TailLamp", Color{0.7f, 0.05f, 0.04f, 1},
                          headlightsOn ? Color{1.1f, 0.05f, 0.03f, 1} : Color{0.25f, 0.01f, 0.01f, 1});
 
-    Place(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 3), body, Vec3(0.0f, 0.62f, 0.0f), root);
-    Place(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 3), glass, Vec3(0.0f, 1.14f, -0.3f), root);
-    Place(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f), root);
-    Place(scene, "BumperFront", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim, Vec3(0.0f, 0.4f, 2.02f), root);
-    Place(scene, "BumperRear", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim, Vec3(0.0f, 0.4f, -2.02f), root);
+    Place(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 3), body, Vec3(0.0f, 0.62f, 0.0f),
+          root);
+    Place(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 3), glass,
+          Vec3(0.0f, 1.14f, -0.3f), root);
+    Place(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f),
+          root);
+    Place(scene, "BumperFront", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
+          Vec3(0.0f, 0.4f, 2.02f), root);
+    Place(scene, "BumperRear", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
+          Vec3(0.0f, 0.4f, -2.02f), root);
     Place(scene, "Grille", Mesh::Box(Vec3(0.8f, 0.14f, 0.04f)), trim, Vec3(0.0f, 0.66f, 2.1f), root);
-    Place(scene, "Plate", Mesh::Box(Vec3(0.46f, 0.11f, 0.03f)), Paint("Plate", Color{0.95f, 0.95f, 0.9f, 1}, 0.3f),
-          Vec3(0.0f, 0.42f, 2.17f), root);
+    Place(scene, "Plate", Mesh::Box(Vec3(0.46f, 0.11f, 0.03f)),
+          Paint("Plate", Color{0.95f, 0.95f, 0.9f, 1}, 0.3f), Vec3(0.0f, 0.42f, 2.17f), root);
     for (float side : {-1.0f, 1.0f})
     {
-        Place(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.38f, 0.13f, 0.08f), 0.03f, 1), headLamp, Vec3(side * 0.6f, 0.74f, 2.08f), root);
-        Place(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), tailLamp, Vec3(side * 0.62f, 0.76f, -2.08f), root);
-        Place(scene, "Mirror", Mesh::RoundedBox(Vec3(0.22f, 0.12f, 0.1f), 0.04f, 1), body, Vec3(side * 0.98f, 1.0f, 0.62f), root);
+        Place(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.38f, 0.13f, 0.08f), 0.03f, 1), headLamp,
+              Vec3(side * 0.6f, 0.74f, 2.08f), root);
+        Place(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), tailLamp,
+              Vec3(side * 0.62f, 0.76f, -2.08f), root);
+        Place(scene, "Mirror", Mesh::RoundedBox(Vec3(0.22f, 0.12f, 0.1f), 0.04f, 1), body,
+              Vec3(side * 0.98f, 1.0f, 0.62f), root);
         for (float end : {-1.0f, 1.0f})
         {
             const Vec3 at(side * 0.84f, 0.36f, end * 1.36f);

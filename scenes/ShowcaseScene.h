@@ -21,6 +21,7 @@ void BuildShowcase(engine::Scene& scene, bool night);
 
 /// A low-poly car (body, cabin, four wheels, lamps) under a root object at the origin, facing +Z;
 /// its child "Headlights" holds two spot lights and is shown only when headlightsOn.
-engine::GameObject& BuildShowcaseCar(engine::Scene& scene, const char* name, const engine::Color& paint, bool headlightsOn);
+engine::GameObject& BuildShowcaseCar(engine::Scene& scene, const char* name, const engine::Color& paint,
+                                     bool headlightsOn);
 
 } // namespace kerbside

@@ -27,7 +27,8 @@ constexpr int kWidth = 1280, kHeight = 720;
 
 GLWindow* Window()
 {
-    static std::unique_ptr<GLWindow> window = [] {
+    static std::unique_ptr<GLWindow> window = []
+    {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         auto w = std::make_unique<GLWindow>();
         WindowSettings s;
@@ -103,7 +104,8 @@ void main() { oColor = vec4(uColor * (0.35 + 0.65 * max(dot(normalize(vNormal), 
 
 GLuint Program()
 {
-    auto compile = [](GLenum stage, const char* src) {
+    auto compile = [](GLenum stage, const char* src)
+    {
         GLuint s = glCreateShader(stage);
         glShaderSource(s, 1, &src, nullptr);
         glCompileShader(s);
@@ -145,7 +147,8 @@ struct BareLoop
             glGenBuffers(3, buffers);
             glBindVertexArray(vao);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(),
+                         GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
@@ -153,10 +156,11 @@ struct BareLoop
             glEnableVertexAttribArray(1);
             glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
             glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(),
+                         GL_STATIC_DRAW);
             const Color c = r->GetSharedMaterial()->color();
-            draws.push_back({vao, static_cast<GLsizei>(m.indices.size()), object->transform().LocalToWorldMatrix(),
-                             Vec3(c.r, c.g, c.b)});
+            draws.push_back({vao, static_cast<GLsizei>(m.indices.size()),
+                             object->transform().LocalToWorldMatrix(), Vec3(c.r, c.g, c.b)});
         }
         glBindVertexArray(0);
         Camera* camera = Camera::Main(scene);

@@ -13,22 +13,28 @@ namespace
 {
 constexpr const char* kTag = "animator";
 
-template <typename T, typename Mix>
-T SampleKeys(const std::vector<Keyframe<T>>& keys, float t, Mix mix)
+template <typename T, typename Mix> T SampleKeys(const std::vector<Keyframe<T>>& keys, float t, Mix mix)
 {
     if (t <= keys.front().time)
         return keys.front().value;
     if (t >= keys.back().time)
         return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe<T>& k) { return v < k.time; });
+    auto next = std::upper_bound(keys.begin(), keys.end(), t,
+                                 [](float v, const Keyframe<T>& k) { return v < k.time; });
     auto prev = next - 1;
     const float span = next->time - prev->time;
     const float f = span > 0.0f ? (t - prev->time) / span : 1.0f;
     return mix(prev->value, next->value, f);
 }
 
-Vec3 MixVec(const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; }
-Quat MixQuat(const Quat& a, const Quat& b, float f) { return glm::slerp(a, b, f); }
+Vec3 MixVec(const Vec3& a, const Vec3& b, float f)
+{
+    return a + (b - a) * f;
+}
+Quat MixQuat(const Quat& a, const Quat& b, float f)
+{
+    return glm::slerp(a, b, f);
+}
 
 float ClipTime(const AnimationClip& clip, float t)
 {
@@ -42,15 +48,20 @@ float ClipTime(const AnimationClip& clip, float t)
     return math::Clamp(t, 0.0f, clip.length);
 }
 
-Transform* Target(Transform& root, const std::string& path) { return path.empty() ? &root : root.Find(path); }
+Transform* Target(Transform& root, const std::string& path)
+{
+    return path.empty() ? &root : root.Find(path);
+}
 
 // Poses one curve, blending with the pose already there by weight (1 replaces it).
 void ApplyCurve(Transform& target, const TransformCurve& curve, float t, float weight)
 {
     if (!curve.position.empty())
-        target.SetLocalPosition(MixVec(target.LocalPosition(), SampleKeys(curve.position, t, MixVec), weight));
+        target.SetLocalPosition(
+            MixVec(target.LocalPosition(), SampleKeys(curve.position, t, MixVec), weight));
     if (!curve.rotation.empty())
-        target.SetLocalRotation(MixQuat(target.LocalRotation(), SampleKeys(curve.rotation, t, MixQuat), weight));
+        target.SetLocalRotation(
+            MixQuat(target.LocalRotation(), SampleKeys(curve.rotation, t, MixQuat), weight));
     if (!curve.scale.empty())
         target.SetLocalScale(MixVec(target.LocalScale(), SampleKeys(curve.scale, t, MixVec), weight));
 }
@@ -76,7 +87,10 @@ TransformCurve& AnimationClip::Curve(std::string_view path)
     return curves.back();
 }
 
-void AnimationClip::Sample(Transform& root, float t) const { SampleClip(*this, root, t, 1.0f); }
+void AnimationClip::Sample(Transform& root, float t) const
+{
+    SampleClip(*this, root, t, 1.0f);
+}
 
 int AnimatorController::AddState(std::string name, std::shared_ptr<AnimationClip> clip, float speed)
 {
@@ -89,8 +103,8 @@ void AnimatorController::AddParameter(std::string name, AnimatorParameterType ty
     parameters.push_back({std::move(name), type, defaultValue});
 }
 
-AnimatorTransition& AnimatorController::AddTransition(int from, int to, std::vector<AnimatorCondition> conditions,
-                                                     float duration)
+AnimatorTransition&
+AnimatorController::AddTransition(int from, int to, std::vector<AnimatorCondition> conditions, float duration)
 {
     transitions.push_back({from, to, std::move(conditions), -1.0f, duration});
     return transitions.back();
@@ -225,12 +239,24 @@ bool Animator::ConditionsHold(const AnimatorTransition& t) const
         bool ok = false;
         switch (c.mode)
         {
-        case ConditionMode::If: ok = v != 0; break;
-        case ConditionMode::IfNot: ok = v == 0; break;
-        case ConditionMode::Equals: ok = v == c.threshold; break;
-        case ConditionMode::NotEqual: ok = v != c.threshold; break;
-        case ConditionMode::Greater: ok = v > c.threshold; break;
-        case ConditionMode::Less: ok = v < c.threshold; break;
+        case ConditionMode::If:
+            ok = v != 0;
+            break;
+        case ConditionMode::IfNot:
+            ok = v == 0;
+            break;
+        case ConditionMode::Equals:
+            ok = v == c.threshold;
+            break;
+        case ConditionMode::NotEqual:
+            ok = v != c.threshold;
+            break;
+        case ConditionMode::Greater:
+            ok = v > c.threshold;
+            break;
+        case ConditionMode::Less:
+            ok = v < c.threshold;
+            break;
         }
         if (!ok)
             return false;
@@ -276,7 +302,10 @@ void Animator::Pose()
         SampleClip(*clip, root, m_time, weight);
 }
 
-void Animator::Update() { Advance(GetTime().deltaTime); }
+void Animator::Update()
+{
+    Advance(GetTime().deltaTime);
+}
 
 void Animator::Advance(float dt)
 {

@@ -15,8 +15,7 @@ namespace engine
 
 class Transform;
 
-template <typename T>
-struct Keyframe
+template <typename T> struct Keyframe
 {
     float time; ///< seconds from the clip's start
     T value;
@@ -59,9 +58,9 @@ struct AnimatorParameter
 
 enum class ConditionMode : uint8_t
 {
-    If,       ///< boolean is true
-    IfNot,    ///< boolean is false
-    Equals,   ///< integer == threshold
+    If,     ///< boolean is true
+    IfNot,  ///< boolean is false
+    Equals, ///< integer == threshold
     NotEqual,
     Greater,
     Less
@@ -101,7 +100,8 @@ struct AnimatorController
 
     int AddState(std::string name, std::shared_ptr<AnimationClip> clip, float speed = 1.0f);
     void AddParameter(std::string name, AnimatorParameterType type, int defaultValue = 0);
-    AnimatorTransition& AddTransition(int from, int to, std::vector<AnimatorCondition> conditions, float duration = 0.2f);
+    AnimatorTransition& AddTransition(int from, int to, std::vector<AnimatorCondition> conditions,
+                                      float duration = 0.2f);
     int FindState(std::string_view name) const;
 };
 

@@ -34,7 +34,8 @@ Vec3 Camera::WorldToScreenPoint(const Vec3& world, float targetWidth, float targ
     if (std::abs(clip.w) < 1e-6f)
         return Vec3(0.0f, 0.0f, -view.z);
     const Vec3 ndc = Vec3(clip) / clip.w;
-    return Vec3(targetWidth * rect.x + (ndc.x * 0.5f + 0.5f) * w, targetHeight * rect.y + (ndc.y * 0.5f + 0.5f) * h, -view.z);
+    return Vec3(targetWidth * rect.x + (ndc.x * 0.5f + 0.5f) * w,
+                targetHeight * rect.y + (ndc.y * 0.5f + 0.5f) * h, -view.z);
 }
 
 Camera* Camera::Main(const Scene& scene)

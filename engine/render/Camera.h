@@ -22,9 +22,9 @@ enum class CameraClearFlags : uint8_t
 
 enum class OpaqueSortMode : uint8_t
 {
-    Default,        ///< front to back, which saves shading work under hidden surfaces
+    Default, ///< front to back, which saves shading work under hidden surfaces
     FrontToBack,
-    NoDistanceSort  ///< in scene order, grouped by material only
+    NoDistanceSort ///< in scene order, grouped by material only
 };
 
 class Camera : public Behaviour
@@ -35,12 +35,12 @@ public:
     float farClipPlane = 500.0f;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
-    float depth = 0.0f;                       ///< draw order among cameras, lowest first
-    Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};        ///< viewport x, y, w, h as fractions of the target
-    std::shared_ptr<Texture> targetTexture;   ///< render target, or null for the screen
+    float depth = 0.0f;                     ///< draw order among cameras, lowest first
+    Vec4 rect{0.0f, 0.0f, 1.0f, 1.0f};      ///< viewport x, y, w, h as fractions of the target
+    std::shared_ptr<Texture> targetTexture; ///< render target, or null for the screen
     OpaqueSortMode opaqueSortMode = OpaqueSortMode::Default;
-    bool drawUI = true;                       ///< the UI is drawn over the screen when any screen camera drawn wants it
-    bool mirrorImage = false;                 ///< left and right swapped, as a rear-view mirror shows them
+    bool drawUI = true;       ///< the UI is drawn over the screen when any screen camera drawn wants it
+    bool mirrorImage = false; ///< left and right swapped, as a rear-view mirror shows them
 
     /// View matrix (world to camera; the camera looks down its +Z in world, -Z in view space).
     Mat4 ViewMatrix() const;

@@ -20,10 +20,10 @@ class Light : public Behaviour
 public:
     LightType type = LightType::Directional;
     Color color{1.0f, 0.96f, 0.88f, 1.0f};
-    float intensity = 1.0f;     ///< multiplier on colour
-    float range = 10.0f;        ///< metres, spot and point: the light fades to nothing there
-    float spotAngle = 30.0f;    ///< full cone angle, degrees
-    bool shadows = false;       ///< casts shadows (directional lights only)
+    float intensity = 1.0f;      ///< multiplier on colour
+    float range = 10.0f;         ///< metres, spot and point: the light fades to nothing there
+    float spotAngle = 30.0f;     ///< full cone angle, degrees
+    bool shadows = false;        ///< casts shadows (directional lights only)
     float shadowStrength = 0.8f; ///< 0 no darkening .. 1 black shadows
 };
 

@@ -18,8 +18,8 @@ class Texture;
 enum class RenderQueue : uint8_t
 {
     Opaque,
-    Decal,       ///< painted on a surface below it: drawn with a depth offset, alpha-blended, no depth write
-    Transparent  ///< alpha-blended, back to front
+    Decal,      ///< painted on a surface below it: drawn with a depth offset, alpha-blended, no depth write
+    Transparent ///< alpha-blended, back to front
 };
 
 inline constexpr std::string_view kColorProperty = "_Color";
@@ -32,7 +32,7 @@ class Material
 public:
     std::string name;
     RenderQueue queue = RenderQueue::Opaque;
-    bool unlit = false;      ///< colour and texture only, no lighting or shadows (lamps, sky props)
+    bool unlit = false; ///< colour and texture only, no lighting or shadows (lamps, sky props)
     bool doubleSided = false;
 
     explicit Material(std::string materialName = "Default", const Color& color = Color{1, 1, 1, 1});

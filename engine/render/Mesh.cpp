@@ -51,10 +51,12 @@ void Lathe(Mesh& m, const std::vector<ProfilePoint>& profile, int segments, bool
     segments = std::max(segments, 3);
     float total = 0.0f, walked = 0.0f;
     for (size_t i = 1; i < profile.size(); ++i)
-        total += std::hypot(profile[i].axial - profile[i - 1].axial, profile[i].radius - profile[i - 1].radius);
+        total +=
+            std::hypot(profile[i].axial - profile[i - 1].axial, profile[i].radius - profile[i - 1].radius);
     const Vec3 axis = aroundX ? Vec3(1, 0, 0) : Vec3(0, 1, 0);
     auto radial = [aroundX](float angle) {
-        return aroundX ? Vec3(0, std::cos(angle), std::sin(angle)) : Vec3(std::sin(angle), 0, std::cos(angle));
+        return aroundX ? Vec3(0, std::cos(angle), std::sin(angle))
+                       : Vec3(std::sin(angle), 0, std::cos(angle));
     };
     for (size_t i = 1; i < profile.size(); ++i)
     {
@@ -153,7 +155,8 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size, float uvScale)
                 p[axis] = sign * h[axis];
                 p[ua] = su * h[ua];
                 p[va] = sv * h[va];
-                const Vec2 uv((su * 0.5f + 0.5f) * size[ua] * uvScale, (sv * 0.5f + 0.5f) * size[va] * uvScale);
+                const Vec2 uv((su * 0.5f + 0.5f) * size[ua] * uvScale,
+                              (sv * 0.5f + 0.5f) * size[va] * uvScale);
                 AddVertex(*m, p, n, uv);
             }
             AddQuad(*m, base, base + 1, base + 2, base + 3);
@@ -169,7 +172,8 @@ std::shared_ptr<Mesh> Mesh::RoundedBox(const Vec3& size, float radius, int segme
     radius = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
     segments = std::max(segments, 1);
     const Vec3 inner = h - Vec3(radius);
-    const std::vector<float> axes[3] = {RoundedAxis(h.x, radius, segments), RoundedAxis(h.y, radius, segments),
+    const std::vector<float> axes[3] = {RoundedAxis(h.x, radius, segments),
+                                        RoundedAxis(h.y, radius, segments),
                                         RoundedAxis(h.z, radius, segments)};
     for (int axis = 0; axis < 3; ++axis)
     {
@@ -252,8 +256,16 @@ std::shared_ptr<Mesh> Mesh::Wheel(float radius, float width, int segments)
     const float rim = radius * 0.62f, inset = width * 0.12f;
     // Sidewall to tread to sidewall, closed at both ends by a slightly recessed hub face.
     Lathe(*m,
-          {{-w + inset, 0.0f}, {-w + inset, rim}, {-w, rim * 1.04f}, {-w, radius - shoulder}, {-w + shoulder, radius},
-           {w - shoulder, radius}, {w, radius - shoulder}, {w, rim * 1.04f}, {w - inset, rim}, {w - inset, 0.0f}},
+          {{-w + inset, 0.0f},
+           {-w + inset, rim},
+           {-w, rim * 1.04f},
+           {-w, radius - shoulder},
+           {-w + shoulder, radius},
+           {w - shoulder, radius},
+           {w, radius - shoulder},
+           {w, rim * 1.04f},
+           {w - inset, rim},
+           {w - inset, 0.0f}},
           segments, true);
     return m;
 }
@@ -270,7 +282,8 @@ std::shared_ptr<Mesh> Mesh::Sphere(float radius, int rings, int segments)
         {
             const float theta = 2.0f * kPi * static_cast<float>(s) / segments;
             const Vec3 n(std::sin(phi) * std::sin(theta), -std::cos(phi), std::sin(phi) * std::cos(theta));
-            AddVertex(*m, n * radius, n, Vec2(static_cast<float>(s) / segments, static_cast<float>(r) / rings));
+            AddVertex(*m, n * radius, n,
+                      Vec2(static_cast<float>(s) / segments, static_cast<float>(r) / rings));
         }
     }
     for (int r = 0; r < rings; ++r)

@@ -13,9 +13,9 @@ namespace engine
 class Mesh
 {
 public:
-    std::vector<Vec3> positions; ///< metres, object space
-    std::vector<Vec3> normals;   ///< unit length, one per position
-    std::vector<Vec2> uvs;       ///< texture coordinates, one per position
+    std::vector<Vec3> positions;   ///< metres, object space
+    std::vector<Vec3> normals;     ///< unit length, one per position
+    std::vector<Vec2> uvs;         ///< texture coordinates, one per position
     std::vector<uint32_t> indices; ///< three per triangle, counter-clockwise seen from outside
 
     /// Bumped by MarkChanged so the renderer knows to upload again.

@@ -11,9 +11,9 @@ namespace engine
 namespace
 {
 constexpr float kGravity = 9.81f;
-const Color kConfettiPalette[] = {{0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1}, {0.30f, 0.69f, 0.31f, 1},
-                                  {0.13f, 0.59f, 0.95f, 1}, {0.61f, 0.15f, 0.69f, 1}, {1.0f, 0.34f, 0.13f, 1},
-                                  {0.0f, 0.74f, 0.83f, 1},  {1.0f, 1.0f, 1.0f, 1}};
+const Color kConfettiPalette[] = {
+    {0.96f, 0.26f, 0.21f, 1}, {1.0f, 0.76f, 0.03f, 1}, {0.30f, 0.69f, 0.31f, 1}, {0.13f, 0.59f, 0.95f, 1},
+    {0.61f, 0.15f, 0.69f, 1}, {1.0f, 0.34f, 0.13f, 1}, {0.0f, 0.74f, 0.83f, 1},  {1.0f, 1.0f, 1.0f, 1}};
 } // namespace
 
 float ParticleSystem::Random01()
@@ -78,7 +78,10 @@ void ParticleSystem::Emit(int count)
     }
 }
 
-void ParticleSystem::LateUpdate() { Simulate(GetTime().deltaTime); }
+void ParticleSystem::LateUpdate()
+{
+    Simulate(GetTime().deltaTime);
+}
 
 void ParticleSystem::Simulate(float dt)
 {

@@ -19,8 +19,8 @@ enum class ParticleStyle : uint8_t
 
 struct Particle
 {
-    Vec3 position{0.0f};   ///< world metres
-    Vec3 velocity{0.0f};   ///< metres per second
+    Vec3 position{0.0f}; ///< world metres
+    Vec3 velocity{0.0f}; ///< metres per second
     Color color;
     float size = 0.1f;     ///< metres across
     float age = 0.0f;      ///< seconds
@@ -34,8 +34,8 @@ class ParticleSystem : public Behaviour
 public:
     ParticleStyle style = ParticleStyle::Confetti;
     Color startColor{1.0f, 1.0f, 1.0f, 1.0f}; ///< smoke colour; confetti uses it when randomColors is off
-    bool randomColors = true;  ///< confetti in a party palette
-    int burstCount = 90;       ///< particles per Play
+    bool randomColors = true;                 ///< confetti in a party palette
+    int burstCount = 90;                      ///< particles per Play
     int maxParticles = 600;
     float startSpeed = 7.0f;      ///< metres per second
     float startSize = 0.14f;      ///< metres

@@ -29,8 +29,8 @@ public:
     float fogDensity = 0.008f;      ///< per metre, exponential modes
     float fogStartDistance = 30.0f; ///< metres, linear mode
     float fogEndDistance = 300.0f;
-    Color skyTopColor{0.32f, 0.55f, 0.86f, 1.0f};     ///< zenith, for cameras that clear to the sky
-    Color skyHorizonColor{0.78f, 0.86f, 0.93f, 1.0f}; ///< horizon
+    Color skyTopColor{0.32f, 0.55f, 0.86f, 1.0f};        ///< zenith, for cameras that clear to the sky
+    Color skyHorizonColor{0.78f, 0.86f, 0.93f, 1.0f};    ///< horizon
     Color groundHorizonColor{0.45f, 0.47f, 0.45f, 1.0f}; ///< below the horizon
 
     /// Presets for the game's two looks (colours a designer picked; cameras and lights are separate).

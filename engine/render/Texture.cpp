@@ -15,9 +15,15 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
     return h ^ (h >> 16);
 }
 
-float Hash01(uint32_t x, uint32_t y, uint32_t seed) { return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f; }
+float Hash01(uint32_t x, uint32_t y, uint32_t seed)
+{
+    return static_cast<float>(Hash(x, y, seed) & 0xFFFFFF) / 16777215.0f;
+}
 
-uint8_t ToByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+uint8_t ToByte(float v)
+{
+    return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 // Octaves of tileable noise; each octave's period doubles with its frequency so the sum still tiles.
 float Fractal(float u, float v, int basePeriod, int octaves, uint32_t seed)
@@ -34,8 +40,7 @@ float Fractal(float u, float v, int basePeriod, int octaves, uint32_t seed)
     return sum / norm;
 }
 
-template <typename F>
-std::shared_ptr<Texture> Make(int size, std::string name, F&& shade)
+template <typename F> std::shared_ptr<Texture> Make(int size, std::string name, F&& shade)
 {
     auto t = std::make_shared<Texture>();
     t->name = std::move(name);
@@ -53,7 +58,8 @@ float TileableNoise(float x, float y, int period, uint32_t seed)
     period = std::max(period, 1);
     const float fx = std::floor(x), fy = std::floor(y);
     const float tx = x - fx, ty = y - fy;
-    auto cell = [&](int cx, int cy) {
+    auto cell = [&](int cx, int cy)
+    {
         const int wx = ((cx % period) + period) % period, wy = ((cy % period) + period) % period;
         return Hash01(static_cast<uint32_t>(wx), static_cast<uint32_t>(wy), seed);
     };
@@ -111,67 +117,81 @@ std::shared_ptr<Texture> Texture::RenderTarget(int width, int height, std::strin
 
 std::shared_ptr<Texture> Texture::Asphalt(int size, uint32_t seed, const Color& tint)
 {
-    return Make(size, "Asphalt", [&](int x, int y, float u, float v) {
-        // Broad patches of wear, then aggregate grain, then the odd light stone.
-        const float patches = Fractal(u, v, 3, 3, seed);
-        const float grain = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 7u);
-        const float stone = grain > 0.93f ? 0.10f : (grain < 0.05f ? -0.05f : 0.0f);
-        const float k = 0.82f + 0.30f * patches + 0.10f * (grain - 0.5f) + stone;
-        return Color{tint.r * k, tint.g * k, tint.b * k * 1.02f, 1.0f};
-    });
+    return Make(size, "Asphalt",
+                [&](int x, int y, float u, float v)
+                {
+                    // Broad patches of wear, then aggregate grain, then the odd light stone.
+                    const float patches = Fractal(u, v, 3, 3, seed);
+                    const float grain = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 7u);
+                    const float stone = grain > 0.93f ? 0.10f : (grain < 0.05f ? -0.05f : 0.0f);
+                    const float k = 0.82f + 0.30f * patches + 0.10f * (grain - 0.5f) + stone;
+                    return Color{tint.r * k, tint.g * k, tint.b * k * 1.02f, 1.0f};
+                });
 }
 
 std::shared_ptr<Texture> Texture::Concrete(int size, uint32_t seed)
 {
-    return Make(size, "Concrete", [&](int x, int y, float u, float v) {
-        const float cloud = Fractal(u, v, 4, 4, seed);
-        const float grain = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 3u);
-        // A slab joint on the texture's edges, so tiled slabs read as paving.
-        const float edge = std::min({u, v, 1.0f - u, 1.0f - v});
-        const float joint = edge < 0.012f ? 0.72f : 1.0f;
-        const float k = (0.64f + 0.16f * cloud + 0.05f * (grain - 0.5f)) * joint;
-        return Color{k, k * 0.99f, k * 0.96f, 1.0f};
-    });
+    return Make(size, "Concrete",
+                [&](int x, int y, float u, float v)
+                {
+                    const float cloud = Fractal(u, v, 4, 4, seed);
+                    const float grain = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 3u);
+                    // A slab joint on the texture's edges, so tiled slabs read as paving.
+                    const float edge = std::min({u, v, 1.0f - u, 1.0f - v});
+                    const float joint = edge < 0.012f ? 0.72f : 1.0f;
+                    const float k = (0.64f + 0.16f * cloud + 0.05f * (grain - 0.5f)) * joint;
+                    return Color{k, k * 0.99f, k * 0.96f, 1.0f};
+                });
 }
 
 std::shared_ptr<Texture> Texture::Grass(int size, uint32_t seed)
 {
-    return Make(size, "Grass", [&](int x, int y, float u, float v) {
-        const float clumps = Fractal(u, v, 4, 4, seed);
-        const float blade = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 5u);
-        const float k = 0.75f + 0.35f * clumps + 0.12f * (blade - 0.5f);
-        return Color{0.23f * k, 0.42f * k, 0.14f * k, 1.0f};
-    });
+    return Make(size, "Grass",
+                [&](int x, int y, float u, float v)
+                {
+                    const float clumps = Fractal(u, v, 4, 4, seed);
+                    const float blade = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 5u);
+                    const float k = 0.75f + 0.35f * clumps + 0.12f * (blade - 0.5f);
+                    return Color{0.23f * k, 0.42f * k, 0.14f * k, 1.0f};
+                });
 }
 
 std::shared_ptr<Texture> Texture::PaintedLines(int size, uint32_t seed)
 {
-    auto t = Make(size, "PaintedLines", [&](int x, int y, float u, float v) {
-        const float wear = Fractal(u, v, 4, 3, seed);
-        const float speck = Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 9u);
-        const float alpha = std::clamp(1.15f - 0.55f * wear - (speck > 0.96f ? 0.5f : 0.0f), 0.0f, 1.0f);
-        const float k = 0.92f + 0.08f * speck;
-        return Color{k, k, k, alpha};
-    });
+    auto t = Make(size, "PaintedLines",
+                  [&](int x, int y, float u, float v)
+                  {
+                      const float wear = Fractal(u, v, 4, 3, seed);
+                      const float speck =
+                          Hash01(static_cast<uint32_t>(x), static_cast<uint32_t>(y), seed + 9u);
+                      const float alpha =
+                          std::clamp(1.15f - 0.55f * wear - (speck > 0.96f ? 0.5f : 0.0f), 0.0f, 1.0f);
+                      const float k = 0.92f + 0.08f * speck;
+                      return Color{k, k, k, alpha};
+                  });
     return t;
 }
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, const Color& a, const Color& b)
 {
     cells = std::max(cells, 1);
-    return Make(size, "Checker", [&](int, int, float u, float v) {
-        const int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
-        return ((cx + cy) % 2 == 0) ? a : b;
-    });
+    return Make(size, "Checker",
+                [&](int, int, float u, float v)
+                {
+                    const int cx = static_cast<int>(u * cells), cy = static_cast<int>(v * cells);
+                    return ((cx + cy) % 2 == 0) ? a : b;
+                });
 }
 
 std::shared_ptr<Texture> Texture::Stripes(int size, int stripes, const Color& a, const Color& b)
 {
     stripes = std::max(stripes, 1);
-    auto t = Make(size, "Stripes", [&](int, int, float u, float v) {
-        const float s = (u + v) * stripes;
-        return (static_cast<int>(std::floor(s)) % 2 == 0) ? a : b;
-    });
+    auto t = Make(size, "Stripes",
+                  [&](int, int, float u, float v)
+                  {
+                      const float s = (u + v) * stripes;
+                      return (static_cast<int>(std::floor(s)) % 2 == 0) ? a : b;
+                  });
     return t;
 }
 

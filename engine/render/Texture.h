@@ -22,11 +22,11 @@ class Texture
 {
 public:
     std::string name;
-    int width = 0, height = 0;   ///< pixels
-    std::vector<uint8_t> rgba;   ///< width * height * 4 bytes, row 0 first (v = 0); empty for a render target
+    int width = 0, height = 0; ///< pixels
+    std::vector<uint8_t> rgba; ///< width * height * 4 bytes, row 0 first (v = 0); empty for a render target
     TextureWrap wrap = TextureWrap::Repeat;
-    bool mipmaps = true;         ///< trilinear filtering; off for UI-like textures and render targets
-    bool renderTarget = false;   ///< drawn into by a camera, no CPU pixels
+    bool mipmaps = true;       ///< trilinear filtering; off for UI-like textures and render targets
+    bool renderTarget = false; ///< drawn into by a camera, no CPU pixels
 
     uint32_t Version() const { return m_version; }
     void MarkChanged() { ++m_version; }
@@ -40,7 +40,8 @@ public:
     static std::shared_ptr<Texture> RenderTarget(int width, int height, std::string name = "RenderTarget");
 
     // Procedural surfaces; the seed varies the pattern so three floor textures differ.
-    static std::shared_ptr<Texture> Asphalt(int size = 256, uint32_t seed = 1, const Color& tint = Color{0.22f, 0.22f, 0.23f, 1});
+    static std::shared_ptr<Texture> Asphalt(int size = 256, uint32_t seed = 1,
+                                            const Color& tint = Color{0.22f, 0.22f, 0.23f, 1});
     static std::shared_ptr<Texture> Concrete(int size = 256, uint32_t seed = 2);
     static std::shared_ptr<Texture> Grass(int size = 256, uint32_t seed = 3);
     /// Worn road paint: white with a rough alpha, tinted by the material colour; for decals.

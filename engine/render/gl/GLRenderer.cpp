@@ -30,7 +30,10 @@ constexpr const char* kTag = "render";
 
 // Designers pick colours as they look on screen; lighting happens in linear light.
 // The shaders use gamma 2 (see the lit shader's output), so squaring is the matching decode.
-Vec3 Linear(const Color& c) { return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b); }
+Vec3 Linear(const Color& c)
+{
+    return Vec3(c.r, c.g, c.b) * Vec3(c.r, c.g, c.b);
+}
 
 struct GpuMesh
 {
@@ -66,7 +69,7 @@ struct DrawItem
     const Material* material;
     GpuMesh* mesh;
     Mat4 model;
-    Vec3 center;   // world bounding sphere
+    Vec3 center; // world bounding sphere
     float radius;
     float distance; // to the camera, per camera
 };
@@ -121,12 +124,34 @@ struct LitUniforms
 LitUniforms LookUpLit(GLuint program)
 {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
-    return {u("uModel"),     u("uViewProj"),  u("uNormalMat"),   u("uLightViewProj"),  u("uTexScale"),
-            u("uShadowNormalOffset"), u("uColor"), u("uEmission"), u("uGloss"),   u("uHasTex"),
-            u("uTex"),       u("uUnlit"),     u("uSunDir"),      u("uSunColor"),       u("uAmbSky"),
-            u("uAmbGround"), u("uShadowStrength"), u("uShadowMap"),   u("uShadowTexel"),
-            u("uLightCount"), u("uLightPos"), u("uLightDir"),    u("uLightColor"),     u("uLightCone"),
-            u("uCamPos"),    u("uFogColor"),  u("uFogParams"),   u("uReflect")};
+    return {u("uModel"),
+            u("uViewProj"),
+            u("uNormalMat"),
+            u("uLightViewProj"),
+            u("uTexScale"),
+            u("uShadowNormalOffset"),
+            u("uColor"),
+            u("uEmission"),
+            u("uGloss"),
+            u("uHasTex"),
+            u("uTex"),
+            u("uUnlit"),
+            u("uSunDir"),
+            u("uSunColor"),
+            u("uAmbSky"),
+            u("uAmbGround"),
+            u("uShadowStrength"),
+            u("uShadowMap"),
+            u("uShadowTexel"),
+            u("uLightCount"),
+            u("uLightPos"),
+            u("uLightDir"),
+            u("uLightColor"),
+            u("uLightCone"),
+            u("uCamPos"),
+            u("uFogColor"),
+            u("uFogParams"),
+            u("uReflect")};
 }
 } // namespace
 
@@ -230,7 +255,8 @@ bool GLRenderer::Impl::Init()
 
     const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     const std::string name = rendererName ? rendererName : "";
-    softwareRasteriser = name.find("llvmpipe") != std::string::npos || name.find("softpipe") != std::string::npos ||
+    softwareRasteriser = name.find("llvmpipe") != std::string::npos ||
+                         name.find("softpipe") != std::string::npos ||
                          name.find("SwiftShader") != std::string::npos;
     glGenVertexArrays(1, &emptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -258,11 +284,14 @@ bool GLRenderer::Impl::Init()
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, pos)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex),
+                          reinterpret_cast<void*>(offsetof(ui::UIVertex, pos)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ui::UIVertex),
+                          reinterpret_cast<void*>(offsetof(ui::UIVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ui::UIVertex), reinterpret_cast<void*>(offsetof(ui::UIVertex, rgba)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ui::UIVertex),
+                          reinterpret_cast<void*>(offsetof(ui::UIVertex, rgba)));
     glBindVertexArray(0);
     return true;
 }
@@ -337,7 +366,8 @@ GpuMesh* GLRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh)
     }
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)), interleaved.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(interleaved.size() * sizeof(float)),
+                 interleaved.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                  mesh->indices.data(), GL_STATIC_DRAW);
@@ -364,9 +394,11 @@ GpuTexture* GLRenderer::Impl::Upload(const std::shared_ptr<Texture>& texture)
     GpuTexture& g = textures[texture.get()];
     g.lastFrame = frame;
     const bool sizeChanged = g.width != texture->width || g.height != texture->height;
-    if (g.texture && g.owner.lock() == texture && (texture->renderTarget ? !sizeChanged : g.version == texture->Version()))
+    if (g.texture && g.owner.lock() == texture &&
+        (texture->renderTarget ? !sizeChanged : g.version == texture->Version()))
         return &g;
-    if (!texture->renderTarget && texture->rgba.size() != static_cast<size_t>(texture->width) * texture->height * 4)
+    if (!texture->renderTarget &&
+        texture->rgba.size() != static_cast<size_t>(texture->width) * texture->height * 4)
     {
         textures.erase(texture.get());
         return nullptr;
@@ -402,7 +434,8 @@ GpuTexture* GLRenderer::Impl::Upload(const std::shared_ptr<Texture>& texture)
     }
     // Plain RGBA8, decoded in the shader; mip levels are picked, not blended, which halves the
     // texture work on a software rasteriser and is not visible on these noisy surfaces.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture->rgba.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, g.width, g.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture->rgba.data());
     if (texture->mipmaps)
     {
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -416,7 +449,8 @@ GpuTexture* GLRenderer::Impl::Upload(const std::shared_ptr<Texture>& texture)
 GLuint GLRenderer::Impl::UITexture(uint32_t id, const ui::IUITextureSource* source)
 {
     const ui::UITexture* t = source ? source->GetUITexture(id) : nullptr;
-    if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<size_t>(t->width) * t->height * 4)
+    if (!t || t->width <= 0 || t->height <= 0 ||
+        t->rgba.size() < static_cast<size_t>(t->width) * t->height * 4)
         return whiteTexture;
     GpuUITexture& g = uiTextures[id];
     if (g.texture && g.version == t->version && g.width == t->width && g.height == t->height)
@@ -426,9 +460,11 @@ GLuint GLRenderer::Impl::UITexture(uint32_t id, const ui::IUITextureSource* sour
     glBindTexture(GL_TEXTURE_2D, g.texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (g.width == t->width && g.height == t->height)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, t->width, t->height, GL_RGBA, GL_UNSIGNED_BYTE,
+                        t->rgba.data());
     else
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     t->rgba.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -452,7 +488,8 @@ void GLRenderer::Impl::EnsureShadowMap()
     shadowSize = size;
     lastShadowSignature.clear();
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                 nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -568,8 +605,10 @@ void GLRenderer::Impl::Gather(Scene& scene)
                     continue;
                 const Mat4 model = object->transform().LocalToWorldMatrix();
                 const Vec3 center = Vec3(model * Vec4(mesh->center, 1.0f));
-                const float scale = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-                items.push_back({r, r->GetSharedMaterial().get(), mesh, model, center, mesh->radius * scale, 0.0f});
+                const float scale = std::max(
+                    {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+                items.push_back(
+                    {r, r->GetSharedMaterial().get(), mesh, model, center, mesh->radius * scale, 0.0f});
             }
             else if (auto* cam = dynamic_cast<Camera*>(c))
             {
@@ -586,7 +625,8 @@ void GLRenderer::Impl::Gather(Scene& scene)
                         sun = light;
                 }
                 else
-                    localLights.push_back({light, object->transform().Position(), object->transform().Forward(), 0.0f});
+                    localLights.push_back(
+                        {light, object->transform().Position(), object->transform().Forward(), 0.0f});
             }
             else if (auto* ps = dynamic_cast<ParticleSystem*>(c))
             {
@@ -617,7 +657,8 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     const float distance = std::min(options.shadowDistance, camera.farClipPlane);
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float farHalfWidth = distance * tanHalf * std::max(aspect, 1.0f);
-    const float radius = std::max(distance * 0.5f, std::sqrt(distance * distance * 0.25f + farHalfWidth * farHalfWidth));
+    const float radius =
+        std::max(distance * 0.5f, std::sqrt(distance * distance * 0.25f + farHalfWidth * farHalfWidth));
     Vec3 center = ct.Position() + ct.Forward() * (distance * 0.5f);
     const Vec3 lightDir = glm::normalize(sun->transform().Forward());
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
@@ -637,13 +678,15 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     // Nothing that casts has moved and the fit is the same: last frame's map still holds. A parked
     // car in the garage or a paused level then costs no shadow pass at all.
     shadowSignature.clear();
-    shadowSignature.insert(shadowSignature.end(), glm::value_ptr(lightViewProj), glm::value_ptr(lightViewProj) + 16);
+    shadowSignature.insert(shadowSignature.end(), glm::value_ptr(lightViewProj),
+                           glm::value_ptr(lightViewProj) + 16);
     for (const DrawItem& item : items)
     {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque || item.material->unlit ||
-            !frustum.Sees(item.center, item.radius))
+        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
+            item.material->unlit || !frustum.Sees(item.center, item.radius))
             continue;
-        shadowSignature.insert(shadowSignature.end(), glm::value_ptr(item.model), glm::value_ptr(item.model) + 16);
+        shadowSignature.insert(shadowSignature.end(), glm::value_ptr(item.model),
+                               glm::value_ptr(item.model) + 16);
         shadowSignature.push_back(static_cast<float>(item.mesh->vao));
         shadowSignature.push_back(static_cast<float>(item.mesh->version));
     }
@@ -669,7 +712,8 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const DrawItem& item : items)
     {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque || item.material->unlit)
+        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
+            item.material->unlit)
             continue;
         if (!frustum.Sees(item.center, item.radius))
             continue;
@@ -692,7 +736,8 @@ void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
     const Mat4 inv = glm::inverse(viewProj);
     glUniformMatrix4fv(glGetUniformLocation(skyProgram, "uInvViewProj"), 1, GL_FALSE, glm::value_ptr(inv));
     glUniform3f(glGetUniformLocation(skyProgram, "uTop"), s.skyTopColor.r, s.skyTopColor.g, s.skyTopColor.b);
-    glUniform3f(glGetUniformLocation(skyProgram, "uHorizon"), s.skyHorizonColor.r, s.skyHorizonColor.g, s.skyHorizonColor.b);
+    glUniform3f(glGetUniformLocation(skyProgram, "uHorizon"), s.skyHorizonColor.r, s.skyHorizonColor.g,
+                s.skyHorizonColor.b);
     glUniform3f(glGetUniformLocation(skyProgram, "uGround"), s.groundHorizonColor.r, s.groundHorizonColor.g,
                 s.groundHorizonColor.b);
     // Drawn at the far plane behind everything opaque, so only the pixels still empty pay for it.
@@ -714,7 +759,8 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
     for (LocalLight& l : localLights)
         l.score = glm::length(l.position - camPos) - l.light->range * l.light->intensity;
-    std::sort(localLights.begin(), localLights.end(), [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
+    std::sort(localLights.begin(), localLights.end(),
+              [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
     const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
     int variant = 0;
     while (gl::kLitVariants[variant] < count)
@@ -741,7 +787,8 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
     glUniform1f(lit.shadowStrength, sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
     glUniform2f(lit.shadowTexel, 1.0f / std::max(shadowSize, 1), 1.0f / std::max(shadowSize, 1));
-    glUniform1f(lit.shadowNormalOffset, shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
+    glUniform1f(lit.shadowNormalOffset,
+                shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
     glUniform1i(lit.tex, 0);
     glUniform1i(lit.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
@@ -772,7 +819,8 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     }
     const Vec3 fog = Linear(s.fogColor);
     glUniform4f(lit.fogColor, fog.x, fog.y, fog.z, s.fog ? 1.0f : 0.0f);
-    glUniform4f(lit.fogParams, static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    glUniform4f(lit.fogParams, static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance,
+                s.fogEndDistance);
     const Vec3 reflect = Linear(reflectColor);
     glUniform3fv(lit.reflect, 1, glm::value_ptr(reflect));
 }
@@ -795,7 +843,8 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
-            const Vec3 e = m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
+            const Vec3 e =
+                m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
             glUniform3fv(lit.emission, 1, glm::value_ptr(e));
             glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f));
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
@@ -836,7 +885,8 @@ void GLRenderer::Impl::DrawParticles(const Camera& camera, const Mat4& viewProj)
         for (const Particle& p : ps->Particles())
         {
             const float life = p.lifetime > 0.0f ? p.age / p.lifetime : 1.0f;
-            const float fade = smoke ? (1.0f - life) * std::min(1.0f, p.age * 8.0f) * 0.8f : std::min(1.0f, (1.0f - life) * 4.0f);
+            const float fade = smoke ? (1.0f - life) * std::min(1.0f, p.age * 8.0f) * 0.8f
+                                     : std::min(1.0f, (1.0f - life) * 4.0f);
             float half = p.size * 0.5f;
             const float c = std::cos(p.rotation), s = std::sin(p.rotation);
             // Confetti flakes tumble: their width shrinks and grows as they turn edge-on.
@@ -854,11 +904,12 @@ void GLRenderer::Impl::DrawParticles(const Camera& camera, const Mat4& viewProj)
         }
     }
     glUseProgram(particleProgram);
-    glUniformMatrix4fv(glGetUniformLocation(particleProgram, "uViewProj"), 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniformMatrix4fv(glGetUniformLocation(particleProgram, "uViewProj"), 1, GL_FALSE,
+                       glm::value_ptr(viewProj));
     glBindVertexArray(particleVao);
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts.size() * sizeof(ParticleVertex)), particleVerts.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVerts.size() * sizeof(ParticleVertex)),
+                 particleVerts.data(), GL_STREAM_DRAW);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -872,7 +923,8 @@ void GLRenderer::Impl::DrawParticles(const Camera& camera, const Mat4& viewProj)
 
 void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int targetWidth, int targetHeight)
 {
-    const int vx = static_cast<int>(camera.rect.x * targetWidth), vy = static_cast<int>(camera.rect.y * targetHeight);
+    const int vx = static_cast<int>(camera.rect.x * targetWidth),
+              vy = static_cast<int>(camera.rect.y * targetHeight);
     const int vw = std::max(1, static_cast<int>(camera.rect.z * targetWidth));
     const int vh = std::max(1, static_cast<int>(camera.rect.w * targetHeight));
     const float aspect = static_cast<float>(vw) / static_cast<float>(vh);
@@ -899,8 +951,11 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
     case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT); // the sky goes in after the opaque pass, where nothing was drawn
         break;
-    case CameraClearFlags::Depth: glClear(GL_DEPTH_BUFFER_BIT); break;
-    case CameraClearFlags::Nothing: break;
+    case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+    case CameraClearFlags::Nothing:
+        break;
     }
 
     // Cull against the view, then sort: opaque front to back (early depth rejects hidden pixels),
@@ -916,16 +971,18 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
         visible.push_back(&item);
     }
     const bool byDistance = camera.opaqueSortMode != OpaqueSortMode::NoDistanceSort;
-    std::stable_sort(visible.begin(), visible.end(), [byDistance](const DrawItem* a, const DrawItem* b) {
-        const RenderQueue qa = a->material->queue, qb = b->material->queue;
-        if (qa != qb)
-            return qa < qb;
-        if (qa == RenderQueue::Transparent)
-            return a->distance > b->distance;
-        if (qa == RenderQueue::Opaque && byDistance)
-            return a->distance < b->distance;
-        return a->material < b->material;
-    });
+    std::stable_sort(visible.begin(), visible.end(),
+                     [byDistance](const DrawItem* a, const DrawItem* b)
+                     {
+                         const RenderQueue qa = a->material->queue, qb = b->material->queue;
+                         if (qa != qb)
+                             return qa < qb;
+                         if (qa == RenderQueue::Transparent)
+                             return a->distance > b->distance;
+                         if (qa == RenderQueue::Opaque && byDistance)
+                             return a->distance < b->distance;
+                         return a->material < b->material;
+                     });
 
     SetFrameUniforms(camera, viewProj);
     glEnable(GL_DEPTH_TEST);
@@ -956,12 +1013,14 @@ void GLRenderer::Impl::RenderCamera(Camera& camera, GLuint targetFbo, int target
 
 void GLRenderer::Impl::RenderCameras(int width, int height)
 {
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
-        const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
-        if (ta != tb)
-            return ta; // targets first, so the screen cameras can show them this frame
-        return a->depth < b->depth;
-    });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b)
+                     {
+                         const bool ta = a->targetTexture != nullptr, tb = b->targetTexture != nullptr;
+                         if (ta != tb)
+                             return ta; // targets first, so the screen cameras can show them this frame
+                         return a->depth < b->depth;
+                     });
     EnsureMsaa(width, height);
     const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
     bool screenCleared = false;
@@ -999,22 +1058,24 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
     }
 }
 
-void GLRenderer::Impl::DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width, int height)
+void GLRenderer::Impl::DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width,
+                              int height)
 {
     if (list.commands.empty() || list.vertices.empty())
         return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
     glUseProgram(uiProgram);
-    glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), static_cast<float>(width), static_cast<float>(height));
+    glUniform2f(glGetUniformLocation(uiProgram, "uScreen"), static_cast<float>(width),
+                static_cast<float>(height));
     glUniform1i(glGetUniformLocation(uiProgram, "uTex"), 0);
     glBindVertexArray(uiVao);
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UIVertex)), list.vertices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.vertices.size() * sizeof(ui::UIVertex)),
+                 list.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)), list.indices.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.indices.size() * sizeof(uint32_t)),
+                 list.indices.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -1025,7 +1086,8 @@ void GLRenderer::Impl::DrawUI(const ui::UIDrawList& list, const ui::IUITextureSo
     {
         if (cmd.indexCount == 0 || cmd.indexOffset + cmd.indexCount > list.indices.size())
             continue;
-        const int x = static_cast<int>(std::floor(cmd.clipRect.x)), y = static_cast<int>(std::floor(cmd.clipRect.y));
+        const int x = static_cast<int>(std::floor(cmd.clipRect.x)),
+                  y = static_cast<int>(std::floor(cmd.clipRect.y));
         const int w = static_cast<int>(std::ceil(cmd.clipRect.x + cmd.clipRect.z)) - x;
         const int h = static_cast<int>(std::ceil(cmd.clipRect.y + cmd.clipRect.w)) - y;
         if (w <= 0 || h <= 0)
@@ -1058,8 +1120,14 @@ bool GLRenderer::Init(const RendererOptions& options)
     return m_impl->ready;
 }
 
-RendererOptions& GLRenderer::Options() { return m_impl->options; }
-const RenderStats& GLRenderer::Stats() const { return m_impl->stats; }
+RendererOptions& GLRenderer::Options()
+{
+    return m_impl->options;
+}
+const RenderStats& GLRenderer::Stats() const
+{
+    return m_impl->stats;
+}
 
 void GLRenderer::Finish() const
 {

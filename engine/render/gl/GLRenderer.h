@@ -18,8 +18,8 @@ class IUITextureSource;
 
 struct RendererOptions
 {
-    bool shadows = true;      ///< the sun's shadow map
-    int shadowMapSize = 1024; ///< texels per side
+    bool shadows = true;          ///< the sun's shadow map
+    int shadowMapSize = 1024;     ///< texels per side
     float shadowDistance = 35.0f; ///< metres from the camera the shadow map covers
     /// Multisampling of the screen, clamped to what the driver offers; 0 or 1: off; -1: 4 on a GPU,
     /// off on a software rasteriser, where it costs more than the rest of the frame.
@@ -30,7 +30,7 @@ struct RenderStats
 {
     int cameras = 0;
     int drawCalls = 0;
-    int triangles = 0;       ///< drawn this frame, shadow pass included
+    int triangles = 0; ///< drawn this frame, shadow pass included
     int shadowTriangles = 0;
 };
 

@@ -30,7 +30,8 @@ GLuint Compile(const char* name, GLenum stage, const char* defines, const char* 
         glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
         glGetShaderInfoLog(shader, length, nullptr, log.data());
-        Log::Error(kTag, std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+        Log::Error(kTag, std::string("shader ") + name +
+                             (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
                              " failed: " + log.data());
         glDeleteShader(shader);
         return 0;

@@ -10,7 +10,8 @@ namespace engine::gl
 
 /// Compiles and links a program from vertex and fragment bodies (the version line and the given
 /// #define lines are put first); 0 on failure, logged.
-GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody, const char* defines = "");
+GLuint BuildProgram(const char* name, const char* vertexBody, const char* fragmentBody,
+                    const char* defines = "");
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;

@@ -26,21 +26,36 @@ Key MapKey(SDL_Keycode k)
         return static_cast<Key>(static_cast<int>(Key::F1) + (k - SDLK_F1));
     switch (k)
     {
-    case SDLK_LEFT: return Key::Left;
-    case SDLK_RIGHT: return Key::Right;
-    case SDLK_UP: return Key::Up;
-    case SDLK_DOWN: return Key::Down;
-    case SDLK_SPACE: return Key::Space;
-    case SDLK_RETURN: return Key::Return;
-    case SDLK_ESCAPE: return Key::Escape;
-    case SDLK_AC_BACK: return Key::Escape; // a phone's back button
-    case SDLK_BACKSPACE: return Key::Backspace;
-    case SDLK_TAB: return Key::Tab;
-    case SDLK_LSHIFT: return Key::LeftShift;
-    case SDLK_RSHIFT: return Key::RightShift;
-    case SDLK_LCTRL: return Key::LeftControl;
-    case SDLK_RCTRL: return Key::RightControl;
-    default: return Key::None;
+    case SDLK_LEFT:
+        return Key::Left;
+    case SDLK_RIGHT:
+        return Key::Right;
+    case SDLK_UP:
+        return Key::Up;
+    case SDLK_DOWN:
+        return Key::Down;
+    case SDLK_SPACE:
+        return Key::Space;
+    case SDLK_RETURN:
+        return Key::Return;
+    case SDLK_ESCAPE:
+        return Key::Escape;
+    case SDLK_AC_BACK:
+        return Key::Escape; // a phone's back button
+    case SDLK_BACKSPACE:
+        return Key::Backspace;
+    case SDLK_TAB:
+        return Key::Tab;
+    case SDLK_LSHIFT:
+        return Key::LeftShift;
+    case SDLK_RSHIFT:
+        return Key::RightShift;
+    case SDLK_LCTRL:
+        return Key::LeftControl;
+    case SDLK_RCTRL:
+        return Key::RightControl;
+    default:
+        return Key::None;
     }
 }
 } // namespace
@@ -64,7 +79,8 @@ struct GLWindow::Impl
         int w = 0, h = 0, dw = 0, dh = 0;
         SDL_GetWindowSize(window, &w, &h);
         SDL_GL_GetDrawableSize(window, &dw, &dh);
-        const float sx = w > 0 ? static_cast<float>(dw) / w : 1.0f, sy = h > 0 ? static_cast<float>(dh) / h : 1.0f;
+        const float sx = w > 0 ? static_cast<float>(dw) / w : 1.0f,
+                    sy = h > 0 ? static_cast<float>(dh) / h : 1.0f;
         return {x * sx, (h - y) * sy};
     }
     Vec2 FromFinger(float fx, float fy) const
@@ -90,7 +106,9 @@ void GLWindow::Impl::Handle(const SDL_Event& e, Engine& engine, bool& running)
     Input& input = engine.input;
     switch (e.type)
     {
-    case SDL_QUIT: running = false; break;
+    case SDL_QUIT:
+        running = false;
+        break;
     case SDL_KEYDOWN:
         if (e.key.repeat)
             break;
@@ -126,9 +144,18 @@ void GLWindow::Impl::Handle(const SDL_Event& e, Engine& engine, bool& running)
             input.TouchUp(kMouseFingerId, FromWindow(e.button.x, e.button.y));
         }
         break;
-    case SDL_FINGERDOWN: input.TouchDown(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF), FromFinger(e.tfinger.x, e.tfinger.y)); break;
-    case SDL_FINGERMOTION: input.TouchMove(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF), FromFinger(e.tfinger.x, e.tfinger.y)); break;
-    case SDL_FINGERUP: input.TouchUp(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF), FromFinger(e.tfinger.x, e.tfinger.y)); break;
+    case SDL_FINGERDOWN:
+        input.TouchDown(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF),
+                        FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+    case SDL_FINGERMOTION:
+        input.TouchMove(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF),
+                        FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
+    case SDL_FINGERUP:
+        input.TouchUp(static_cast<int>(e.tfinger.fingerId & 0x7FFFFFFF),
+                      FromFinger(e.tfinger.x, e.tfinger.y));
+        break;
     case SDL_WINDOWEVENT:
         switch (e.window.event)
         {
@@ -141,15 +168,25 @@ void GLWindow::Impl::Handle(const SDL_Event& e, Engine& engine, bool& running)
             break;
         }
         case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_FOCUS_LOST: Suspend(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            Suspend(true);
+            break;
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Suspend(false); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            Suspend(false);
+            break;
+        default:
+            break;
         }
         break;
-    case SDL_APP_WILLENTERBACKGROUND: Suspend(true); break;
-    case SDL_APP_DIDENTERFOREGROUND: Suspend(false); break;
-    default: break;
+    case SDL_APP_WILLENTERBACKGROUND:
+        Suspend(true);
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        Suspend(false);
+        break;
+    default:
+        break;
     }
 }
 
@@ -189,8 +226,8 @@ bool GLWindow::Open(const WindowSettings& settings)
     if (settings.fullscreen && !m.offscreen)
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m.fullscreen = settings.fullscreen;
-    m.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
-                                settings.height, flags);
+    m.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                settings.width, settings.height, flags);
     if (!m.window)
     {
         m.error = std::string("SDL could not open a window: ") + SDL_GetError();
@@ -214,11 +251,15 @@ bool GLWindow::Open(const WindowSettings& settings)
     SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0);
     m.start = SDL_GetPerformanceCounter();
     Log::Info(kTag, std::string("GL ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (m.offscreen ? " (offscreen)" : ""));
+                        reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+                        (m.offscreen ? " (offscreen)" : ""));
     return true;
 }
 
-bool GLWindow::IsOpen() const { return m_impl->context != nullptr; }
+bool GLWindow::IsOpen() const
+{
+    return m_impl->context != nullptr;
+}
 
 bool GLWindow::PumpEvents(Engine& engine)
 {
@@ -229,7 +270,10 @@ bool GLWindow::PumpEvents(Engine& engine)
     return running;
 }
 
-void GLWindow::Swap() { SDL_GL_SwapWindow(m_impl->window); }
+void GLWindow::Swap()
+{
+    SDL_GL_SwapWindow(m_impl->window);
+}
 
 void GLWindow::DrawableSize(int& width, int& height) const
 {
@@ -245,14 +289,24 @@ void GLWindow::SetFullscreen(bool on)
         SDL_SetWindowFullscreen(m_impl->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-bool GLWindow::IsFullscreen() const { return m_impl->fullscreen; }
-bool GLWindow::IsOffscreen() const { return m_impl->offscreen; }
+bool GLWindow::IsFullscreen() const
+{
+    return m_impl->fullscreen;
+}
+bool GLWindow::IsOffscreen() const
+{
+    return m_impl->offscreen;
+}
 
 double GLWindow::Seconds() const
 {
-    return static_cast<double>(SDL_GetPerformanceCounter() - m_impl->start) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_impl->start) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
-const std::string& GLWindow::Error() const { return m_impl->error; }
+const std::string& GLWindow::Error() const
+{
+    return m_impl->error;
+}
 
 } // namespace engine

@@ -1,7 +1,7 @@
 // The animation controller: clips pose transforms, parameters pick the state, enabling restarts it.
+#include "engine/render/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/Animator.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,8 @@ namespace
 {
 using namespace engine;
 
-std::shared_ptr<AnimationClip> Slide(const char* name, float fromX, float toX, float length, const char* path = "")
+std::shared_ptr<AnimationClip> Slide(const char* name, float fromX, float toX, float length,
+                                     const char* path = "")
 {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = name;
@@ -28,7 +29,8 @@ protected:
 
     void Load(bool enabled = true)
     {
-        engine.scenes.SetBuildList({{"Test", [this, enabled](Scene& s) {
+        engine.scenes.SetBuildList({{"Test", [this, enabled](Scene& s)
+                                     {
                                          GameObject& o = s.CreateObject("Car");
                                          door = &s.CreateObject("Door", &o.transform());
                                          animator = &o.AddComponent<Animator>();
@@ -140,7 +142,8 @@ TEST(AnimatorNoController, RunsWithoutOne)
 {
     Engine engine;
     Animator* animator = nullptr;
-    engine.scenes.SetBuildList({{"Test", [&](Scene& s) { animator = &s.CreateObject("a").AddComponent<Animator>(); }}});
+    engine.scenes.SetBuildList(
+        {{"Test", [&](Scene& s) { animator = &s.CreateObject("a").AddComponent<Animator>(); }}});
     engine.scenes.LoadSceneNow(0);
     engine.RunFrames(3);
     EXPECT_EQ(animator->CurrentState(), -1);

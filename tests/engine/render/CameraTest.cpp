@@ -1,6 +1,6 @@
 // Cameras: the world's handedness on screen, the field of view, and which camera is the main one.
-#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,8 @@ TEST_F(CameraTest, RightIsRightUpIsUpAndBehindIsBehind)
         EXPECT_EQ(s.z > 0.0f, c.inFront);
         if (!c.inFront)
             continue;
-        auto side = [](float v, float mid) { return v > mid + 1.0f ? 1.0f : (v < mid - 1.0f ? -1.0f : 0.0f); };
+        auto side = [](float v, float mid)
+        { return v > mid + 1.0f ? 1.0f : (v < mid - 1.0f ? -1.0f : 0.0f); };
         EXPECT_EQ(side(s.x, 640.0f), c.x);
         EXPECT_EQ(side(s.y, 360.0f), c.y);
         EXPECT_NEAR(s.z, 10.0f, 1e-3f);

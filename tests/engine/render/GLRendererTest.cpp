@@ -1,12 +1,12 @@
 // Offscreen renders through the real GL backend (Mesa's software renderer on a build machine).
 // Skipped only when no GL 3.3 context can be made at all.
+#include "engine/render/gl/GLRenderer.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
-#include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
 #include "engine/ui/UIDrawList.h"
 #include "scenes/ShowcaseScene.h"
@@ -171,22 +171,26 @@ TEST_F(GLRendererTest, HeadlightsLightTheRoadAtNight)
 TEST_F(GLRendererTest, PaintOnTheGroundCoversItEvenWhenCoplanarAndFarAway)
 {
     // The decal lies exactly in the ground's plane: only the renderer's depth offset keeps it on top.
-    Load([](Scene& s) {
-        AddCamera(s, Vec3(0, 1.2f, 0), Vec3(0, 0, 60));
-        auto ground = std::make_shared<Material>("Ground", Color{0.2f, 0.2f, 0.2f, 1});
-        s.CreateObject("Ground").AddComponent<MeshRenderer>(Mesh::Plane(40, 400), ground);
-        auto paint = std::make_shared<Material>("Paint", Color{1, 0, 0, 1});
-        paint->queue = RenderQueue::Decal;
-        paint->unlit = true;
-        GameObject& line = s.CreateObject("Line");
-        line.transform().SetPosition(Vec3(0, 0, 80));
-        line.AddComponent<MeshRenderer>(Mesh::Plane(3.0f, 140.0f), paint);
-        RenderSettings::For(s).fog = false;
-    });
+    Load(
+        [](Scene& s)
+        {
+            AddCamera(s, Vec3(0, 1.2f, 0), Vec3(0, 0, 60));
+            auto ground = std::make_shared<Material>("Ground", Color{0.2f, 0.2f, 0.2f, 1});
+            s.CreateObject("Ground").AddComponent<MeshRenderer>(Mesh::Plane(40, 400), ground);
+            auto paint = std::make_shared<Material>("Paint", Color{1, 0, 0, 1});
+            paint->queue = RenderQueue::Decal;
+            paint->unlit = true;
+            GameObject& line = s.CreateObject("Line");
+            line.transform().SetPosition(Vec3(0, 0, 80));
+            line.AddComponent<MeshRenderer>(Mesh::Plane(3.0f, 140.0f), paint);
+            RenderSettings::For(s).fog = false;
+        });
     const Image image = Render();
     Camera* camera = Camera::Main(*engine.scenes.ActiveScene());
-    const int yNear = kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 15), kWidth, kHeight).y);
-    const int yFar = kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 140), kWidth, kHeight).y);
+    const int yNear =
+        kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 15), kWidth, kHeight).y);
+    const int yFar =
+        kHeight - static_cast<int>(camera->WorldToScreenPoint(Vec3(0, 0, 140), kWidth, kHeight).y);
     ASSERT_LT(yFar, yNear);
     int red = 0, total = 0;
     for (int y = yFar + 1; y < yNear; ++y, ++total)
@@ -202,21 +206,23 @@ TEST_F(GLRendererTest, CameraIntoATextureFeedsAMaterialInTheSameFrame)
 {
     // The rear-view mirror's path: one camera draws into a target, a surface shows it.
     auto target = Texture::RenderTarget(128, 64, "Mirror");
-    Load([target](Scene& s) {
-        AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
-        auto screenMat = std::make_shared<Material>("MirrorGlass", Color::White());
-        screenMat->unlit = true;
-        screenMat->SetMainTexture(target);
-        GameObject& panel = s.CreateObject("MirrorPanel");
-        panel.transform().SetEulerAngles(Vec3(-90, 0, 0)); // the plane's face turned to the camera
-        panel.AddComponent<MeshRenderer>(Mesh::Plane(2, 2), screenMat);
+    Load(
+        [target](Scene& s)
+        {
+            AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
+            auto screenMat = std::make_shared<Material>("MirrorGlass", Color::White());
+            screenMat->unlit = true;
+            screenMat->SetMainTexture(target);
+            GameObject& panel = s.CreateObject("MirrorPanel");
+            panel.transform().SetEulerAngles(Vec3(-90, 0, 0)); // the plane's face turned to the camera
+            panel.AddComponent<MeshRenderer>(Mesh::Plane(2, 2), screenMat);
 
-        GameObject& mirrorCam = s.CreateObject("MirrorCamera");
-        mirrorCam.transform().SetPosition(Vec3(0, 100, -5));
-        auto& cam = mirrorCam.AddComponent<Camera>();
-        cam.targetTexture = target;
-        cam.backgroundColor = Color{0, 1, 0, 1}; // nothing in its view: the target fills with green
-    });
+            GameObject& mirrorCam = s.CreateObject("MirrorCamera");
+            mirrorCam.transform().SetPosition(Vec3(0, 100, -5));
+            auto& cam = mirrorCam.AddComponent<Camera>();
+            cam.targetTexture = target;
+            cam.backgroundColor = Color{0, 1, 0, 1}; // nothing in its view: the target fills with green
+        });
     const Image image = Render();
     const Color c = image.At(kWidth / 2, kHeight / 2);
     EXPECT_GT(c.g, 0.8f);
@@ -227,15 +233,17 @@ TEST_F(GLRendererTest, CameraIntoATextureFeedsAMaterialInTheSameFrame)
 TEST_F(GLRendererTest, MirroredCameraSwapsLeftAndRightAndStillDrawsFrontFaces)
 {
     Camera* camera = nullptr;
-    Load([&camera](Scene& s) {
-        camera = &AddCamera(s, Vec3(0, 0, -5), Vec3(0, 0, 0));
-        camera->backgroundColor = Color{0, 0, 0, 1};
-        auto red = std::make_shared<Material>("Red", Color{1, 0, 0, 1});
-        red->unlit = true;
-        GameObject& box = s.CreateObject("Box");
-        box.transform().SetPosition(Vec3(1.5f, 0, 0)); // to the camera's right
-        box.AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.0f)), red);
-    });
+    Load(
+        [&camera](Scene& s)
+        {
+            camera = &AddCamera(s, Vec3(0, 0, -5), Vec3(0, 0, 0));
+            camera->backgroundColor = Color{0, 0, 0, 1};
+            auto red = std::make_shared<Material>("Red", Color{1, 0, 0, 1});
+            red->unlit = true;
+            GameObject& box = s.CreateObject("Box");
+            box.transform().SetPosition(Vec3(1.5f, 0, 0)); // to the camera's right
+            box.AddComponent<MeshRenderer>(Mesh::Box(Vec3(1.0f)), red);
+        });
     const int right = static_cast<int>(camera->WorldToScreenPoint(Vec3(1.5f, 0, 0), kWidth, kHeight).x);
     const int left = kWidth - right, mid = kHeight / 2;
     ASSERT_GT(right, kWidth / 2 + 20);
@@ -260,7 +268,10 @@ TEST_F(GLRendererTest, UIDrawsOnTopClippedAndReuploadsChangedTextures)
     Load([](Scene& s) { AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1}; });
     ui::UIDrawList list;
     const float w = static_cast<float>(kWidth), h = static_cast<float>(kHeight);
-    list.vertices = {{{0, 0}, {0, 0}, 0xFFFFFFFFu}, {{w, 0}, {1, 0}, 0xFFFFFFFFu}, {{w, h}, {1, 1}, 0xFFFFFFFFu}, {{0, h}, {0, 1}, 0xFFFFFFFFu}};
+    list.vertices = {{{0, 0}, {0, 0}, 0xFFFFFFFFu},
+                     {{w, 0}, {1, 0}, 0xFFFFFFFFu},
+                     {{w, h}, {1, 1}, 0xFFFFFFFFu},
+                     {{0, h}, {0, 1}, 0xFFFFFFFFu}};
     list.indices = {0, 1, 2, 0, 2, 3};
     // Clipped to the lower half in the UI's y-up pixels, which is the bottom of the image.
     list.commands = {{7, 0, 6, Vec4(0, 0, w, h / 2)}};
@@ -285,12 +296,14 @@ TEST_F(GLRendererTest, ChangedMeshesAreUploadedAgainAndHiddenRenderersSkipped)
 {
     std::shared_ptr<Mesh> mesh = Mesh::Box(Vec3(0.2f));
     MeshRenderer* renderer = nullptr;
-    Load([&](Scene& s) {
-        AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
-        auto white = std::make_shared<Material>("White", Color::White());
-        white->unlit = true;
-        renderer = &s.CreateObject("Box").AddComponent<MeshRenderer>(mesh, white);
-    });
+    Load(
+        [&](Scene& s)
+        {
+            AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
+            auto white = std::make_shared<Material>("White", Color::White());
+            white->unlit = true;
+            renderer = &s.CreateObject("Box").AddComponent<MeshRenderer>(mesh, white);
+        });
     EXPECT_LT(Render().Luma(kWidth / 2 - 100, kHeight / 2), 0.1f);
     *mesh = *Mesh::Box(Vec3(3.0f, 0.2f, 0.2f)); // a wide bar now, same mesh object
     mesh->MarkChanged();

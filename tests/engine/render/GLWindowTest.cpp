@@ -1,7 +1,7 @@
 // The window's events as the engine sees them: the mouse as a finger with y up, keys by name,
 // going to the background flushes through the suspend hook, a resize reaches the screen size.
-#include "engine/core/Engine.h"
 #include "engine/render/gl/GLWindow.h"
+#include "engine/core/Engine.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -80,7 +80,11 @@ TEST_F(GLWindowTest, KeysMapByNameAndRepeatsAreIgnored)
     {
         SDL_Keycode sdl;
         Key key;
-    } cases[] = {{SDLK_k, Key::K}, {SDLK_LEFT, Key::Left}, {SDLK_ESCAPE, Key::Escape}, {SDLK_3, Key::Num3}, {SDLK_F2, Key::F2}};
+    } cases[] = {{SDLK_k, Key::K},
+                 {SDLK_LEFT, Key::Left},
+                 {SDLK_ESCAPE, Key::Escape},
+                 {SDLK_3, Key::Num3},
+                 {SDLK_F2, Key::F2}};
     for (const auto& c : cases)
     {
         SDL_Event e{};

@@ -20,7 +20,8 @@ float SignedVolume(const Mesh& m)
     float v = 0.0f;
     for (size_t i = 0; i < m.indices.size(); i += 3)
     {
-        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]], &c = m.positions[m.indices[i + 2]];
+        const Vec3 &a = m.positions[m.indices[i]], &b = m.positions[m.indices[i + 1]],
+                   &c = m.positions[m.indices[i + 2]];
         v += glm::dot(a, glm::cross(b, c)) / 6.0f;
     }
     return v;
@@ -30,8 +31,8 @@ struct ShapeCase
 {
     std::string name;
     std::function<std::shared_ptr<Mesh>()> make;
-    Vec3 size;     // expected bounding box
-    float volume;  // expected enclosed volume, 0 for open shapes
+    Vec3 size;    // expected bounding box
+    float volume; // expected enclosed volume, 0 for open shapes
     float tolerance;
 };
 
@@ -41,10 +42,11 @@ TEST(MeshTest, ShapesAreWellFormedClosedAndFaceOutwards)
     const std::vector<ShapeCase> cases = {
         {"box", [] { return Mesh::Box(Vec3(2, 1, 3)); }, Vec3(2, 1, 3), 6.0f, 1e-4f},
         {"rounded box", [] { return Mesh::RoundedBox(Vec3(2, 1, 3), 0.2f, 4); }, Vec3(2, 1, 3), 6.0f, 0.12f},
-        {"rounded box, radius too big", [] { return Mesh::RoundedBox(Vec3(1, 1, 1), 5.0f, 6); }, Vec3(1, 1, 1),
-         4.0f / 3.0f * pi * 0.125f, 0.05f},
+        {"rounded box, radius too big", [] { return Mesh::RoundedBox(Vec3(1, 1, 1), 5.0f, 6); },
+         Vec3(1, 1, 1), 4.0f / 3.0f * pi * 0.125f, 0.05f},
         {"cylinder", [] { return Mesh::Cylinder(0.5f, 2.0f, 64); }, Vec3(1, 2, 1), pi * 0.25f * 2.0f, 0.01f},
-        {"cone", [] { return Mesh::Cone(0.5f, 1.5f, 64); }, Vec3(1, 1.5f, 1), pi * 0.25f * 1.5f / 3.0f, 0.01f},
+        {"cone", [] { return Mesh::Cone(0.5f, 1.5f, 64); }, Vec3(1, 1.5f, 1), pi * 0.25f * 1.5f / 3.0f,
+         0.01f},
         {"sphere", [] { return Mesh::Sphere(1.0f, 24, 48); }, Vec3(2, 2, 2), 4.0f / 3.0f * pi, 0.06f},
         {"wheel", [] { return Mesh::Wheel(0.35f, 0.25f, 24); }, Vec3(0.25f, 0.7f, 0.7f), -1.0f, 0.0f},
         {"plane", [] { return Mesh::Plane(4.0f, 6.0f, 1.0f, 3); }, Vec3(4, 0, 6), 0.0f, 0.0f},
@@ -123,7 +125,9 @@ TEST(TextureTest, ProceduralSurfacesTileSeamlessly)
 {
     using engine::Texture;
     const std::vector<std::pair<std::string, std::shared_ptr<Texture>>> textures = {
-        {"asphalt", Texture::Asphalt(128, 3)}, {"grass", Texture::Grass(128, 3)}, {"paint", Texture::PaintedLines(128, 3)}};
+        {"asphalt", Texture::Asphalt(128, 3)},
+        {"grass", Texture::Grass(128, 3)},
+        {"paint", Texture::PaintedLines(128, 3)}};
     for (const auto& [name, t] : textures)
     {
         SCOPED_TRACE(name);
@@ -132,13 +136,16 @@ TEST(TextureTest, ProceduralSurfacesTileSeamlessly)
         float inside = 0.0f, across = 0.0f;
         for (int y = 0; y < 128; ++y)
         {
-            inside += std::abs(t->Pixel(64, y).g - t->Pixel(63, y).g) + std::abs(t->Pixel(64, y).a - t->Pixel(63, y).a);
-            across += std::abs(t->Pixel(0, y).g - t->Pixel(127, y).g) + std::abs(t->Pixel(0, y).a - t->Pixel(127, y).a);
+            inside += std::abs(t->Pixel(64, y).g - t->Pixel(63, y).g) +
+                      std::abs(t->Pixel(64, y).a - t->Pixel(63, y).a);
+            across += std::abs(t->Pixel(0, y).g - t->Pixel(127, y).g) +
+                      std::abs(t->Pixel(0, y).a - t->Pixel(127, y).a);
         }
         EXPECT_LT(across, inside * 2.0f + 1.0f);
     }
     for (float x : {0.3f, 2.7f, 5.5f})
-        EXPECT_FLOAT_EQ(engine::TileableNoise(x, 1.25f, 4, 9), engine::TileableNoise(x + 4.0f, 1.25f + 8.0f, 4, 9));
+        EXPECT_FLOAT_EQ(engine::TileableNoise(x, 1.25f, 4, 9),
+                        engine::TileableNoise(x + 4.0f, 1.25f + 8.0f, 4, 9));
 }
 
 TEST(TextureTest, PixelsWrapAndDifferentSeedsDiffer)

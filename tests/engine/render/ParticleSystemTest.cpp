@@ -1,7 +1,7 @@
 // Particle effects: a burst is the size asked for, capped, lives its lifetime, and each style moves
 // the way it should.
-#include "engine/core/Engine.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,8 @@ protected:
     ParticleSystem* ps = nullptr;
     void SetUp() override
     {
-        engine.scenes.SetBuildList({{"Test", [this](Scene& s) {
+        engine.scenes.SetBuildList({{"Test", [this](Scene& s)
+                                     {
                                          GameObject& o = s.CreateObject("Effects");
                                          o.transform().SetPosition(Vec3(0, 1, 0));
                                          ps = &o.AddComponent<ParticleSystem>();
