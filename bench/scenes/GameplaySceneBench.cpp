@@ -1,0 +1,95 @@
+// One frame of the real gameplay scene, headless, while the car drives down the course with the
+// accelerator held through the on-screen pedal: the event system, the HUD, the level controllers,
+// the camera rig, the physics step of the car among the course's obstacles, routines and tweens.
+// A counting allocator shows whether a frame of play allocates.
+#include "engine/core/Engine.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/UI.h"
+#include "level/GUIManager.h"
+#include "progress/Keys.h"
+#include "progress/SaveSystem.h"
+#include "scenes/GameScenes.h"
+#include "vehicle/CarController.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <new>
+
+namespace
+{
+std::atomic<long long> g_allocations{0};
+}
+
+// The pair below must match, which GCC cannot see.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size)
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace
+{
+using namespace kerbside;
+
+void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
+{
+    auto store = engine::ProgressStore::InMemory();
+    engine::Engine e(store.get());
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kerbside-bench-gameplay";
+    std::filesystem::create_directories(dir);
+    SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(e.scenes)});
+    RegisterGameScenes(e);
+    prefs::Set(*store, keys::CurrentLevel, static_cast<int>(state.range(0)));
+    prefs::Set(*store, keys::Mode, 1);
+    prefs::Set(*store, keys::FirstTimeControls, 1);
+    e.scenes.LoadSceneNow(kSceneGameplay);
+    e.RunFrames(30);
+
+    // A finger on the accelerator for the whole run, as a player holds it.
+    engine::GameObject* pedal = e.scenes.ActiveScene()->Find("Accelerator");
+    engine::Vec2 at = pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+    e.input.TouchDown(1, at);
+    e.RunFrames(30);
+    engine::Rigidbody* body = CarController::instance->GetComponent<engine::Rigidbody>();
+
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        const long long before = g_allocations.load(std::memory_order_relaxed);
+        e.Frame(1.0f / 60.0f);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+        // Back to the start before the car reaches the end of the lane.
+        if (body->transform().Position().z > 10.0f)
+        {
+            state.PauseTiming();
+            body->transform().SetPosition(engine::Vec3(0.0f, 0.05f, -22.0f));
+            body->SetVelocity(engine::Vec3(0.0f));
+            state.ResumeTiming();
+        }
+    }
+    int obstacles = 0;
+    for (const auto& object : e.scenes.ActiveScene()->Objects())
+        obstacles += object->CompareTag("Obstacles") && object->activeInHierarchy() ? 1 : 0;
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["obstacles"] = obstacles;
+    state.counters["speed_mps"] = glm::length(body->velocity());
+}
+BENCHMARK(BM_GameplaySceneFrameWhileDriving)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
