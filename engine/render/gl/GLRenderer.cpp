@@ -338,12 +338,16 @@ GpuMesh* GLRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh)
     GpuMesh& g = meshes[mesh.get()];
     g.lastFrame = frame;
     // A dead owner at this address means a new mesh reused the memory: upload afresh.
-    if (g.vao && g.version == mesh->Version() && g.owner.lock() == mesh)
-        return &g;
+    if (g.version == mesh->Version() && g.owner.lock() == mesh)
+        return g.indexCount > 0 ? &g : nullptr; // drawn before, or known broken
     if (!mesh->IsValid())
     {
-        Log::Warning(kTag, "mesh with mismatched arrays or indices out of range is not drawn");
-        meshes.erase(mesh.get());
+        // Said once per broken version, not every frame it stays broken.
+        if (g.owner.lock() != mesh || g.version != mesh->Version() || g.indexCount != 0)
+            Log::Warning(kTag, "mesh with mismatched arrays or indices out of range is not drawn");
+        g.owner = mesh;
+        g.version = mesh->Version();
+        g.indexCount = 0;
         return nullptr;
     }
     if (!g.vao)

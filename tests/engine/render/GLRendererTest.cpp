@@ -2,6 +2,7 @@
 // Skipped only when no GL 3.3 context can be made at all.
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -310,6 +311,29 @@ TEST_F(GLRendererTest, ChangedMeshesAreUploadedAgainAndHiddenRenderersSkipped)
     EXPECT_GT(Render().Luma(kWidth / 2 - 100, kHeight / 2), 0.9f);
     renderer->SetEnabled(false);
     EXPECT_LT(Render().Luma(kWidth / 2, kHeight / 2), 0.1f);
+}
+
+TEST_F(GLRendererTest, BrokenMeshIsSkippedAndReportedOnce)
+{
+    auto broken = Mesh::Box(Vec3(1.0f));
+    broken->indices.push_back(9999); // a designer's off-by-a-lot
+    broken->indices.push_back(0);
+    broken->indices.push_back(1);
+    Load(
+        [&](Scene& s)
+        {
+            AddCamera(s, Vec3(0, 0, -3), Vec3(0, 0, 0)).backgroundColor = Color{0, 0, 0, 1};
+            auto white = std::make_shared<Material>("White", Color::White());
+            white->unlit = true;
+            s.CreateObject("Broken").AddComponent<MeshRenderer>(broken, white);
+        });
+    LogCapture log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_LT(Render().Luma(kWidth / 2, kHeight / 2), 0.1f);
+    EXPECT_EQ(log.Count("not drawn"), 1);
+    broken->indices.resize(broken->indices.size() - 3);
+    broken->MarkChanged();
+    EXPECT_GT(Render().Luma(kWidth / 2, kHeight / 2), 0.9f);
 }
 
 } // namespace
