@@ -1,0 +1,124 @@
+#pragma once
+// A driver that parks the player's car by itself, through the same controls a player touches: the
+// accelerator, brake, brake-release and gear-lever handlers of UserInput, and the steering axis
+// "Horizontal" the on-screen wheel feeds. It plans a way into the course's bay when it starts, then
+// each frame follows it with pure pursuit at a crawl, stopping with the brake wherever the plan
+// changes gear, and holds the brake once the car stands inside the painted lines. Used by the
+// headless course runner and by the game's demo mode.
+#include "engine/core/Behaviour.h"
+#include "level/course/CourseData.h"
+#include "tools/autopilot/ParkingPlanner.h"
+
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+class GameObject;
+class Rigidbody;
+class Scene;
+} // namespace engine
+
+namespace kerbside
+{
+class CarController;
+class CarUserControl;
+class UserInput;
+} // namespace kerbside
+
+namespace kerbside::autopilot
+{
+
+/// Log tag of the autopilot's lines.
+inline constexpr std::string_view kLogTag = "Autopilot";
+
+/// How the autopilot drives; designers' numbers for a calm, readable demo.
+struct AutopilotSettings
+{
+    float cruiseSpeed = 2.0f;       ///< m/s forwards on open stretches
+    float reverseSpeed = 1.3f;      ///< m/s in reverse
+    float creepSpeed = 0.45f;       ///< m/s in the last few centimetres of a stretch
+    float approachDeceleration = 0.6f; ///< m/s² the aimed-for speed falls by towards a stop
+    float lookAhead = 1.3f;         ///< metres of pure-pursuit look-ahead at a standstill
+    float lookAheadPerSpeed = 0.35f; ///< metres more per m/s
+    float replanDistance = 0.6f;    ///< metres off the plan after which the car stops and plans again
+    float stuckSeconds = 3.0f;      ///< seconds of pressing the accelerator without moving before replanning
+    int maxReplans = 4;             ///< plans after the first before giving up
+};
+
+/// What the car is doing.
+enum class AutopilotState
+{
+    Starting, ///< before the first frame's plan
+    Driving,  ///< following a stretch of the plan
+    Stopping, ///< brake held until the car stands
+    Parked,   ///< standing inside the bay, brake held
+    Failed,   ///< no plan; brake held
+};
+
+/// The car's measurements the planner needs, read from its colliders, wheels and controller.
+CarGeometry MeasureCar(const engine::GameObject& body, const CarController& controller);
+
+/// Whether a body's solid colliders all lie inside the bay's painted lines, seen from above.
+bool InsideBay(const engine::GameObject& body, const ParkingBay& bay);
+
+class Autopilot : public engine::Behaviour
+{
+public:
+    UserInput* input = nullptr;            ///< the control surface it presses
+    CarUserControl* driver = nullptr;      ///< the car's driver input: read for the gear only
+    engine::GameObject* car = nullptr;     ///< the car's body object
+    CourseData course;                     ///< the course the car stands on
+    AutopilotSettings settings;
+
+    AutopilotState State() const { return m_state; }
+    const ParkingPlan& Plan() const { return m_plan; }
+    const std::string& Failure() const { return m_failure; } ///< why it gave up; empty otherwise
+    int Replans() const { return m_replans; }
+
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+private:
+    struct Pose
+    {
+        AxlePose axle;
+        float speed = 0.0f; ///< m/s along the car's heading, negative in reverse
+    };
+
+    Pose ReadPose() const;
+    void MakePlan(const Pose& pose);
+    void BeginSegment();
+    void Drive(const Pose& pose);
+    void Stop(const Pose& pose);
+    void Track(const Pose& pose, const PathSegment& segment, float& remaining, float& offPath);
+    float Steering(const Pose& pose, const PathSegment& segment, float lookAhead) const;
+    void SetAccelerator(bool pressed);
+    void SetBrake(bool pressed);
+    void Replan(const Pose& pose, std::string_view why);
+    void Fail(std::string_view why);
+    bool GearIsReverse() const;
+
+    AutopilotState m_state = AutopilotState::Starting;
+    ParkingPlan m_plan;
+    CarGeometry m_geometry;
+    engine::Rigidbody* m_body = nullptr;
+    CarController* m_controller = nullptr;
+    size_t m_segment = 0;
+    size_t m_nearest = 0;
+    std::vector<float> m_along; ///< metres from the segment's start to each of its points
+    bool m_accelerator = false;
+    bool m_brake = false;
+    bool m_replanAfterStop = false;
+    float m_stuckTime = 0.0f;
+    int m_replans = 0;
+    std::string m_failure;
+};
+
+/// Puts an autopilot on the scene's player car (its CarUserControl and the scene's UserInput);
+/// false, logged, when the scene has no such car or input.
+bool AttachAutopilot(engine::Scene& scene, const CourseData& course, const AutopilotSettings& settings = {},
+                     Autopilot** attached = nullptr);
+
+} // namespace kerbside::autopilot

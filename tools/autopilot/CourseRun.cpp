@@ -1,0 +1,127 @@
+#include "tools/autopilot/CourseRun.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/ProgressStore.h"
+#include "level/Layers.h"
+#include "level/ParkingSpot.h"
+#include "scenes/CourseBuilder.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarSpec.h"
+#include "vehicle/CarUserControl.h"
+#include "vehicle/UserInput.h"
+
+#include <memory>
+#include <optional>
+
+namespace kerbside::autopilot
+{
+namespace
+{
+
+// Counts the car's touches of obstacles the way the level's contact check does: the touched body's
+// object, or the collider's own when it has no body, carries the tag.
+class ObstacleWatch : public engine::Behaviour
+{
+public:
+    int hits = 0;
+    std::string first;
+
+    void OnCollisionEnter(const engine::Collision& collision) override
+    {
+        engine::GameObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
+        if (!other || !other->CompareTag(kObstacleTag))
+            return;
+        if (hits++ == 0)
+            first = other->name;
+    }
+};
+
+struct Course
+{
+    ParkingSpot* spot = nullptr;
+    engine::Collider* carCollider = nullptr;
+    ObstacleWatch* watch = nullptr;
+    Autopilot* pilot = nullptr;
+};
+
+void Build(engine::Scene& scene, const CourseData& course, const CarSpec& spec, const RunOptions& options, Course& out)
+{
+    BuiltCourse built = BuildCourse(scene, course);
+    if (built.parkingSpot)
+    {
+        out.spot = &built.parkingSpot->AddComponent<ParkingSpot>();
+        layers::SetLayerRecursively(*built.parkingSpot, layers::kParkingSpot);
+    }
+    layers::RestrictParkingSpotLayer(scene);
+
+    CarBuildOptions build;
+    build.name = "Player";
+    build.position = {course.start.position.x, 0.05f, course.start.position.y};
+    build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
+    CarParts car = BuildCar(scene, spec, build);
+    car.body->tag = "Player";
+    layers::SetLayerRecursively(*car.body, layers::kPlayerCar);
+    out.carCollider = car.body->GetComponent<engine::Collider>();
+    out.watch = &car.body->AddComponent<ObstacleWatch>();
+
+    engine::GameObject& inputObject = scene.CreateObject("UserInput");
+    UserInput& input = inputObject.AddComponent<UserInput>();
+    input.Controller = car.userControl;
+    AttachAutopilot(scene, course, options.settings, &out.pilot);
+}
+
+RunResult Failed(std::string reason)
+{
+    RunResult result;
+    result.reason = std::move(reason);
+    return result;
+}
+
+} // namespace
+
+RunResult RunCourse(const CourseData& course, const RunOptions& options)
+{
+    const std::optional<CarSpec> spec = LoadCarSpec((options.assetsDir / options.carFile).string());
+    if (!spec)
+        return Failed("the car " + options.carFile + " cannot be read");
+    auto store = engine::ProgressStore::InMemory();
+    engine::Engine engine(store.get());
+    engine::InstallPhysics(engine);
+    Course built;
+    engine.scenes.SetBuildList({{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *spec, options, built); }}});
+    engine.scenes.LoadSceneNow(0);
+    if (!built.pilot || !built.spot || !built.carCollider)
+        return Failed("the scene has no car, bay or autopilot");
+
+    RunResult result;
+    const int frames = static_cast<int>(options.timeLimit / options.frameSeconds + 0.5f);
+    bool planned = false;
+    for (int frame = 0; frame < frames && !result.parked; ++frame)
+    {
+        engine.Frame(options.frameSeconds);
+        if (!planned && built.pilot->Plan().found)
+        {
+            planned = true;
+            result.moves = static_cast<int>(built.pilot->Plan().segments.size());
+            result.planLength = built.pilot->Plan().Length();
+        }
+        if (built.pilot->State() == AutopilotState::Failed)
+            break;
+        result.parked = built.pilot->State() == AutopilotState::Parked && built.spot->IsParked(*built.carCollider);
+    }
+    result.seconds = static_cast<float>(engine.time.time);
+    result.hits = built.watch->hits;
+    result.firstHit = built.watch->first;
+    result.replans = built.pilot->Replans();
+    if (!built.pilot->Failure().empty())
+        result.reason = built.pilot->Failure();
+    else if (!result.parked)
+        result.reason = "not parked within " + std::to_string(static_cast<int>(options.timeLimit)) + " s";
+    if (result.hits > 0 && result.reason.empty())
+        result.reason = "touched " + result.firstHit;
+    engine.scenes.UnloadAll();
+    return result;
+}
+
+} // namespace kerbside::autopilot

@@ -1,0 +1,41 @@
+#pragma once
+// Drives one course headless: a scene with nothing but the course, the real car from its data with
+// its driver input, the driving controls' UserInput and an autopilot on them, stepped at a fixed
+// frame time. The verdict is the game's own: the parking spot's rule for standing inside the bay,
+// and every touch of an object tagged "Obstacles" counted as the car's contact check sees it.
+#include "level/course/CourseData.h"
+#include "tools/autopilot/Autopilot.h"
+
+#include <filesystem>
+#include <string>
+
+namespace kerbside::autopilot
+{
+
+struct RunOptions
+{
+    std::filesystem::path assetsDir;            ///< the game's assets folder
+    std::string carFile = "cars/civic.json";    ///< the car, relative to assetsDir
+    float timeLimit = 60.0f;                    ///< simulated seconds before the run counts as failed
+    float frameSeconds = 1.0f / 60.0f;          ///< fixed frame time
+    AutopilotSettings settings;
+};
+
+struct RunResult
+{
+    bool parked = false;   ///< came to rest inside the bay, as the parking spot judges it
+    float seconds = 0.0f;  ///< simulated time until parked (or until the run ended)
+    int hits = 0;          ///< touches of obstacles
+    int moves = 0;         ///< stretches in one gear of the first plan
+    int replans = 0;
+    float planLength = 0.0f; ///< metres of the first plan
+    std::string firstHit;  ///< name of the first obstacle touched
+    std::string reason;    ///< why not, when not parked or when hit
+
+    bool Ok() const { return parked && hits == 0; }
+};
+
+/// Runs the autopilot on one course with the car from options.
+RunResult RunCourse(const CourseData& course, const RunOptions& options);
+
+} // namespace kerbside::autopilot

@@ -1,0 +1,648 @@
+#include "tools/autopilot/ParkingPlanner.h"
+
+#include "level/course/CourseGeometry.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <queue>
+
+namespace kerbside::autopilot
+{
+namespace
+{
+
+using engine::Vec2;
+using engine::math::kPi;
+
+constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// ---- Search tuning -----------------------------------------------------------------------------------
+constexpr float kFieldCell = 0.1f;   ///< metres per cell of the free-room field
+constexpr float kFieldCap = 3.0f;    ///< metres; more room than this changes nothing
+constexpr float kStateCell = 0.3f;   ///< metres per cell of the visited set
+constexpr int kHeadingBins = 72;     ///< 5 degrees each
+constexpr float kStep = 0.6f;        ///< metres driven per search move: leaves its state cell
+constexpr float kCheckSpacing = 0.15f; ///< metres between collision checks along any move
+constexpr int kDiscs = 10;           ///< discs along the car that together cover its rectangle
+constexpr float kReverseCost = 1.4f; ///< a metre in reverse counts as this many
+constexpr float kSwitchCost = 3.0f;  ///< metres added for each change of gear
+constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
+constexpr int kShotEvery = 3;        ///< expansions between attempts to finish with a shot
+constexpr float kShotRange = 30.0f;  ///< metres of heuristic within which shots are tried
+constexpr std::array<float, 3> kFinalStraights{2.2f, 1.0f, 0.0f}; ///< metres driven straight into the bay
+constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
+
+Vec2 Forward(float heading)
+{
+    return {std::sin(heading), std::cos(heading)};
+}
+
+float Wrap(float angle)
+{
+    angle = std::fmod(angle, kTwoPi);
+    return angle < 0.0f ? angle + kTwoPi : angle;
+}
+
+// Drives a signed distance along an arc of the given curvature (1/m, positive towards +X).
+AxlePose Drive(const AxlePose& from, float distance, float curvature)
+{
+    if (std::abs(curvature) < 1e-6f)
+        return {from.position + Forward(from.heading) * distance, from.heading};
+    const float turned = from.heading + curvature * distance;
+    const Vec2 delta{(std::cos(from.heading) - std::cos(turned)) / curvature,
+                     (std::sin(turned) - std::sin(from.heading)) / curvature};
+    return {from.position + delta, turned};
+}
+
+/// One arc of a plan: from a pose, a signed distance at a curvature.
+struct Move
+{
+    AxlePose from;
+    float distance = 0.0f; ///< metres, negative in reverse
+    float curvature = 0.0f;
+};
+
+// ---- Free room -------------------------------------------------------------------------------------
+
+// Room round every point of the ground to the nearest thing the car can hit or to the ground's edge,
+// where the lot's low walls stand.
+class RoomField
+{
+public:
+    explicit RoomField(const CourseData& course)
+        : m_half(course.ground.size * 0.5f),
+          m_columns(std::max(1, static_cast<int>(std::ceil(course.ground.size.x / kFieldCell)))),
+          m_rows(std::max(1, static_cast<int>(std::ceil(course.ground.size.y / kFieldCell)))),
+          m_room(static_cast<size_t>(m_columns) * m_rows)
+    {
+        for (int r = 0; r < m_rows; ++r)
+        {
+            for (int c = 0; c < m_columns; ++c)
+            {
+                const Vec2 p = Centre(c, r);
+                m_room[Index(c, r)] = std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
+            }
+        }
+        for (const Footprint& blocker : CourseBlockers(course))
+            Mark(blocker);
+    }
+
+    float Room(Vec2 p) const
+    {
+        const int c = static_cast<int>(std::floor((p.x + m_half.x) / kFieldCell));
+        const int r = static_cast<int>(std::floor((p.y + m_half.y) / kFieldCell));
+        if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+            return 0.0f;
+        return m_room[Index(c, r)];
+    }
+
+    int Columns() const { return m_columns; }
+    int Rows() const { return m_rows; }
+    size_t Index(int c, int r) const { return static_cast<size_t>(r) * m_columns + c; }
+    float RoomAt(size_t index) const { return m_room[index]; }
+    Vec2 Centre(int c, int r) const
+    {
+        return {-m_half.x + (c + 0.5f) * kFieldCell, -m_half.y + (r + 0.5f) * kFieldCell};
+    }
+    std::pair<int, int> CellOf(Vec2 p) const
+    {
+        return {std::clamp(static_cast<int>((p.x + m_half.x) / kFieldCell), 0, m_columns - 1),
+                std::clamp(static_cast<int>((p.y + m_half.y) / kFieldCell), 0, m_rows - 1)};
+    }
+
+private:
+    void Mark(const Footprint& f)
+    {
+        const Vec2 reach = FootprintReach(f) + Vec2(kFieldCap);
+        const auto [c0, r0] = CellOf(f.centre - reach);
+        const auto [c1, r1] = CellOf(f.centre + reach);
+        for (int r = r0; r <= r1; ++r)
+        {
+            for (int c = c0; c <= c1; ++c)
+            {
+                float& room = m_room[Index(c, r)];
+                room = std::min(room, DistanceTo(f, Centre(c, r)));
+            }
+        }
+    }
+
+    Vec2 m_half;
+    int m_columns, m_rows;
+    std::vector<float> m_room;
+};
+
+// The car's rectangle as a row of discs; clear when every disc keeps the margin.
+class CarDiscs
+{
+public:
+    CarDiscs(const CarGeometry& car, float margin) : m_margin(margin)
+    {
+        const float length = car.frontZ - car.rearZ;
+        const float half = length / (2.0f * kDiscs);
+        m_radius = std::sqrt(car.halfWidth * car.halfWidth + half * half);
+        for (int i = 0; i < kDiscs; ++i)
+            m_offsets[static_cast<size_t>(i)] = car.rearZ + half * (2 * i + 1) - car.rearAxleZ;
+    }
+
+    bool Clear(const RoomField& field, const AxlePose& pose) const
+    {
+        const Vec2 f = Forward(pose.heading);
+        for (float offset : m_offsets)
+        {
+            if (field.Room(pose.position + f * offset) < m_radius + m_margin)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    std::array<float, kDiscs> m_offsets{};
+    float m_radius = 0.0f;
+    float m_margin = 0.0f;
+};
+
+// Distance over free ground from every cell to the bay's centre: what the search steers by. It
+// ignores turning, so it understates; it is not meant to be exact.
+std::vector<float> DistanceToBay(const RoomField& field, Vec2 bay, float needed)
+{
+    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
+    using Item = std::pair<float, size_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const auto [bc, br] = field.CellOf(bay);
+    distance[field.Index(bc, br)] = 0.0f;
+    open.push({0.0f, field.Index(bc, br)});
+    constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    while (!open.empty())
+    {
+        const auto [d, index] = open.top();
+        open.pop();
+        if (d > distance[index])
+            continue;
+        const int c = static_cast<int>(index % field.Columns());
+        const int r = static_cast<int>(index / field.Columns());
+        for (const auto& step : kSteps)
+        {
+            const int nc = c + step[0], nr = r + step[1];
+            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+                continue;
+            const size_t next = field.Index(nc, nr);
+            if (field.RoomAt(next) < needed)
+                continue;
+            const float nd = d + kFieldCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
+            if (nd < distance[next])
+            {
+                distance[next] = nd;
+                open.push({nd, next});
+            }
+        }
+    }
+    return distance;
+}
+
+// ---- Curve-straight-curve shots --------------------------------------------------------------------
+
+/// One shortest-path word for a forward-driving car of turning radius 1 (lengths in radians or
+/// radius units); signs of the three parts: +1 turns towards +X, -1 away, 0 straight.
+struct Word
+{
+    std::array<float, 3> lengths{};
+    std::array<int, 3> turns{};
+};
+
+float Mod2Pi(float a)
+{
+    return Wrap(a);
+}
+
+// The six classic words between two poses, in a frame where the start lies at the origin facing
+// along the line to the goal. Formulas after Shkel and Lumelsky; each result is checked by driving it.
+std::vector<Word> Words(float d, float a, float b)
+{
+    std::vector<Word> words;
+    const float sa = std::sin(a), sb = std::sin(b), ca = std::cos(a), cb = std::cos(b);
+    const float cab = std::cos(a - b);
+    auto add = [&words](float t, float p, float q, std::array<int, 3> turns)
+    {
+        if (std::isfinite(t) && std::isfinite(p) && std::isfinite(q) && p >= 0.0f)
+            words.push_back({{t, p, q}, turns});
+    };
+    // In this frame "left" turns anticlockwise: in the game's terms, towards +X (see ForwardShots).
+    float p2 = 2.0f + d * d - 2.0f * cab + 2.0f * d * (sa - sb);
+    if (p2 >= 0.0f)
+    {
+        const float tmp = std::atan2(cb - ca, d + sa - sb);
+        add(Mod2Pi(-a + tmp), std::sqrt(p2), Mod2Pi(b - tmp), {1, 0, 1});
+    }
+    p2 = 2.0f + d * d - 2.0f * cab + 2.0f * d * (sb - sa);
+    if (p2 >= 0.0f)
+    {
+        const float tmp = std::atan2(ca - cb, d - sa + sb);
+        add(Mod2Pi(a - tmp), std::sqrt(p2), Mod2Pi(-b + tmp), {-1, 0, -1});
+    }
+    p2 = -2.0f + d * d + 2.0f * cab + 2.0f * d * (sa + sb);
+    if (p2 >= 0.0f)
+    {
+        const float p = std::sqrt(p2);
+        const float tmp = std::atan2(-ca - cb, d + sa + sb) - std::atan2(-2.0f, p);
+        add(Mod2Pi(-a + tmp), p, Mod2Pi(-Mod2Pi(b) + tmp), {1, 0, -1});
+    }
+    p2 = -2.0f + d * d + 2.0f * cab - 2.0f * d * (sa + sb);
+    if (p2 >= 0.0f)
+    {
+        const float p = std::sqrt(p2);
+        const float tmp = std::atan2(ca + cb, d - sa - sb) - std::atan2(2.0f, p);
+        add(Mod2Pi(a - tmp), p, Mod2Pi(b - tmp), {-1, 0, 1});
+    }
+    float tmp = (6.0f - d * d + 2.0f * cab + 2.0f * d * (sa - sb)) / 8.0f;
+    if (std::abs(tmp) <= 1.0f)
+    {
+        const float p = Mod2Pi(kTwoPi - std::acos(tmp));
+        const float t = Mod2Pi(a - std::atan2(ca - cb, d - sa + sb) + p / 2.0f);
+        add(t, p, Mod2Pi(a - b - t + p), {-1, 1, -1});
+    }
+    tmp = (6.0f - d * d + 2.0f * cab + 2.0f * d * (-sa + sb)) / 8.0f;
+    if (std::abs(tmp) <= 1.0f)
+    {
+        const float p = Mod2Pi(kTwoPi - std::acos(tmp));
+        const float t = Mod2Pi(-a - std::atan2(ca - cb, d + sa - sb) + p / 2.0f);
+        add(t, p, Mod2Pi(Mod2Pi(b) - a - t + p), {1, -1, 1});
+    }
+    return words;
+}
+
+// The game's ground frame (x right, z forward, heading clockwise from +Z) seen as a plane with
+// axes (z, x): there the heading is an ordinary anticlockwise angle from the first axis, so the
+// textbook formulas apply unchanged, and "left" means towards +X.
+struct Shot
+{
+    std::array<Move, 3> moves{};
+    float length = 0.0f; ///< metres
+};
+
+std::vector<Shot> ForwardShots(const AxlePose& from, const AxlePose& to, float radius)
+{
+    const Vec2 delta = to.position - from.position; // (x, z)
+    const float dx = delta.y, dy = delta.x;          // in the (z, x) plane
+    const float line = std::atan2(dy, dx);
+    const float d = std::sqrt(dx * dx + dy * dy) / radius;
+    const float a = Mod2Pi(from.heading - line), b = Mod2Pi(to.heading - line);
+    std::vector<Shot> shots;
+    for (const Word& word : Words(d, a, b))
+    {
+        Shot shot;
+        AxlePose pose = from;
+        for (size_t i = 0; i < 3; ++i)
+        {
+            const float curvature = static_cast<float>(word.turns[i]) / radius;
+            const float distance = word.lengths[i] * radius;
+            shot.moves[i] = {pose, distance, curvature};
+            pose = Drive(pose, distance, curvature);
+            shot.length += distance;
+        }
+        const float headingError = std::abs(engine::math::DeltaAngle(pose.heading * engine::math::kRadToDeg,
+                                                                     to.heading * engine::math::kRadToDeg));
+        if (glm::length(pose.position - to.position) < 0.02f && headingError < 0.5f)
+            shots.push_back(shot);
+    }
+    return shots;
+}
+
+// A reverse shot is a forward shot of the car turned round: heading + pi, every distance and
+// curvature negated, which leaves each arc's turn unchanged.
+std::vector<Shot> Shots(const AxlePose& from, const AxlePose& to, float radius, int direction)
+{
+    if (direction > 0)
+        return ForwardShots(from, to, radius);
+    std::vector<Shot> shots = ForwardShots({from.position, from.heading + kPi}, {to.position, to.heading + kPi}, radius);
+    for (Shot& shot : shots)
+    {
+        for (Move& move : shot.moves)
+        {
+            move.from.heading -= kPi;
+            move.distance = -move.distance;
+            move.curvature = -move.curvature;
+        }
+    }
+    return shots;
+}
+
+// ---- The search ------------------------------------------------------------------------------------
+
+class Planner
+{
+public:
+    Planner(const CourseData& course, const CarGeometry& car, const PlanOptions& options)
+        : m_course(course), m_car(car), m_options(options), m_field(course), m_discs(car, options.margin),
+          m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
+          m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.halfWidth + options.margin * 0.5f)),
+          m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
+          m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),
+          m_closed(static_cast<size_t>(m_columns) * m_rows * kHeadingBins, 0)
+    {
+        MakeGoals();
+    }
+
+    ParkingPlan Run(const AxlePose& from);
+
+private:
+    struct Node
+    {
+        AxlePose pose;
+        float cost = 0.0f;
+        int parent = -1;
+        int direction = 0; ///< of the move that led here; 0 at the start
+        float curvature = 0.0f;
+    };
+
+    struct Goal
+    {
+        AxlePose pose;     ///< parked
+        int direction = 1; ///< the way the car rolls into the bay
+    };
+
+    void MakeGoals();
+    bool MoveClear(const Move& move) const;
+    float Heuristic(const AxlePose& pose) const;
+    int64_t Bin(const AxlePose& pose) const;
+    std::optional<std::vector<Move>> TryShot(const Node& node) const;
+    void Expand(int index, std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>,
+                                               std::greater<>>& open);
+    ParkingPlan Finish(int last, const std::vector<Move>& shot, int expansions) const;
+
+    const CourseData& m_course;
+    CarGeometry m_car;
+    PlanOptions m_options;
+    RoomField m_field;
+    CarDiscs m_discs;
+    float m_curvature;
+    std::vector<float> m_toBay;
+    int m_columns, m_rows;
+    std::vector<uint8_t> m_closed;
+    std::vector<Node> m_nodes;
+    std::vector<Goal> m_goals;
+};
+
+void Planner::MakeGoals()
+{
+    // The body centred in the bay, square to it; nosed in or backed in, whichever the lot allows.
+    const ParkingBay& bay = m_course.spot;
+    const float bayHeading = bay.pose.yaw * engine::math::kDegToRad;
+    const float centreZ = (m_car.frontZ + m_car.rearZ) * 0.5f;
+    for (float heading : {bayHeading, bayHeading + kPi})
+    {
+        if (heading != bayHeading && !m_options.allowFacingOut)
+            continue;
+        const Vec2 origin = bay.pose.position - Forward(heading) * centreZ;
+        const AxlePose parked = AxleOf(m_car, origin, heading);
+        m_goals.push_back({parked, 1});
+        m_goals.push_back({parked, -1});
+    }
+}
+
+bool Planner::MoveClear(const Move& move) const
+{
+    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
+    for (int i = 1; i <= checks; ++i)
+    {
+        if (!m_discs.Clear(m_field, Drive(move.from, move.distance * i / checks, move.curvature)))
+            return false;
+    }
+    return true;
+}
+
+float Planner::Heuristic(const AxlePose& pose) const
+{
+    const float centreOffset = (m_car.frontZ + m_car.rearZ) * 0.5f - m_car.rearAxleZ;
+    const auto [c, r] = m_field.CellOf(pose.position + Forward(pose.heading) * centreOffset);
+    return m_toBay[m_field.Index(c, r)];
+}
+
+int64_t Planner::Bin(const AxlePose& pose) const
+{
+    const Vec2 half = m_course.ground.size * 0.5f;
+    const int c = static_cast<int>(std::floor((pose.position.x + half.x) / kStateCell));
+    const int r = static_cast<int>(std::floor((pose.position.y + half.y) / kStateCell));
+    if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+        return -1;
+    const int h = std::clamp(static_cast<int>(Wrap(pose.heading) / kTwoPi * kHeadingBins), 0, kHeadingBins - 1);
+    return (static_cast<int64_t>(r) * m_columns + c) * kHeadingBins + h;
+}
+
+std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
+{
+    struct Candidate
+    {
+        float cost;
+        std::vector<Move> moves;
+    };
+    std::vector<Candidate> candidates;
+    const float radius = 1.0f / m_curvature;
+    for (const Goal& goal : m_goals)
+    {
+        for (float straight : kFinalStraights)
+        {
+            const AxlePose before = Drive(goal.pose, -goal.direction * straight, 0.0f);
+            for (const Shot& shot : Shots(node.pose, before, radius, goal.direction))
+            {
+                Candidate c;
+                c.cost = (shot.length + straight) * (goal.direction < 0 ? kReverseCost : 1.0f) - straight * 0.5f;
+                if (node.direction != 0 && node.direction != goal.direction)
+                    c.cost += kSwitchCost;
+                c.moves.assign(shot.moves.begin(), shot.moves.end());
+                if (straight > 0.0f)
+                    c.moves.push_back({before, goal.direction * straight, 0.0f});
+                candidates.push_back(std::move(c));
+            }
+        }
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    for (const Candidate& c : candidates)
+    {
+        if (std::all_of(c.moves.begin(), c.moves.end(), [this](const Move& m) { return MoveClear(m); }))
+            return c.moves;
+    }
+    return std::nullopt;
+}
+
+void Planner::Expand(int index,
+                     std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
+{
+    for (int direction : {1, -1})
+    {
+        for (float steer : kSteers)
+        {
+            const Node& node = m_nodes[static_cast<size_t>(index)];
+            const Move move{node.pose, direction * kStep, steer * m_curvature};
+            if (!MoveClear(move))
+                continue;
+            const AxlePose pose = Drive(move.from, move.distance, move.curvature);
+            const int64_t bin = Bin(pose);
+            const float h = Heuristic(pose);
+            if (bin < 0 || m_closed[static_cast<size_t>(bin)] || !std::isfinite(h))
+                continue;
+            float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
+            if (node.direction != 0 && node.direction != direction)
+                cost += kSwitchCost;
+            if (std::abs(move.curvature - node.curvature) > 1e-4f)
+                cost += kSteerChangeCost;
+            m_nodes.push_back({pose, cost, index, direction, move.curvature});
+            open.push({cost + h, static_cast<int>(m_nodes.size()) - 1});
+        }
+    }
+}
+
+ParkingPlan Planner::Run(const AxlePose& from)
+{
+    ParkingPlan failed;
+    failed.margin = m_options.margin;
+    if (!m_discs.Clear(m_field, from))
+    {
+        failed.reason = "the car has less than " + std::to_string(m_options.margin) + " m of room where it stands";
+        return failed;
+    }
+    if (!std::isfinite(Heuristic(from)))
+    {
+        failed.reason = "no free ground joins the car to the bay";
+        return failed;
+    }
+    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>> open;
+    m_nodes.push_back({from, 0.0f, -1, 0, 0.0f});
+    open.push({Heuristic(from), 0});
+    int expansions = 0;
+    while (!open.empty() && expansions < m_options.maxExpansions)
+    {
+        const int index = open.top().second;
+        open.pop();
+        const int64_t bin = Bin(m_nodes[static_cast<size_t>(index)].pose);
+        if (bin < 0 || m_closed[static_cast<size_t>(bin)])
+            continue;
+        m_closed[static_cast<size_t>(bin)] = 1;
+        const Node node = m_nodes[static_cast<size_t>(index)];
+        if (expansions % kShotEvery == 0 && Heuristic(node.pose) < kShotRange)
+        {
+            if (std::optional<std::vector<Move>> shot = TryShot(node))
+                return Finish(index, *shot, expansions);
+        }
+        ++expansions;
+        Expand(index, open);
+    }
+    failed.expansions = expansions;
+    failed.reason = "no way into the bay keeps " + std::to_string(m_options.margin) + " m of room";
+    return failed;
+}
+
+std::vector<PathSegment> Sample(const std::vector<Move>& moves)
+{
+    std::vector<PathSegment> segments;
+    for (const Move& move : moves)
+    {
+        if (std::abs(move.distance) < 1e-4f)
+            continue;
+        const int direction = move.distance > 0.0f ? 1 : -1;
+        if (segments.empty() || segments.back().direction != direction)
+        {
+            PathSegment segment;
+            segment.direction = direction;
+            segment.points.push_back({move.from, direction, move.curvature});
+            segments.push_back(std::move(segment));
+        }
+        const int count = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kPathSpacing)));
+        for (int i = 1; i <= count; ++i)
+            segments.back().points.push_back(
+                {Drive(move.from, move.distance * i / count, move.curvature), direction, move.curvature});
+    }
+    return segments;
+}
+
+ParkingPlan Planner::Finish(int last, const std::vector<Move>& shot, int expansions) const
+{
+    std::vector<Move> moves;
+    for (int i = last; i >= 0 && m_nodes[static_cast<size_t>(i)].parent >= 0; i = m_nodes[static_cast<size_t>(i)].parent)
+    {
+        const Node& node = m_nodes[static_cast<size_t>(i)];
+        moves.push_back({m_nodes[static_cast<size_t>(node.parent)].pose, node.direction * kStep, node.curvature});
+    }
+    std::reverse(moves.begin(), moves.end());
+    moves.insert(moves.end(), shot.begin(), shot.end());
+    ParkingPlan plan;
+    plan.found = true;
+    plan.segments = Sample(moves);
+    plan.margin = m_options.margin;
+    plan.expansions = expansions;
+    plan.goal = plan.segments.empty() ? m_nodes.front().pose : plan.segments.back().points.back().pose;
+    if (plan.segments.empty())
+    {
+        plan.found = false;
+        plan.reason = "the car is already parked";
+    }
+    return plan;
+}
+
+} // namespace
+
+float CarGeometry::MinTurningRadius() const
+{
+    const float steer = std::clamp(maxSteerDegrees, 1.0f, 89.0f) * engine::math::kDegToRad;
+    return wheelbase / std::tan(steer);
+}
+
+float PathSegment::Length() const
+{
+    float length = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i)
+        length += glm::length(points[i].pose.position - points[i - 1].pose.position);
+    return length;
+}
+
+float ParkingPlan::Length() const
+{
+    float length = 0.0f;
+    for (const PathSegment& segment : segments)
+        length += segment.Length();
+    return length;
+}
+
+engine::Vec2 BodyOrigin(const CarGeometry& car, const AxlePose& pose)
+{
+    return pose.position - Forward(pose.heading) * car.rearAxleZ;
+}
+
+AxlePose AxleOf(const CarGeometry& car, engine::Vec2 bodyOrigin, float heading)
+{
+    return {bodyOrigin + Forward(heading) * car.rearAxleZ, heading};
+}
+
+ParkingPlan PlanParking(const CourseData& course, const CarGeometry& car, const AxlePose& from,
+                        const PlanOptions& options)
+{
+    Planner planner(course, car, options);
+    return planner.Run(from);
+}
+
+ParkingPlan PlanParkingWithFallbacks(const CourseData& course, const CarGeometry& car, const AxlePose& from)
+{
+    // A wide berth is kinder to the tracking; narrow lots get what room they have.
+    ParkingPlan last;
+    for (float margin : {0.35f, 0.25f, 0.15f})
+    {
+        PlanOptions options;
+        options.margin = margin;
+        last = PlanParking(course, car, from, options);
+        if (last.found)
+            return last;
+    }
+    return last;
+}
+
+bool PoseIsClear(const CourseData& course, const CarGeometry& car, const AxlePose& pose, float margin)
+{
+    const RoomField field(course);
+    return CarDiscs(car, margin).Clear(field, pose);
+}
+
+} // namespace kerbside::autopilot
