@@ -351,9 +351,11 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
     auto tailLamp = Glow("TailLamp", Color{0.7f, 0.05f, 0.04f, 1},
                          headlightsOn ? Color{1.1f, 0.05f, 0.03f, 1} : Color{0.25f, 0.01f, 0.01f, 1});
 
-    Place(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 3), body, Vec3(0.0f, 0.62f, 0.0f),
+    const auto wheel = Mesh::Wheel(0.36f, 0.26f, 16);
+    const auto rimMesh = Mesh::Cylinder(0.21f, 0.22f, 12);
+    Place(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 2), body, Vec3(0.0f, 0.62f, 0.0f),
           root);
-    Place(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 3), glass,
+    Place(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 2), glass,
           Vec3(0.0f, 1.14f, -0.3f), root);
     Place(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f),
           root);
@@ -375,8 +377,12 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
         for (float end : {-1.0f, 1.0f})
         {
             const Vec3 at(side * 0.84f, 0.36f, end * 1.36f);
-            Place(scene, "Wheel", Mesh::Wheel(0.36f, 0.26f, 18), tyre, at, root);
-            Place(scene, "Rim", Mesh::Cylinder(0.21f, 0.22f, 12), rim, at, root, Vec3(0.0f, 0.0f, 90.0f));
+            // Wheels sit in the body's shadow anyway; leaving them out of the shadow map saves a
+            // third of a car's triangles there.
+            Place(scene, "Wheel", wheel, tyre, at, root).GetComponent<MeshRenderer>()->castShadows = false;
+            Place(scene, "Rim", rimMesh, rim, at, root, Vec3(0.0f, 0.0f, 90.0f))
+                .GetComponent<MeshRenderer>()
+                ->castShadows = false;
         }
     }
     auto shade = std::make_shared<Material>("ContactShadow", Color{1, 1, 1, 1});
