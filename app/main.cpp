@@ -7,7 +7,11 @@
 #include "engine/store/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/SaveSystem.h"
+#include "level/course/CourseLoader.h"
+#include "menu/LevelSelect.h"
+#include "progress/Keys.h"
 #include "scenes/GameScenes.h"
+#include "tools/autopilot/Autopilot.h"
 
 #if KERBSIDE_HAVE_AUDIO
 #include "engine/audio/AudioBackend.h"
@@ -63,6 +67,32 @@ void ApplyStoreOverrides(const AppOptions& o, engine::ProgressStore& store)
         store.SetFloat(key, value);
     for (const auto& [key, value] : o.setStrings)
         store.SetString(key, value);
+}
+
+/// Loads the first scene; with --demo the autopilot then parks that level through the real controls.
+void StartFirstScene(engine::Engine& engine, int sceneIndex, int demoLevel)
+{
+    engine.scenes.LoadSceneNow(sceneIndex);
+    if (demoLevel <= 0)
+        return;
+    kerbside::CourseData course = kerbside::LoadCourseOrPractice(kerbside::AssetsDirectory(), demoLevel);
+    if (!kerbside::autopilot::AttachAutopilot(*engine.scenes.ActiveScene(), course))
+        engine::Log::Error("app", "the autopilot could not take the wheel");
+}
+
+/// --demo LEVEL: the level and its mode go to the store, and the game opens on that level.
+bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
+{
+    const int mode = kerbside::LevelSelect::ModeOfLevel(o.demoLevel);
+    if (mode == 0)
+    {
+        std::cerr << "--demo needs a level from 1 to 100\n";
+        return false;
+    }
+    kerbside::prefs::Set(store, kerbside::keys::CurrentLevel, o.demoLevel);
+    kerbside::prefs::Set(store, kerbside::keys::Mode, mode);
+    kerbside::prefs::Set(store, kerbside::keys::FirstTimeControls, 1); // no layout choice in the way
+    return true;
 }
 
 int RunHeadless(engine::Engine& engine, int frames)
@@ -122,8 +152,10 @@ int main(int argc, char** argv)
     // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
     kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
     ApplyStoreOverrides(o, *store);
+    if (o.demoLevel != 0 && !PrepareDemo(o, *store))
+        return 2;
 
-    std::string sceneArg = o.scene;
+    std::string sceneArg = o.demoLevel > 0 ? std::string(kerbside::kSceneNameGameplay) : o.scene;
     if (sceneArg.empty() && o.night && engine.scenes.IndexOf("Showcase Night") >= 0)
         sceneArg = "Showcase Night";
     int sceneIndex = ResolveScene(engine.scenes, sceneArg);
@@ -141,7 +173,7 @@ int main(int argc, char** argv)
 
     if (o.headless)
     {
-        engine.scenes.LoadSceneNow(sceneIndex);
+        StartFirstScene(engine, sceneIndex, o.demoLevel);
         engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
         exitCode = RunHeadless(engine, o.frames >= 0 ? o.frames : kDefaultHeadlessFrames);
     }
@@ -163,8 +195,8 @@ int main(int argc, char** argv)
 #else
         w.onSuspend = [&store] { store->Flush(); };
 #endif
-        w.startGame = [&engine, sceneIndex] {
-            engine.scenes.LoadSceneNow(sceneIndex);
+        w.startGame = [&engine, sceneIndex, &o] {
+            StartFirstScene(engine, sceneIndex, o.demoLevel);
             engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
         };
         exitCode = RunWindowed(engine, w);

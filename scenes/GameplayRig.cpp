@@ -98,6 +98,7 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     mirror.depth = 1.0f;
     mirror.rect = engine::Vec4(0.375f, 0.765f, 0.25f, 0.145f);
     mirror.drawUI = false;
+    mirror.mirrorImage = true;
     mirror.clearFlags = engine::CameraClearFlags::Skybox;
     mirrorObject.SetActive(false);
     rig.mirror = &mirror;

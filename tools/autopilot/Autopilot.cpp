@@ -360,8 +360,8 @@ bool Autopilot::GearIsReverse() const
 bool AttachAutopilot(engine::Scene& scene, const CourseData& course, const AutopilotSettings& settings,
                      Autopilot** attached)
 {
-    CarUserControl* driver = scene.FindObjectOfType<CarUserControl>();
-    UserInput* input = scene.FindObjectOfType<UserInput>();
+    CarUserControl* driver = scene.FindObjectOfType<CarUserControl>(true);
+    UserInput* input = scene.FindObjectOfType<UserInput>(true);
     if (!driver || !input)
     {
         engine::Log::Warning(kLogTag, "no player car or driving controls in the scene");
