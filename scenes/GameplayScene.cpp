@@ -564,8 +564,8 @@ ui::Text& RewardRow(GameObject& card, const char* name, std::string_view label, 
 {
     ui::Text& text = Label(card, name, label, ui::TextRole::Body, {0.5f, 0.5f}, {-150.0f, y}, {420.0f, 70.0f});
     text.alignment = ui::TextAnchor::MiddleLeft;
-    Icon(card, "Icon", sprite, {0.5f, 0.5f}, {120.0f, y}, {64.0f, 64.0f}, tint);
-    ui::Text& value = Label(card, "Value", "0", ui::TextRole::Heading, {0.5f, 0.5f}, {250.0f, y}, {220.0f, 80.0f});
+    Icon(card, "Icon", sprite, {0.5f, 0.5f}, {110.0f, y}, {64.0f, 64.0f}, tint);
+    ui::Text& value = Label(card, "Value", "0", ui::TextRole::Heading, {0.5f, 0.5f}, {280.0f, y}, {220.0f, 80.0f});
     value.alignment = ui::TextAnchor::MiddleLeft;
     value.bold = true;
     value.color = tint;
@@ -647,19 +647,20 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, Contro
     p.noHitBonus = &RewardRow(passCard, "NoHit", "No-hit bonus", ui::Sprite::Check, style::kSuccess, 120.0f);
     p.noReviveBonus = &RewardRow(passCard, "NoRevive", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 30.0f);
     p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -70.0f);
-    ui::StyledButton next = Button(passCard, "Next", "NEXT", ui::ButtonKind::Success, {0.5f, 0.0f}, {360.0f, 70.0f},
+    // Next and home share a place: a mode's last level shows home instead of next.
+    ui::StyledButton next = Button(passCard, "Next", "NEXT", ui::ButtonKind::Success, {0.5f, 0.0f}, {190.0f, 70.0f},
                                    buttonSize, ui::Sprite::Next);
     next.button.onClick.AddListener([&lm] { lm.NextLevel(); });
     p.next = &next.button.gameObject();
-    ui::StyledButton home = Button(passCard, "Home", "HOME", ui::ButtonKind::Primary, {0.5f, 0.0f}, {-360.0f, 70.0f},
+    ui::StyledButton home = Button(passCard, "Home", "HOME", ui::ButtonKind::Primary, {0.5f, 0.0f}, {190.0f, 70.0f},
                                    buttonSize, ui::Sprite::Home);
     home.button.onClick.AddListener([&lm] { lm.Home(); });
     p.home = &home.button.gameObject();
-    ui::StyledButton doubled = Button(passCard, "Double", "2X", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {0.0f, 70.0f},
+    ui::StyledButton doubled = Button(passCard, "Double", "2X", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {-190.0f, 70.0f},
                                       buttonSize, ui::Sprite::Video);
     doubled.button.onClick.AddListener([&lm] { lm.Get2TimesReward(); });
-    ui::StyledButton skip = Button(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {1.0f, 1.0f}, {-40.0f, -40.0f},
-                                   {200.0f, 90.0f}, ui::Sprite::Video);
+    ui::StyledButton skip = Button(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {0.0f, 200.0f},
+                                   {240.0f, 90.0f}, ui::Sprite::Video);
     skip.button.onClick.AddListener([&lm] { lm.SkipBtn(); });
     p.skip = &skip.button.gameObject();
 
