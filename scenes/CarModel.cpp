@@ -78,20 +78,20 @@ struct Outline
     float cabinOffset = -0.3f;
 };
 
-Outline OutlineOf(const CarSpec& spec)
+Outline OutlineOf(const CarSpec& carSpec)
 {
     Outline o;
-    if (spec.boxes.empty())
+    if (carSpec.boxes.empty())
         return o;
-    const CarBoxSpec& lower = spec.boxes.front();
+    const CarBoxSpec& lower = carSpec.boxes.front();
     o.width = lower.size.x;
     o.length = lower.size.z;
     o.bodyBottom = lower.center.y - lower.size.y * 0.5f;
     o.bodyTop = lower.center.y + lower.size.y * 0.5f;
     o.roofTop = o.bodyTop + 0.45f;
-    if (spec.boxes.size() > 1)
+    if (carSpec.boxes.size() > 1)
     {
-        const CarBoxSpec& cabin = spec.boxes[1];
+        const CarBoxSpec& cabin = carSpec.boxes[1];
         o.roofTop = cabin.center.y + cabin.size.y * 0.5f;
         o.cabinLength = cabin.size.z;
         o.cabinOffset = cabin.center.z;
@@ -154,14 +154,14 @@ CarStyle StyleForCar(std::string_view specName)
     return CarStyle::Hatchback;
 }
 
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& spec, CarStyle style,
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec, CarStyle style,
                        const Color& paintColor)
 {
     CarModel model;
     GameObject& rootObject = scene.CreateObject("Model", &parent);
     engine::Transform& root = rootObject.transform();
     model.root = &rootObject;
-    const Outline o = OutlineOf(spec);
+    const Outline o = OutlineOf(carSpec);
     model.paint = Paint("CarPaint", paintColor, 0.75f);
     auto glass = Paint("Glass", Color{0.07f, 0.09f, 0.12f, 1}, 0.92f);
     auto trim = Paint("Trim", Color{0.12f, 0.12f, 0.13f, 1}, 0.3f);

@@ -36,7 +36,7 @@ struct CarModel
 };
 
 /// Builds the body under parent, sized by the car's boxes, in the given paint.
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& spec, CarStyle style,
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec, CarStyle style,
                        const engine::Color& paint);
 
 /// Gives a visual wheel object its tyre and rim, radius in metres; the rim faces outwards on the side.

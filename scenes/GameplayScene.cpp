@@ -203,13 +203,13 @@ struct PlayerCar
 
 CarSpec LoadSpec(const std::filesystem::path& assetsDir, const std::string& name)
 {
-    std::optional<CarSpec> spec = LoadCarSpec((assetsDir / "cars" / (name + ".json")).string());
-    if (!spec)
+    std::optional<CarSpec> carSpec = LoadCarSpec((assetsDir / "cars" / (name + ".json")).string());
+    if (!carSpec)
     {
         engine::Log::Error("Gameplay", "car \"" + name + "\" cannot be loaded; using the starting car");
-        spec = LoadCarSpec((assetsDir / "cars" / "civic.json").string());
+        carSpec = LoadCarSpec((assetsDir / "cars" / "civic.json").string());
     }
-    return spec.value_or(CarSpec{});
+    return carSpec.value_or(CarSpec{});
 }
 
 PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, const GarageData& garage,
@@ -220,7 +220,7 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     int carIndex = prefs::Get(store, keys::TempCar, 0) == 1 ? prefs::Get(store, keys::TempCarIndex, 4)
                                                            : prefs::Get(store, keys::CarIndex, 1);
     carIndex = std::clamp(carIndex, 1, 4);
-    CarSpec spec = LoadSpec(assetsDir, kCarSpecs[static_cast<size_t>(carIndex - 1)]);
+    CarSpec carSpec = LoadSpec(assetsDir, kCarSpecs[static_cast<size_t>(carIndex - 1)]);
 
     PlayerCar car;
     CarBuildOptions options;
@@ -228,7 +228,7 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     const float startY = 0.05f;
     options.position = Vec3(course.start.position.x, startY, course.start.position.y);
     options.rotation = engine::QuatFromEuler(Vec3(0.0f, course.start.yaw, 0.0f));
-    car.parts = BuildCar(scene, spec, options);
+    car.parts = BuildCar(scene, carSpec, options);
     GameObject& body = *car.parts.body;
     body.tag = "Player";
 
@@ -236,8 +236,8 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     const size_t storeCount = std::max<size_t>(garage.storeCars.size(), 1);
     for (size_t i = 0; i < storeCount; ++i)
     {
-        const std::string specName = i < garage.storeCars.size() ? garage.storeCars[i].spec : "civic";
-        CarSpec look = specName == kCarSpecs[static_cast<size_t>(carIndex - 1)] ? spec : LoadSpec(assetsDir, specName);
+        const std::string specName = i < garage.storeCars.size() ? garage.storeCars[i].carSpec : "civic";
+        CarSpec look = specName == kCarSpecs[static_cast<size_t>(carIndex - 1)] ? carSpec : LoadSpec(assetsDir, specName);
         CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(specName), garage.colours.mainMenuColours[0]);
         model.root->name = i < garage.storeCars.size() ? garage.storeCars[i].name : "Car";
         model.root->SetActive(static_cast<int>(i) == equipped);

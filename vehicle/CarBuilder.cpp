@@ -8,21 +8,21 @@
 namespace kerbside
 {
 
-void ApplyControllerSpec(CarController& c, const ControllerSpec& spec)
+void ApplyControllerSpec(CarController& c, const ControllerSpec& carSpec)
 {
-    c.m_CarDriveType = spec.driveType;
-    c.m_CentreOfMassOffset = spec.centreOfMassOffset;
-    c.m_MaximumSteerAngle = spec.maximumSteerAngle;
-    c.m_SteerHelper = spec.steerHelper;
-    c.m_TractionControl = spec.tractionControl;
-    c.m_FullTorqueOverAllWheels = spec.fullTorqueOverAllWheels;
-    c.m_ReverseTorque = spec.reverseTorque;
-    c.m_Downforce = spec.downforce;
-    c.m_SpeedType = spec.speedType;
-    c.m_Topspeed = spec.topspeed;
-    c.m_RevRangeBoundary = spec.revRangeBoundary;
-    c.m_SlipLimit = spec.slipLimit;
-    c.m_BrakeTorque = spec.brakeTorque;
+    c.m_CarDriveType = carSpec.driveType;
+    c.m_CentreOfMassOffset = carSpec.centreOfMassOffset;
+    c.m_MaximumSteerAngle = carSpec.maximumSteerAngle;
+    c.m_SteerHelper = carSpec.steerHelper;
+    c.m_TractionControl = carSpec.tractionControl;
+    c.m_FullTorqueOverAllWheels = carSpec.fullTorqueOverAllWheels;
+    c.m_ReverseTorque = carSpec.reverseTorque;
+    c.m_Downforce = carSpec.downforce;
+    c.m_SpeedType = carSpec.speedType;
+    c.m_Topspeed = carSpec.topspeed;
+    c.m_RevRangeBoundary = carSpec.revRangeBoundary;
+    c.m_SlipLimit = carSpec.slipLimit;
+    c.m_BrakeTorque = carSpec.brakeTorque;
 }
 
 void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle)
@@ -37,7 +37,7 @@ void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle)
     wheel.sidewaysFriction = axle.sidewaysFriction;
 }
 
-CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptions& options)
+CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOptions& options)
 {
     CarParts parts;
     engine::GameObject& body = scene.CreateObject(options.name);
@@ -47,10 +47,10 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptio
 
     // The body comes first so the colliders and wheels below find it when they enter the world.
     parts.rigidbody = &body.AddComponent<engine::Rigidbody>();
-    parts.rigidbody->mass = spec.mass;
-    parts.rigidbody->drag = spec.drag;
-    parts.rigidbody->angularDrag = spec.angularDrag;
-    for (const CarBoxSpec& box : spec.boxes)
+    parts.rigidbody->mass = carSpec.mass;
+    parts.rigidbody->drag = carSpec.drag;
+    parts.rigidbody->angularDrag = carSpec.angularDrag;
+    for (const CarBoxSpec& box : carSpec.boxes)
     {
         auto& collider = body.AddComponent<engine::BoxCollider>();
         collider.center = box.center;
@@ -59,7 +59,7 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptio
 
     for (size_t i = 0; i < 4; ++i)
     {
-        const AxleSpec& axle = i < 2 ? spec.front : spec.rear;
+        const AxleSpec& axle = i < 2 ? carSpec.front : carSpec.rear;
         const float side = i % 2 == 0 ? -1.0f : 1.0f; // left wheels at even indexes
         const engine::Vec3 mount(axle.mount.x * side, axle.mount.y, axle.mount.z);
 
@@ -76,7 +76,7 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptio
     }
 
     parts.controller = &body.AddComponent<CarController>();
-    ApplyControllerSpec(*parts.controller, spec.controller);
+    ApplyControllerSpec(*parts.controller, carSpec.controller);
     parts.controller->m_WheelColliders = parts.wheels;
     parts.controller->m_WheelMeshes = parts.wheelVisuals;
     if (options.withDriverInput)

@@ -44,10 +44,10 @@ struct CarBuildOptions
 /// Names of the wheel objects, in wheel order.
 inline constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 
-CarParts BuildCar(engine::Scene& scene, const CarSpec& spec, const CarBuildOptions& options = {});
+CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOptions& options = {});
 
 /// Copies the controller settings of a car's data onto a controller (as an editor would).
-void ApplyControllerSpec(CarController& controller, const ControllerSpec& spec);
+void ApplyControllerSpec(CarController& controller, const ControllerSpec& carSpec);
 /// Copies one axle's wheel settings onto a wheel collider.
 void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle);
 

@@ -166,14 +166,14 @@ void ReadController(const json& root, ControllerSpec& c)
     ReadFloat(*o, p, "brakeTorque", c.brakeTorque, 0.0f, 1e7f);
 }
 
-void ReadBody(const json& root, CarSpec& spec)
+void ReadBody(const json& root, CarSpec& carSpec)
 {
     const json* b = ReadObject(root, "", "body");
     if (!b)
         throw SpecError("body is missing");
-    ReadFloat(*b, "body", "mass", spec.mass, 1.0f, 1e6f);
-    ReadFloat(*b, "body", "drag", spec.drag, 0.0f, 100.0f);
-    ReadFloat(*b, "body", "angularDrag", spec.angularDrag, 0.0f, 100.0f);
+    ReadFloat(*b, "body", "mass", carSpec.mass, 1.0f, 1e6f);
+    ReadFloat(*b, "body", "drag", carSpec.drag, 0.0f, 100.0f);
+    ReadFloat(*b, "body", "angularDrag", carSpec.angularDrag, 0.0f, 100.0f);
     const json* boxes = Find(*b, "boxes");
     if (!boxes || !boxes->is_array() || boxes->empty())
         throw SpecError("body.boxes needs at least one box");
@@ -188,7 +188,7 @@ void ReadBody(const json& root, CarSpec& spec)
         ReadVec3(box, p, "size", out.size);
         if (out.size.x <= 0.0f || out.size.y <= 0.0f || out.size.z <= 0.0f)
             throw SpecError(p + ".size must be positive");
-        spec.boxes.push_back(out);
+        carSpec.boxes.push_back(out);
     }
 }
 } // namespace
@@ -200,14 +200,14 @@ std::optional<CarSpec> ParseCarSpec(std::string_view text, std::string_view sour
         const json root = json::parse(text);
         if (!root.is_object())
             throw SpecError("the file is not a JSON object");
-        CarSpec spec;
+        CarSpec carSpec;
         if (const json* name = Find(root, "name"); name && name->is_string())
-            spec.name = name->get<std::string>();
-        ReadBody(root, spec);
-        ReadAxle(root, "front", spec.front);
-        ReadAxle(root, "rear", spec.rear);
-        ReadController(root, spec.controller);
-        return spec;
+            carSpec.name = name->get<std::string>();
+        ReadBody(root, carSpec);
+        ReadAxle(root, "front", carSpec.front);
+        ReadAxle(root, "rear", carSpec.rear);
+        ReadController(root, carSpec.controller);
+        return carSpec;
     }
     catch (const std::exception& e)
     {
@@ -228,10 +228,10 @@ std::optional<CarSpec> LoadCarSpec(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     std::string error;
-    std::optional<CarSpec> spec = ParseCarSpec(text.str(), path, &error);
-    if (!spec)
+    std::optional<CarSpec> carSpec = ParseCarSpec(text.str(), path, &error);
+    if (!carSpec)
         engine::Log::Warning(kLogTag, error);
-    return spec;
+    return carSpec;
 }
 
 std::string CarSpecPath(const std::string& assetDir, int carIndex)

@@ -137,7 +137,7 @@ struct LevelBench
         prefs::Set(*store, keys::Mode, 4); // the timed mode: the countdown tween runs too
         prefs::Set(*store, keys::CurrentLevel, 45);
         prefs::Set(*store, keys::FirstTimeControls, 1);
-        spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1)).value_or(CarSpec{});
+        carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1)).value_or(CarSpec{});
         engine.scenes.SetBuildList({{"Gameplay new", [this](engine::Scene& scene) { Build(scene); }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(60, kStep);
@@ -152,7 +152,7 @@ struct LevelBench
         BenchCourse course = BuildLot(scene);
         CarBuildOptions options;
         options.position = {-6.5f, 0.05f, 0.0f}; // circles the middle at full lock
-        car = BuildCar(scene, spec, options);
+        car = BuildCar(scene, carSpec, options);
         car.body->AddComponent<CollisionDetection>();
         car.body->AddComponent<CarItem>().Sensor = 4;
         scene.CreateObject("Counter").AddComponent<ScoreCounter>();
@@ -202,7 +202,7 @@ struct LevelBench
 
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
-    CarSpec spec;
+    CarSpec carSpec;
     CarParts car;
 };
 

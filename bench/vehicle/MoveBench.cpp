@@ -62,16 +62,16 @@ struct BenchCar
     explicit BenchCar(bool withDriverInput = false)
     {
         engine::InstallPhysics(engine);
-        const std::optional<CarSpec> spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
+        const std::optional<CarSpec> carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
         engine.scenes.SetBuildList(
-            {{"Bench", [this, spec, withDriverInput](engine::Scene& scene)
+            {{"Bench", [this, carSpec, withDriverInput](engine::Scene& scene)
               {
                   engine::GameObject& ground = scene.CreateObject("Ground");
                   ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
                   ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
                   CarBuildOptions options;
                   options.withDriverInput = withDriverInput;
-                  car = BuildCar(scene, spec.value_or(CarSpec{}), options);
+                  car = BuildCar(scene, carSpec.value_or(CarSpec{}), options);
                   if (car.userControl)
                       car.userControl->CarBreakLights = &scene.CreateObject("BreakLights");
               }}});

@@ -15,11 +15,11 @@ TEST(CarSpec, ShippedCarsLoadAndBuildFourMirroredWheels)
     std::set<std::string> names;
     for (int index = 1; index <= 4; ++index)
     {
-        std::optional<CarSpec> spec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, index));
-        ASSERT_TRUE(spec) << index;
-        names.insert(spec->name);
+        std::optional<CarSpec> carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, index));
+        ASSERT_TRUE(carSpec) << index;
+        names.insert(carSpec->name);
 
-        CarWorld world(*spec);
+        CarWorld world(*carSpec);
         const CarParts& car = world.car;
         ASSERT_NE(car.controller, nullptr);
         EXPECT_EQ(car.controller->m_WheelColliders, car.wheels);
@@ -32,8 +32,8 @@ TEST(CarSpec, ShippedCarsLoadAndBuildFourMirroredWheels)
         EXPECT_LT(fl.x, 0.0f) << "left wheels at the even indexes";
         EXPECT_EQ(fl.x, -fr.x);
         EXPECT_GT(fl.z, rl.z) << "front pair first";
-        EXPECT_EQ(car.wheels[0]->radius, spec->front.radius);
-        EXPECT_EQ(car.controller->m_BrakeTorque, spec->controller.brakeTorque);
+        EXPECT_EQ(car.wheels[0]->radius, carSpec->front.radius);
+        EXPECT_EQ(car.controller->m_BrakeTorque, carSpec->controller.brakeTorque);
     }
     EXPECT_EQ(names, (std::set<std::string>{"Civic", "Tesla", "Truck", "Prado"}));
     EXPECT_EQ(CarSpecPath("a", 0), CarSpecPath("a", 1));

@@ -19,9 +19,9 @@ namespace kerbside::test
 
 inline CarSpec LoadAssetCar(const std::string& file)
 {
-    std::optional<CarSpec> spec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/" + file);
-    EXPECT_TRUE(spec.has_value()) << file;
-    return spec.value_or(CarSpec{});
+    std::optional<CarSpec> carSpec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/" + file);
+    EXPECT_TRUE(carSpec.has_value()) << file;
+    return carSpec.value_or(CarSpec{});
 }
 
 struct CarWorldOptions
@@ -37,12 +37,12 @@ struct CarWorldOptions
 class CarWorld
 {
 public:
-    explicit CarWorld(const CarSpec& spec, CarWorldOptions options = {})
+    explicit CarWorld(const CarSpec& carSpec, CarWorldOptions options = {})
     {
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);
         engine.scenes.SetBuildList(
-            {{options.sceneName, [this, spec, options](engine::Scene& scene)
+            {{options.sceneName, [this, carSpec, options](engine::Scene& scene)
               {
                   if (options.withGround)
                   {
@@ -53,7 +53,7 @@ public:
                   CarBuildOptions build;
                   build.position = options.position;
                   build.withDriverInput = options.withDriverInput;
-                  car = BuildCar(scene, spec, build);
+                  car = BuildCar(scene, carSpec, build);
                   if (options.wire)
                       options.wire(scene, car);
               }}});
