@@ -643,10 +643,10 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, Contro
     // Level passed: the success sequence's bonuses and total.
     p.passed = MakeModal(canvas, "LevelPassedPanel", {1100.0f, 760.0f}, "LEVEL COMPLETE", style::kSuccess);
     GameObject& passCard = *p.passed.card;
-    RewardRow(passCard, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 210.0f).text = "100";
-    p.noHitBonus = &RewardRow(passCard, "NoHit", "No-hit bonus", ui::Sprite::Check, style::kSuccess, 120.0f);
-    p.noReviveBonus = &RewardRow(passCard, "NoRevive", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 30.0f);
-    p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -70.0f);
+    RewardRow(passCard, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 230.0f).text = "100";
+    p.noHitBonus = &RewardRow(passCard, "NoHit", "No-hit bonus", ui::Sprite::Check, style::kSuccess, 145.0f);
+    p.noReviveBonus = &RewardRow(passCard, "NoRevive", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 60.0f);
+    p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -30.0f);
     // Next and home share a place: a mode's last level shows home instead of next.
     ui::StyledButton next = Button(passCard, "Next", "NEXT", ui::ButtonKind::Success, {0.5f, 0.0f}, {190.0f, 70.0f},
                                    buttonSize, ui::Sprite::Next);
@@ -659,7 +659,7 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, Contro
     ui::StyledButton doubled = Button(passCard, "Double", "2X", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {-190.0f, 70.0f},
                                       buttonSize, ui::Sprite::Video);
     doubled.button.onClick.AddListener([&lm] { lm.Get2TimesReward(); });
-    ui::StyledButton skip = Button(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {0.0f, 200.0f},
+    ui::StyledButton skip = Button(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {0.0f, 195.0f},
                                    {240.0f, 90.0f}, ui::Sprite::Video);
     skip.button.onClick.AddListener([&lm] { lm.SkipBtn(); });
     p.skip = &skip.button.gameObject();
