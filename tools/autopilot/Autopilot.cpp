@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "level/ParkingSpot.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/UserInput.h"
@@ -127,6 +128,7 @@ void Autopilot::Start()
 {
     m_body = car ? car->GetComponent<engine::Rigidbody>() : nullptr;
     m_controller = car ? car->GetComponent<CarController>() : nullptr;
+    m_collider = car ? car->GetComponent<engine::Collider>() : nullptr;
     if (!input || !car || !m_body || !m_controller)
     {
         Fail("no car or controls to drive");
@@ -249,6 +251,15 @@ float Autopilot::Steering(const Pose& pose, const PathSegment& segment, float lo
 
 void Autopilot::Drive(const Pose& pose)
 {
+    if (spot && m_collider && spot->IsParked(*m_collider))
+    {
+        // The level counts the car parked (and has pulled the brake): that is the job done.
+        SetAccelerator(false);
+        SetBrake(true);
+        m_state = AutopilotState::Stopping;
+        m_segment = m_plan.segments.size() - 1;
+        return;
+    }
     const PathSegment& segment = m_plan.segments[m_segment];
     float remaining = 0.0f, offPath = 0.0f;
     Track(pose, segment, remaining, offPath);
@@ -299,7 +310,7 @@ void Autopilot::Stop(const Pose& pose)
         BeginSegment();
         return;
     }
-    if (InsideBay(*car, course.spot))
+    if (IsParked())
     {
         m_state = AutopilotState::Parked;
         engine::Log::Info(kLogTag, "parked");
@@ -350,6 +361,15 @@ void Autopilot::SetBrake(bool pressed)
     input->Handbreak(pressed);
 }
 
+bool Autopilot::IsParked() const
+{
+    // The level's own judge when the scene has one: it is what wins the level (and it pulls the
+    // brake on a car it sees parked, which would otherwise hold the next stretch fast).
+    if (spot && m_collider && spot->IsParked(*m_collider))
+        return true;
+    return InsideBay(*car, course.spot);
+}
+
 bool Autopilot::GearIsReverse() const
 {
     return driver ? driver->gear < 0.0f : false;
@@ -372,6 +392,7 @@ bool AttachAutopilot(engine::Scene& scene, const CourseData& course, const Autop
     pilot.input = input;
     pilot.driver = driver;
     pilot.car = &driver->gameObject();
+    pilot.spot = scene.FindObjectOfType<ParkingSpot>();
     pilot.course = course;
     pilot.settings = settings;
     if (attached)

@@ -14,6 +14,7 @@
 
 namespace engine
 {
+class Collider;
 class GameObject;
 class Rigidbody;
 class Scene;
@@ -23,6 +24,7 @@ namespace kerbside
 {
 class CarController;
 class CarUserControl;
+class ParkingSpot;
 class UserInput;
 } // namespace kerbside
 
@@ -68,6 +70,7 @@ public:
     UserInput* input = nullptr;            ///< the control surface it presses
     CarUserControl* driver = nullptr;      ///< the car's driver input: read for the gear only
     engine::GameObject* car = nullptr;     ///< the car's body object
+    ParkingSpot* spot = nullptr;           ///< the bay's trigger, when the scene has one
     CourseData course;                     ///< the course the car stands on
     AutopilotSettings settings;
 
@@ -99,12 +102,14 @@ private:
     void Replan(const Pose& pose, std::string_view why);
     void Fail(std::string_view why);
     bool GearIsReverse() const;
+    bool IsParked() const;
 
     AutopilotState m_state = AutopilotState::Starting;
     ParkingPlan m_plan;
     CarGeometry m_geometry;
     engine::Rigidbody* m_body = nullptr;
     CarController* m_controller = nullptr;
+    engine::Collider* m_collider = nullptr;
     size_t m_segment = 0;
     size_t m_nearest = 0;
     std::vector<float> m_along; ///< metres from the segment's start to each of its points

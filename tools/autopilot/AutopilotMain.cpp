@@ -68,8 +68,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: kerbside-autopilot ASSETS_DIR [LEVEL...]\n");
         return 2;
     }
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The course runs log every plan; a designer reading the table wants only the warnings.
-    engine::Log::SetLevel(engine::LogLevel::Warning);
+    engine::Log::SetLevel(std::getenv("KERBSIDE_AUTOPILOT_LOG") ? engine::LogLevel::Info : engine::LogLevel::Warning);
     const std::filesystem::path assetsDir = argv[1];
     std::vector<int> levels;
     for (int i = 2; i < argc; ++i)

@@ -32,9 +32,11 @@ constexpr int kDiscs = 10;           ///< discs along the car that together cove
 constexpr float kReverseCost = 1.4f; ///< a metre in reverse counts as this many
 constexpr float kSwitchCost = 3.0f;  ///< metres added for each change of gear
 constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
-constexpr int kShotEvery = 3;        ///< expansions between attempts to finish with a shot
+constexpr int kShotEvery = 8;        ///< expansions between attempts to finish with a shot
 constexpr float kShotRange = 30.0f;  ///< metres of heuristic within which shots are tried
 constexpr std::array<float, 3> kFinalStraights{2.2f, 1.0f, 0.0f}; ///< metres driven straight into the bay
+constexpr float kGoalInset = 0.1f;        ///< metres the car keeps inside the bay's lines at a search goal
+constexpr float kGoalHeading = 0.1f;      ///< radians off square to the bay a search goal may stand
 constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 
 Vec2 Forward(float heading)
@@ -367,6 +369,7 @@ private:
 
     void MakeGoals();
     bool MoveClear(const Move& move) const;
+    bool Parked(const AxlePose& pose) const;
     float Heuristic(const AxlePose& pose) const;
     int64_t Bin(const AxlePose& pose) const;
     std::optional<std::vector<Move>> TryShot(const Node& node) const;
@@ -385,6 +388,7 @@ private:
     std::vector<uint8_t> m_closed;
     std::vector<Node> m_nodes;
     std::vector<Goal> m_goals;
+    int m_parkedNode = -1; ///< a node the search reached standing in the bay
 };
 
 void Planner::MakeGoals()
@@ -411,6 +415,29 @@ bool Planner::MoveClear(const Move& move) const
     {
         if (!m_discs.Clear(m_field, Drive(move.from, move.distance * i / checks, move.curvature)))
             return false;
+    }
+    return true;
+}
+
+bool Planner::Parked(const AxlePose& pose) const
+{
+    // Square to the bay, either way round, and every corner inside its lines with a little to spare.
+    const ParkingBay& bay = m_course.spot;
+    const float bayHeading = bay.pose.yaw * engine::math::kDegToRad;
+    const float off = std::abs(std::remainder(pose.heading - bayHeading, kPi));
+    if (off > kGoalHeading)
+        return false;
+    const Vec2 along = Forward(bayHeading), across{along.y, -along.x};
+    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset, bay.length * 0.5f - bay.lineWidth - kGoalInset};
+    const Vec2 f = Forward(pose.heading), right{f.y, -f.x};
+    for (float z : {m_car.frontZ - m_car.rearAxleZ, m_car.rearZ - m_car.rearAxleZ})
+    {
+        for (float x : {-m_car.halfWidth, m_car.halfWidth})
+        {
+            const Vec2 d = pose.position + f * z + right * x - bay.pose.position;
+            if (std::abs(glm::dot(d, across)) > half.x || std::abs(glm::dot(d, along)) > half.y)
+                return false;
+        }
     }
     return true;
 }
@@ -491,6 +518,11 @@ void Planner::Expand(int index,
             if (std::abs(move.curvature - node.curvature) > 1e-4f)
                 cost += kSteerChangeCost;
             m_nodes.push_back({pose, cost, index, direction, move.curvature});
+            if (Parked(pose))
+            {
+                m_parkedNode = static_cast<int>(m_nodes.size()) - 1;
+                return;
+            }
             open.push({cost + h, static_cast<int>(m_nodes.size()) - 1});
         }
     }
@@ -530,6 +562,8 @@ ParkingPlan Planner::Run(const AxlePose& from)
         }
         ++expansions;
         Expand(index, open);
+        if (m_parkedNode >= 0)
+            return Finish(m_parkedNode, {}, expansions);
     }
     failed.expansions = expansions;
     failed.reason = "no way into the bay keeps " + std::to_string(m_options.margin) + " m of room";
@@ -628,7 +662,7 @@ ParkingPlan PlanParkingWithFallbacks(const CourseData& course, const CarGeometry
 {
     // A wide berth is kinder to the tracking; narrow lots get what room they have.
     ParkingPlan last;
-    for (float margin : {0.35f, 0.25f, 0.15f})
+    for (float margin : {0.35f, 0.25f, 0.15f, 0.08f})
     {
         PlanOptions options;
         options.margin = margin;

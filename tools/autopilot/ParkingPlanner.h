@@ -53,7 +53,7 @@ struct PlanOptions
 {
     float margin = 0.3f;           ///< metres of free room kept round the car all the way
     float radiusSlack = 1.15f;     ///< plans turns this much wider than full lock, leaving lock to correct
-    int maxExpansions = 300000;    ///< gives up beyond this many search nodes
+    int maxExpansions = 60000;     ///< gives up beyond this many search nodes
     bool allowFacingOut = true;    ///< also accept the bay the other way round (backed in or nosed in)
 };
 

@@ -1,0 +1,170 @@
+// The autopilot as a driver: what it reads off the real car, how it judges the bay, that it works
+// the player's controls (gear lever, pedals, steering axis) and that it gives up honestly.
+#include "engine/core/Engine.h"
+#include "engine/physics/Physics.h"
+#include "engine/store/ProgressStore.h"
+#include "scenes/CourseBuilder.h"
+#include "tools/autopilot/Autopilot.h"
+#include "tools/autopilot/CourseRun.h"
+#include "vehicle/CarBuilder.h"
+#include "vehicle/CarSpec.h"
+#include "vehicle/CarUserControl.h"
+#include "vehicle/UserInput.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace kerbside::autopilot
+{
+namespace
+{
+
+CarSpec Civic()
+{
+    std::optional<CarSpec> spec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
+    EXPECT_TRUE(spec.has_value());
+    return spec.value_or(CarSpec{});
+}
+
+CourseData Lot(engine::Vec2 start, float startYaw, engine::Vec2 bay)
+{
+    CourseData course;
+    course.level = 1;
+    course.ground.size = {40.0f, 40.0f};
+    course.start = {start, startYaw};
+    course.spot.pose = {bay, 0.0f};
+    return course;
+}
+
+// A scene with the course, the real car and, unless told otherwise, the driving controls.
+struct World
+{
+    explicit World(const CourseData& course, bool withControls = true)
+    {
+        engine::InstallPhysics(engine);
+        engine.scenes.SetBuildList({{"Gameplay new", [&, course, withControls](engine::Scene& scene)
+                                     {
+                                         BuildCourse(scene, course);
+                                         CarBuildOptions build;
+                                         build.position = {course.start.position.x, 0.05f, course.start.position.y};
+                                         build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
+                                         car = BuildCar(scene, Civic(), build);
+                                         if (withControls)
+                                             scene.CreateObject("UserInput").AddComponent<UserInput>();
+                                         attached = AttachAutopilot(scene, course, {}, &pilot);
+                                     }}});
+        engine.scenes.LoadSceneNow(0);
+    }
+
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{store.get()};
+    CarParts car;
+    Autopilot* pilot = nullptr;
+    bool attached = false;
+};
+
+TEST(Autopilot, MeasuresTheRealCar)
+{
+    World world(Lot({0.0f, 0.0f}, 0.0f, {0.0f, 12.0f}));
+    const CarGeometry car = MeasureCar(*world.car.body, *world.car.controller);
+    EXPECT_NEAR(car.wheelbase, 2.66f, 0.02f);
+    EXPECT_NEAR(car.rearAxleZ, -1.33f, 0.02f);
+    EXPECT_NEAR(car.halfWidth, 0.89f, 0.02f);
+    EXPECT_NEAR(car.frontZ, 2.25f, 0.02f);
+    EXPECT_NEAR(car.rearZ, -2.25f, 0.02f);
+    EXPECT_FLOAT_EQ(car.maxSteerDegrees, 30.0f);
+    EXPECT_NEAR(car.MinTurningRadius(), 4.61f, 0.05f);
+}
+
+TEST(Autopilot, JudgesTheBayByTheWholeBody)
+{
+    World world(Lot({0.0f, 0.0f}, 0.0f, {0.0f, 12.0f}));
+    ParkingBay bay;
+    bay.width = 2.8f;
+    bay.length = 5.5f;
+    struct Case
+    {
+        engine::Vec2 at;
+        float yaw;
+        bool inside;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f}, 0.0f, true},   {{0.0f, 0.0f}, 180.0f, true}, {{0.4f, 0.0f}, 0.0f, true},
+        {{0.6f, 0.0f}, 0.0f, false},  {{0.0f, 0.6f}, 0.0f, false},  {{0.0f, 0.0f}, 90.0f, false},
+        {{0.0f, 0.0f}, 12.0f, false},
+    };
+    for (const Case& c : cases)
+    {
+        world.car.body->transform().SetPosition({c.at.x, 0.3f, c.at.y});
+        world.car.body->transform().SetRotation(engine::QuatFromEuler({0.0f, c.yaw, 0.0f}));
+        EXPECT_EQ(InsideBay(*world.car.body, bay), c.inside) << c.at.x << ", " << c.at.y << " at " << c.yaw;
+    }
+}
+
+TEST(Autopilot, WorksTheGearLeverPedalsAndSteering)
+{
+    // The bay lies behind and to the right: the car must reverse and steer to get there.
+    World world(Lot({0.0f, 0.0f}, 0.0f, {4.0f, -9.0f}));
+    ASSERT_TRUE(world.attached);
+    bool reversed = false, accelerated = false, braked = false;
+    float steered = 0.0f;
+    for (int frame = 0; frame < 60 * 40 && world.pilot->State() != AutopilotState::Parked; ++frame)
+    {
+        world.engine.Frame(1.0f / 60.0f);
+        const CarUserControl& driver = *world.car.userControl;
+        reversed |= driver.gear == CarUserControl::kReverseGear;
+        accelerated |= driver.canMove;
+        braked |= driver.handBreak;
+        steered = std::max(steered, std::abs(world.engine.input.GetAxis("Horizontal")));
+    }
+    EXPECT_EQ(world.pilot->State(), AutopilotState::Parked) << world.pilot->Failure();
+    EXPECT_TRUE(reversed);
+    EXPECT_TRUE(accelerated);
+    EXPECT_TRUE(braked);
+    EXPECT_GT(steered, 0.3f);
+    // Parked: brake held, accelerator up, standing still.
+    EXPECT_TRUE(world.car.userControl->handBreak);
+    EXPECT_FALSE(world.car.userControl->canMove);
+    EXPECT_LT(glm::length(world.car.rigidbody->velocity()), 0.1f);
+}
+
+TEST(Autopilot, NeedsTheSceneControls)
+{
+    World world(Lot({0.0f, 0.0f}, 0.0f, {0.0f, 12.0f}), false);
+    EXPECT_FALSE(world.attached);
+    EXPECT_EQ(world.pilot, nullptr);
+}
+
+TEST(Autopilot, GivesUpWithTheBrakeOnWhenTheBayIsWalledOff)
+{
+    CourseData course = Lot({0.0f, -5.0f}, 0.0f, {0.0f, 10.0f});
+    Obstacle wall;
+    wall.kind = ObstacleKind::Wall;
+    wall.pose = {{0.0f, 5.0f}, 0.0f};
+    wall.size = {40.0f, 1.0f, 0.4f};
+    course.obstacles.push_back(wall);
+    RunOptions options;
+    options.assetsDir = KERBSIDE_ASSET_DIR;
+    options.timeLimit = 3.0f;
+    const RunResult result = RunCourse(course, options);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_FALSE(result.parked);
+    EXPECT_NE(result.reason.find("no free ground"), std::string::npos) << result.reason;
+    EXPECT_EQ(result.hits, 0);
+}
+
+TEST(Autopilot, RunnerReportsAnUnreadableCar)
+{
+    RunOptions options;
+    options.assetsDir = KERBSIDE_ASSET_DIR;
+    options.carFile = "cars/no-such-car.json";
+    const RunResult result = RunCourse(Lot({0.0f, 0.0f}, 0.0f, {0.0f, 12.0f}), options);
+    EXPECT_FALSE(result.Ok());
+    EXPECT_NE(result.reason.find("no-such-car.json"), std::string::npos) << result.reason;
+}
+
+} // namespace
+} // namespace kerbside::autopilot
