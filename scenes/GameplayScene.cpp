@@ -606,7 +606,8 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, Contro
     p.failures = &Label(failCard, "Failures", "0", ui::TextRole::Body, {0.5f, 0.5f}, {70.0f, 80.0f}, {100.0f, 50.0f});
     GameObject& revive = Node(failCard, "ReviveButtons", {0.5f, 0.5f}, {0.0f, -10.0f}, {1000.0f, 130.0f});
     p.reviveButtons = &revive;
-    ui::StyledButton coinsButton = Button(revive, "ReviveCoins", "100", ui::ButtonKind::Primary, {0.5f, 0.5f},
+    // Teal, not yellow: a yellow button darkens its icon, and the coin must stay gold.
+    ui::StyledButton coinsButton = Button(revive, "ReviveCoins", "100", ui::ButtonKind::Secondary, {0.5f, 0.5f},
                                           {-220.0f, 0.0f}, {400.0f, 120.0f}, ui::Sprite::Coin);
     coinsButton.button.onClick.AddListener([&lm] { lm.ReviveWithCoins(); });
     p.reviveCoins = &coinsButton.button;
