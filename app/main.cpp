@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
+#include "engine/ui/Notice.h"
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
 #include "menu/LevelSelect.h"
@@ -136,6 +137,8 @@ int main(int argc, char** argv)
     if (!o.headless)
     {
         sdlPlatform = std::make_unique<engine::SdlPlatform>(engine::AppInfo{}, dataDir);
+        // The share confirmation ("link copied") shows as a short notice at the top of the screen.
+        sdlPlatform->notice = [&engine](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
         engine.SetPlatform(sdlPlatform.get());
     }
 #endif
