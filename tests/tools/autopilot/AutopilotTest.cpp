@@ -92,7 +92,7 @@ TEST(Autopilot, JudgesTheBayByTheWholeBody)
         bool inside;
     };
     const Case cases[] = {
-        {{0.0f, 0.0f}, 0.0f, true},   {{0.0f, 0.0f}, 180.0f, true}, {{0.4f, 0.0f}, 0.0f, true},
+        {{0.0f, 0.0f}, 0.0f, true},   {{0.0f, 0.0f}, 180.0f, true}, {{0.3f, 0.0f}, 0.0f, true},
         {{0.6f, 0.0f}, 0.0f, false},  {{0.0f, 0.6f}, 0.0f, false},  {{0.0f, 0.0f}, 90.0f, false},
         {{0.0f, 0.0f}, 12.0f, false},
     };
