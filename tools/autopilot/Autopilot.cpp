@@ -21,11 +21,11 @@ namespace
 using engine::Vec2;
 using engine::Vec3;
 
-constexpr float kStandstill = 0.05f;    ///< m/s below which the car counts as standing
-constexpr float kPedalBand = 0.12f;     ///< m/s under the aimed-for speed before the pedal goes down
-constexpr float kBrakeLead = 0.06f;     ///< seconds of travel before the end at which the brake goes on
-constexpr float kEndTolerance = 0.04f;  ///< metres short of a stretch's end that still count as there
-constexpr size_t kNearestWindow = 40;   ///< points searched ahead of the last nearest one
+constexpr float kStandstill = 0.05f;   ///< m/s below which the car counts as standing
+constexpr float kPedalBand = 0.12f;    ///< m/s under the aimed-for speed before the pedal goes down
+constexpr float kBrakeLead = 0.06f;    ///< seconds of travel before the end at which the brake goes on
+constexpr float kEndTolerance = 0.04f; ///< metres short of a stretch's end that still count as there
+constexpr size_t kNearestWindow = 40;  ///< points searched ahead of the last nearest one
 
 Vec2 Flat(const Vec3& v)
 {
@@ -63,7 +63,8 @@ std::vector<engine::Collider*> SolidColliders(const engine::GameObject& body)
 {
     std::vector<engine::Collider*> colliders;
     body.GetComponentsInChildren<engine::Collider>(colliders);
-    std::erase_if(colliders, [](const engine::Collider* c) { return c->isTrigger || !c->IsActiveAndEnabled(); });
+    std::erase_if(colliders,
+                  [](const engine::Collider* c) { return c->isTrigger || !c->IsActiveAndEnabled(); });
     return colliders;
 }
 
@@ -95,7 +96,8 @@ CarGeometry MeasureCar(const engine::GameObject& body, const CarController& cont
     const auto& wheels = controller.m_WheelColliders;
     if (wheels[0] && wheels[1] && wheels[2] && wheels[3])
     {
-        auto z = [&frame](const engine::WheelCollider* w) { return frame.InverseTransformPoint(w->transform().Position()).z; };
+        auto z = [&frame](const engine::WheelCollider* w)
+        { return frame.InverseTransformPoint(w->transform().Position()).z; };
         const float frontAxle = (z(wheels[0]) + z(wheels[1])) * 0.5f;
         car.rearAxleZ = (z(wheels[2]) + z(wheels[3])) * 0.5f;
         car.wheelbase = std::max(0.5f, frontAxle - car.rearAxleZ);
@@ -180,7 +182,8 @@ void Autopilot::BeginSegment()
     input->ResetTyreTorques();
     m_along.assign(segment.points.size(), 0.0f);
     for (size_t i = 1; i < segment.points.size(); ++i)
-        m_along[i] = m_along[i - 1] + glm::length(segment.points[i].pose.position - segment.points[i - 1].pose.position);
+        m_along[i] = m_along[i - 1] +
+                     glm::length(segment.points[i].pose.position - segment.points[i - 1].pose.position);
     m_nearest = 0;
     m_stuckTime = 0.0f;
     m_state = AutopilotState::Driving;
@@ -231,7 +234,8 @@ float Autopilot::Steering(const Pose& pose, const PathSegment& segment, float lo
     }
     else
     {
-        const auto it = std::lower_bound(m_along.begin() + static_cast<long>(m_nearest), m_along.end(), target);
+        const auto it =
+            std::lower_bound(m_along.begin() + static_cast<long>(m_nearest), m_along.end(), target);
         aim = segment.points[static_cast<size_t>(it - m_along.begin())].pose.position;
     }
     // Pure pursuit on the rear axle, in the frame of the way the car is rolling. Reversing, the car
@@ -280,7 +284,8 @@ void Autopilot::Drive(const Pose& pose)
         return;
     }
     const float top = segment.direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
-    const float aim = std::min(top, settings.creepSpeed + std::sqrt(2.0f * settings.approachDeceleration * remaining));
+    const float aim =
+        std::min(top, settings.creepSpeed + std::sqrt(2.0f * settings.approachDeceleration * remaining));
     // Rolling the wrong way (a car settling back) counts as slow: the gear's pedal pulls it round.
     const bool wrongWay = pose.speed * static_cast<float>(segment.direction) < -kStandstill;
     if (wrongWay || speed < aim - kPedalBand)

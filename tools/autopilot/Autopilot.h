@@ -37,15 +37,15 @@ inline constexpr std::string_view kLogTag = "Autopilot";
 /// How the autopilot drives; designers' numbers for a calm, readable demo.
 struct AutopilotSettings
 {
-    float cruiseSpeed = 2.0f;       ///< m/s forwards on open stretches
-    float reverseSpeed = 1.3f;      ///< m/s in reverse
-    float creepSpeed = 0.45f;       ///< m/s in the last few centimetres of a stretch
+    float cruiseSpeed = 2.0f;          ///< m/s forwards on open stretches
+    float reverseSpeed = 1.3f;         ///< m/s in reverse
+    float creepSpeed = 0.45f;          ///< m/s in the last few centimetres of a stretch
     float approachDeceleration = 0.6f; ///< m/s² the aimed-for speed falls by towards a stop
-    float lookAhead = 1.3f;         ///< metres of pure-pursuit look-ahead at a standstill
-    float lookAheadPerSpeed = 0.35f; ///< metres more per m/s
-    float replanDistance = 0.6f;    ///< metres off the plan after which the car stops and plans again
-    float stuckSeconds = 3.0f;      ///< seconds of pressing the accelerator without moving before replanning
-    int maxReplans = 4;             ///< plans after the first before giving up
+    float lookAhead = 1.3f;            ///< metres of pure-pursuit look-ahead at a standstill
+    float lookAheadPerSpeed = 0.35f;   ///< metres more per m/s
+    float replanDistance = 0.6f;       ///< metres off the plan after which the car stops and plans again
+    float stuckSeconds = 3.0f; ///< seconds of pressing the accelerator without moving before replanning
+    int maxReplans = 4;        ///< plans after the first before giving up
 };
 
 /// What the car is doing.
@@ -67,11 +67,11 @@ bool InsideBay(const engine::GameObject& body, const ParkingBay& bay);
 class Autopilot : public engine::Behaviour
 {
 public:
-    UserInput* input = nullptr;            ///< the control surface it presses
-    CarUserControl* driver = nullptr;      ///< the car's driver input: read for the gear only
-    engine::GameObject* car = nullptr;     ///< the car's body object
-    ParkingSpot* spot = nullptr;           ///< the bay's trigger, when the scene has one
-    CourseData course;                     ///< the course the car stands on
+    UserInput* input = nullptr;        ///< the control surface it presses
+    CarUserControl* driver = nullptr;  ///< the car's driver input: read for the gear only
+    engine::GameObject* car = nullptr; ///< the car's body object
+    ParkingSpot* spot = nullptr;       ///< the bay's trigger, when the scene has one
+    CourseData course;                 ///< the course the car stands on
     AutopilotSettings settings;
 
     AutopilotState State() const { return m_state; }

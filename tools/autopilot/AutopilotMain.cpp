@@ -44,7 +44,8 @@ std::optional<int> ParseLevel(const std::string& text)
 bool RunOne(const std::filesystem::path& assetsDir, int level)
 {
     const std::string file = level == kPracticeLevel ? std::string(kPracticeFileName) : CourseFileName(level);
-    CourseResult course = level == kPracticeLevel ? LoadPracticeGround(assetsDir) : LoadCourseForLevel(assetsDir, level);
+    CourseResult course =
+        level == kPracticeLevel ? LoadPracticeGround(assetsDir) : LoadCourseForLevel(assetsDir, level);
     if (!course)
     {
         std::printf("FAIL %-16s course does not load: %s\n", file.c_str(), course.Error().Describe().c_str());
@@ -70,7 +71,8 @@ int main(int argc, char** argv)
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // The course runs log every plan; a designer reading the table wants only the warnings.
-    engine::Log::SetLevel(std::getenv("KERBSIDE_AUTOPILOT_LOG") ? engine::LogLevel::Info : engine::LogLevel::Warning);
+    engine::Log::SetLevel(std::getenv("KERBSIDE_AUTOPILOT_LOG") ? engine::LogLevel::Info
+                                                                : engine::LogLevel::Warning);
     const std::filesystem::path assetsDir = argv[1];
     std::vector<int> levels;
     for (int i = 2; i < argc; ++i)

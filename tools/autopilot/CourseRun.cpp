@@ -29,7 +29,8 @@ public:
 
     void OnCollisionEnter(const engine::Collision& collision) override
     {
-        engine::GameObject* other = collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
+        engine::GameObject* other =
+            collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
         if (!other || !other->CompareTag(kObstacleTag))
             return;
         if (hits++ == 0)
@@ -45,7 +46,8 @@ struct Course
     Autopilot* pilot = nullptr;
 };
 
-void Build(engine::Scene& scene, const CourseData& course, const CarSpec& spec, const RunOptions& options, Course& out)
+void Build(engine::Scene& scene, const CourseData& course, const CarSpec& spec, const RunOptions& options,
+           Course& out)
 {
     BuiltCourse built = BuildCourse(scene, course);
     if (built.parkingSpot)
@@ -89,7 +91,8 @@ RunResult RunCourse(const CourseData& course, const RunOptions& options)
     engine::Engine engine(store.get());
     engine::InstallPhysics(engine);
     Course built;
-    engine.scenes.SetBuildList({{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *spec, options, built); }}});
+    engine.scenes.SetBuildList(
+        {{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *spec, options, built); }}});
     engine.scenes.LoadSceneNow(0);
     if (!built.pilot || !built.spot || !built.carCollider)
         return Failed("the scene has no car, bay or autopilot");
@@ -108,7 +111,8 @@ RunResult RunCourse(const CourseData& course, const RunOptions& options)
         }
         if (built.pilot->State() == AutopilotState::Failed)
             break;
-        result.parked = built.pilot->State() == AutopilotState::Parked && built.spot->IsParked(*built.carCollider);
+        result.parked =
+            built.pilot->State() == AutopilotState::Parked && built.spot->IsParked(*built.carCollider);
     }
     result.seconds = static_cast<float>(engine.time.time);
     result.hits = built.watch->hits;
@@ -120,6 +124,11 @@ RunResult RunCourse(const CourseData& course, const RunOptions& options)
         result.reason = "not parked within " + std::to_string(static_cast<int>(options.timeLimit)) + " s";
     if (result.hits > 0 && result.reason.empty())
         result.reason = "touched " + result.firstHit;
+    // A timed level parked after its clock ran out is a level the player could not have won.
+    result.inTime = course.timeToComplete <= 0.0f || result.seconds <= course.timeToComplete;
+    if (result.parked && !result.inTime && result.reason.empty())
+        result.reason =
+            "parked after the level's " + std::to_string(static_cast<int>(course.timeToComplete)) + " s";
     engine.scenes.UnloadAll();
     return result;
 }

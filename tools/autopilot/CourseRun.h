@@ -14,25 +14,27 @@ namespace kerbside::autopilot
 
 struct RunOptions
 {
-    std::filesystem::path assetsDir;            ///< the game's assets folder
-    std::string carFile = "cars/civic.json";    ///< the car, relative to assetsDir
-    float timeLimit = 60.0f;                    ///< simulated seconds before the run counts as failed
-    float frameSeconds = 1.0f / 60.0f;          ///< fixed frame time
+    std::filesystem::path assetsDir;         ///< the game's assets folder
+    std::string carFile = "cars/civic.json"; ///< the car, relative to assetsDir
+    float timeLimit = 60.0f;                 ///< simulated seconds before the run counts as failed
+    float frameSeconds = 1.0f / 60.0f;       ///< fixed frame time
     AutopilotSettings settings;
 };
 
 struct RunResult
 {
-    bool parked = false;   ///< came to rest inside the bay, as the parking spot judges it
-    float seconds = 0.0f;  ///< simulated time until parked (or until the run ended)
-    int hits = 0;          ///< touches of obstacles
-    int moves = 0;         ///< stretches in one gear of the first plan
+    bool parked = false;  ///< came to rest inside the bay, as the parking spot judges it
+    float seconds = 0.0f; ///< simulated time until parked (or until the run ended)
+    int hits = 0;         ///< touches of obstacles
+    int moves = 0;        ///< stretches in one gear of the first plan
     int replans = 0;
     float planLength = 0.0f; ///< metres of the first plan
-    std::string firstHit;  ///< name of the first obstacle touched
-    std::string reason;    ///< why not, when not parked or when hit
+    std::string firstHit;    ///< name of the first obstacle touched
+    std::string reason;      ///< why not, when not parked or when hit
 
-    bool Ok() const { return parked && hits == 0; }
+    bool inTime = true; ///< parked within the course's time to complete, for the timed levels
+
+    bool Ok() const { return parked && hits == 0 && inTime; }
 };
 
 /// Runs the autopilot on one course with the car from options.

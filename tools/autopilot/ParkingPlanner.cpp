@@ -22,21 +22,21 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // ---- Search tuning -----------------------------------------------------------------------------------
-constexpr float kFieldCell = 0.1f;   ///< metres per cell of the free-room field
-constexpr float kFieldCap = 3.0f;    ///< metres; more room than this changes nothing
-constexpr float kStateCell = 0.3f;   ///< metres per cell of the visited set
-constexpr int kHeadingBins = 72;     ///< 5 degrees each
-constexpr float kStep = 0.6f;        ///< metres driven per search move: leaves its state cell
-constexpr float kCheckSpacing = 0.15f; ///< metres between collision checks along any move
-constexpr int kDiscs = 10;           ///< discs along the car that together cover its rectangle
-constexpr float kReverseCost = 1.4f; ///< a metre in reverse counts as this many
-constexpr float kSwitchCost = 3.0f;  ///< metres added for each change of gear
+constexpr float kFieldCell = 0.1f;        ///< metres per cell of the free-room field
+constexpr float kFieldCap = 3.0f;         ///< metres; more room than this changes nothing
+constexpr float kStateCell = 0.3f;        ///< metres per cell of the visited set
+constexpr int kHeadingBins = 72;          ///< 5 degrees each
+constexpr float kStep = 0.6f;             ///< metres driven per search move: leaves its state cell
+constexpr float kCheckSpacing = 0.15f;    ///< metres between collision checks along any move
+constexpr int kDiscs = 10;                ///< discs along the car that together cover its rectangle
+constexpr float kReverseCost = 1.4f;      ///< a metre in reverse counts as this many
+constexpr float kSwitchCost = 3.0f;       ///< metres added for each change of gear
 constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
-constexpr int kShotEvery = 8;        ///< expansions between attempts to finish with a shot
-constexpr float kShotRange = 30.0f;  ///< metres of heuristic within which shots are tried
+constexpr int kShotEvery = 8;             ///< expansions between attempts to finish with a shot
+constexpr float kShotRange = 14.0f;       ///< metres of heuristic within which shots are tried
 constexpr std::array<float, 3> kFinalStraights{2.2f, 1.0f, 0.0f}; ///< metres driven straight into the bay
-constexpr float kGoalInset = 0.1f;        ///< metres the car keeps inside the bay's lines at a search goal
-constexpr float kGoalHeading = 0.1f;      ///< radians off square to the bay a search goal may stand
+constexpr float kGoalInset = 0.1f;   ///< metres the car keeps inside the bay's lines at a search goal
+constexpr float kGoalHeading = 0.1f; ///< radians off square to the bay a search goal may stand
 constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 
 Vec2 Forward(float heading)
@@ -87,7 +87,8 @@ public:
             for (int c = 0; c < m_columns; ++c)
             {
                 const Vec2 p = Centre(c, r);
-                m_room[Index(c, r)] = std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
+                m_room[Index(c, r)] =
+                    std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
             }
         }
         for (const Footprint& blocker : CourseBlockers(course))
@@ -289,7 +290,7 @@ struct Shot
 std::vector<Shot> ForwardShots(const AxlePose& from, const AxlePose& to, float radius)
 {
     const Vec2 delta = to.position - from.position; // (x, z)
-    const float dx = delta.y, dy = delta.x;          // in the (z, x) plane
+    const float dx = delta.y, dy = delta.x;         // in the (z, x) plane
     const float line = std::atan2(dy, dx);
     const float d = std::sqrt(dx * dx + dy * dy) / radius;
     const float a = Mod2Pi(from.heading - line), b = Mod2Pi(to.heading - line);
@@ -320,7 +321,8 @@ std::vector<Shot> Shots(const AxlePose& from, const AxlePose& to, float radius, 
 {
     if (direction > 0)
         return ForwardShots(from, to, radius);
-    std::vector<Shot> shots = ForwardShots({from.position, from.heading + kPi}, {to.position, to.heading + kPi}, radius);
+    std::vector<Shot> shots =
+        ForwardShots({from.position, from.heading + kPi}, {to.position, to.heading + kPi}, radius);
     for (Shot& shot : shots)
     {
         for (Move& move : shot.moves)
@@ -373,8 +375,9 @@ private:
     float Heuristic(const AxlePose& pose) const;
     int64_t Bin(const AxlePose& pose) const;
     std::optional<std::vector<Move>> TryShot(const Node& node) const;
-    void Expand(int index, std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>,
-                                               std::greater<>>& open);
+    void Expand(
+        int index,
+        std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open);
     ParkingPlan Finish(int last, const std::vector<Move>& shot, int expansions) const;
 
     const CourseData& m_course;
@@ -428,7 +431,8 @@ bool Planner::Parked(const AxlePose& pose) const
     if (off > kGoalHeading)
         return false;
     const Vec2 along = Forward(bayHeading), across{along.y, -along.x};
-    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset, bay.length * 0.5f - bay.lineWidth - kGoalInset};
+    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset,
+                    bay.length * 0.5f - bay.lineWidth - kGoalInset};
     const Vec2 f = Forward(pose.heading), right{f.y, -f.x};
     for (float z : {m_car.frontZ - m_car.rearAxleZ, m_car.rearZ - m_car.rearAxleZ})
     {
@@ -456,7 +460,8 @@ int64_t Planner::Bin(const AxlePose& pose) const
     const int r = static_cast<int>(std::floor((pose.position.y + half.y) / kStateCell));
     if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
         return -1;
-    const int h = std::clamp(static_cast<int>(Wrap(pose.heading) / kTwoPi * kHeadingBins), 0, kHeadingBins - 1);
+    const int h =
+        std::clamp(static_cast<int>(Wrap(pose.heading) / kTwoPi * kHeadingBins), 0, kHeadingBins - 1);
     return (static_cast<int64_t>(r) * m_columns + c) * kHeadingBins + h;
 }
 
@@ -477,7 +482,8 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
             for (const Shot& shot : Shots(node.pose, before, radius, goal.direction))
             {
                 Candidate c;
-                c.cost = (shot.length + straight) * (goal.direction < 0 ? kReverseCost : 1.0f) - straight * 0.5f;
+                c.cost =
+                    (shot.length + straight) * (goal.direction < 0 ? kReverseCost : 1.0f) - straight * 0.5f;
                 if (node.direction != 0 && node.direction != goal.direction)
                     c.cost += kSwitchCost;
                 c.moves.assign(shot.moves.begin(), shot.moves.end());
@@ -487,7 +493,8 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
             }
         }
     }
-    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
     for (const Candidate& c : candidates)
     {
         if (std::all_of(c.moves.begin(), c.moves.end(), [this](const Move& m) { return MoveClear(m); }))
@@ -496,8 +503,9 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     return std::nullopt;
 }
 
-void Planner::Expand(int index,
-                     std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
+void Planner::Expand(
+    int index,
+    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
 {
     for (int direction : {1, -1})
     {
@@ -534,7 +542,8 @@ ParkingPlan Planner::Run(const AxlePose& from)
     failed.margin = m_options.margin;
     if (!m_discs.Clear(m_field, from))
     {
-        failed.reason = "the car has less than " + std::to_string(m_options.margin) + " m of room where it stands";
+        failed.reason =
+            "the car has less than " + std::to_string(m_options.margin) + " m of room where it stands";
         return failed;
     }
     if (!std::isfinite(Heuristic(from)))
@@ -596,10 +605,12 @@ std::vector<PathSegment> Sample(const std::vector<Move>& moves)
 ParkingPlan Planner::Finish(int last, const std::vector<Move>& shot, int expansions) const
 {
     std::vector<Move> moves;
-    for (int i = last; i >= 0 && m_nodes[static_cast<size_t>(i)].parent >= 0; i = m_nodes[static_cast<size_t>(i)].parent)
+    for (int i = last; i >= 0 && m_nodes[static_cast<size_t>(i)].parent >= 0;
+         i = m_nodes[static_cast<size_t>(i)].parent)
     {
         const Node& node = m_nodes[static_cast<size_t>(i)];
-        moves.push_back({m_nodes[static_cast<size_t>(node.parent)].pose, node.direction * kStep, node.curvature});
+        moves.push_back(
+            {m_nodes[static_cast<size_t>(node.parent)].pose, node.direction * kStep, node.curvature});
     }
     std::reverse(moves.begin(), moves.end());
     moves.insert(moves.end(), shot.begin(), shot.end());

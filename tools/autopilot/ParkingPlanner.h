@@ -44,17 +44,17 @@ struct PathPoint
 /// A stretch driven in one gear.
 struct PathSegment
 {
-    int direction = 1;              ///< +1 forwards, -1 reverse
-    std::vector<PathPoint> points;  ///< at least two, about kPathSpacing apart
-    float Length() const;           ///< metres along the points
+    int direction = 1;             ///< +1 forwards, -1 reverse
+    std::vector<PathPoint> points; ///< at least two, about kPathSpacing apart
+    float Length() const;          ///< metres along the points
 };
 
 struct PlanOptions
 {
-    float margin = 0.3f;           ///< metres of free room kept round the car all the way
-    float radiusSlack = 1.15f;     ///< plans turns this much wider than full lock, leaving lock to correct
-    int maxExpansions = 60000;     ///< gives up beyond this many search nodes
-    bool allowFacingOut = true;    ///< also accept the bay the other way round (backed in or nosed in)
+    float margin = 0.3f;        ///< metres of free room kept round the car all the way
+    float radiusSlack = 1.15f;  ///< plans turns this much wider than full lock, leaving lock to correct
+    int maxExpansions = 60000;  ///< gives up beyond this many search nodes
+    bool allowFacingOut = true; ///< also accept the bay the other way round (backed in or nosed in)
 };
 
 struct ParkingPlan

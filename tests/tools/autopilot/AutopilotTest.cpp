@@ -1,10 +1,10 @@
 // The autopilot as a driver: what it reads off the real car, how it judges the bay, that it works
 // the player's controls (gear lever, pedals, steering axis) and that it gives up honestly.
+#include "tools/autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
 #include "scenes/CourseBuilder.h"
-#include "tools/autopilot/Autopilot.h"
 #include "tools/autopilot/CourseRun.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarSpec.h"
@@ -45,17 +45,18 @@ struct World
     explicit World(const CourseData& course, bool withControls = true)
     {
         engine::InstallPhysics(engine);
-        engine.scenes.SetBuildList({{"Gameplay new", [&, course, withControls](engine::Scene& scene)
-                                     {
-                                         BuildCourse(scene, course);
-                                         CarBuildOptions build;
-                                         build.position = {course.start.position.x, 0.05f, course.start.position.y};
-                                         build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
-                                         car = BuildCar(scene, Civic(), build);
-                                         if (withControls)
-                                             scene.CreateObject("UserInput").AddComponent<UserInput>();
-                                         attached = AttachAutopilot(scene, course, {}, &pilot);
-                                     }}});
+        engine.scenes.SetBuildList(
+            {{"Gameplay new", [&, course, withControls](engine::Scene& scene)
+              {
+                  BuildCourse(scene, course);
+                  CarBuildOptions build;
+                  build.position = {course.start.position.x, 0.05f, course.start.position.y};
+                  build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
+                  car = BuildCar(scene, Civic(), build);
+                  if (withControls)
+                      scene.CreateObject("UserInput").AddComponent<UserInput>();
+                  attached = AttachAutopilot(scene, course, {}, &pilot);
+              }}});
         engine.scenes.LoadSceneNow(0);
     }
 

@@ -29,10 +29,12 @@ TEST_P(ShippedCourse, IsParkedWithoutAHit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, ShippedCourse,
-                         ::testing::Values(kPracticeLevel, 1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 41, 42, 43, 44, 45, 71,
-                                           72, 73, 74, 75),
-                         [](const auto& info)
-                         { return info.param == kPracticeLevel ? std::string("Practice") : "Level" + std::to_string(info.param); });
+                         ::testing::Values(kPracticeLevel, 1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 41, 42, 43, 44,
+                                           45, 71, 72, 73, 74, 75),
+                         [](const auto& info) {
+                             return info.param == kPracticeLevel ? std::string("Practice")
+                                                                 : "Level" + std::to_string(info.param);
+                         });
 
 } // namespace
 } // namespace kerbside::autopilot

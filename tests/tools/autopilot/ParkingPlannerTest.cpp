@@ -33,7 +33,8 @@ Obstacle Wall(engine::Vec2 at, engine::Vec3 size, float yaw = 0.0f)
 
 // The plan's points follow on from each other, each stretch starts where the last ended, and every
 // pose keeps the room the plan promises.
-void ExpectDrivable(const CourseData& course, const CarGeometry& car, const ParkingPlan& plan, const AxlePose& from)
+void ExpectDrivable(const CourseData& course, const CarGeometry& car, const ParkingPlan& plan,
+                    const AxlePose& from)
 {
     ASSERT_TRUE(plan.found) << plan.reason;
     ASSERT_FALSE(plan.segments.empty());
@@ -59,12 +60,14 @@ void ExpectParked(const CourseData& course, const CarGeometry& car, const Parkin
         return;
     const AxlePose end = plan.segments.back().points.back().pose;
     const float centreZ = (car.frontZ + car.rearZ) * 0.5f;
-    const engine::Vec2 centre = BodyOrigin(car, end) + engine::Vec2(std::sin(end.heading), std::cos(end.heading)) * centreZ;
+    const engine::Vec2 centre =
+        BodyOrigin(car, end) + engine::Vec2(std::sin(end.heading), std::cos(end.heading)) * centreZ;
     const float bayHeading = course.spot.pose.yaw * kDeg;
     EXPECT_LT(std::abs(std::remainder(end.heading - bayHeading, engine::math::kPi)), 0.11f);
     const engine::Vec2 d = centre - course.spot.pose.position;
     const engine::Vec2 along{std::sin(bayHeading), std::cos(bayHeading)}, across{along.y, -along.x};
-    EXPECT_LT(std::abs(glm::dot(d, across)), course.spot.width * 0.5f - car.halfWidth - course.spot.lineWidth);
+    EXPECT_LT(std::abs(glm::dot(d, across)),
+              course.spot.width * 0.5f - car.halfWidth - course.spot.lineWidth);
     EXPECT_LT(std::abs(glm::dot(d, along)), course.spot.length * 0.5f - 2.25f - course.spot.lineWidth);
 }
 
@@ -72,8 +75,8 @@ struct OpenCase
 {
     const char* name;
     engine::Vec2 bay;
-    float bayYaw;   ///< degrees
-    float carYaw;   ///< degrees, car starting at the origin's south
+    float bayYaw; ///< degrees
+    float carYaw; ///< degrees, car starting at the origin's south
 };
 
 class OpenLotPlans : public ::testing::TestWithParam<OpenCase>
