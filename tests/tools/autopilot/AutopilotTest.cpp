@@ -157,6 +157,23 @@ TEST(Autopilot, GivesUpWithTheBrakeOnWhenTheBayIsWalledOff)
     EXPECT_EQ(result.hits, 0);
 }
 
+TEST(Autopilot, RunnerFailsATimedLevelParkedAfterItsClock)
+{
+    CourseData course = Lot({0.0f, -8.0f}, 0.0f, {0.0f, 10.0f});
+    course.level = kFirstTimedLevel;
+    RunOptions options;
+    options.assetsDir = KERBSIDE_ASSET_DIR;
+    course.timeToComplete = 60.0f;
+    const RunResult inTime = RunCourse(course, options);
+    EXPECT_TRUE(inTime.Ok()) << inTime.reason;
+    course.timeToComplete = inTime.seconds * 0.5f;
+    const RunResult late = RunCourse(course, options);
+    EXPECT_TRUE(late.parked);
+    EXPECT_FALSE(late.inTime);
+    EXPECT_FALSE(late.Ok());
+    EXPECT_NE(late.reason.find("after the level's"), std::string::npos) << late.reason;
+}
+
 TEST(Autopilot, RunnerReportsAnUnreadableCar)
 {
     RunOptions options;
