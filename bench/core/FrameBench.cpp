@@ -4,26 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace
-{
-std::atomic<long> g_allocations{0};
-}
-
-// Counting every allocation of the process; the pair below must match, which GCC cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -74,14 +60,14 @@ void BM_FrameOf1000Behaviours(benchmark::State& state)
     float x = 0.0f;
     e.tweens.To<float>([&] { return x; }, [&](const float& v) { x = v; }, 1.0f, 1e6f);
     e.RunFrames(10); // warm up: starts, routine frames, list pruning
-    long before = g_allocations.load();
+    long before = kerbside::testing::AllocationCount();
     long frames = 0;
     for (auto _ : state)
     {
         e.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] = static_cast<double>(kerbside::testing::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf1000Behaviours)->Unit(benchmark::kMicrosecond);
 } // namespace

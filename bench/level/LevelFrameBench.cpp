@@ -28,48 +28,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-[[gnu::noinline]] void Release(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
 
 namespace
 {
@@ -215,9 +181,9 @@ void BM_LevelFrameWhileDriving(benchmark::State& state)
     {
         // The player holds the car at a steady 4 m/s round the middle of the lot.
         bench.car.userControl->Foward(glm::length(bench.car.rigidbody->velocity()) < 4.0f);
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = kerbside::testing::AllocationCount();
         bench.engine.Frame(kStep);
-        const long long n = g_allocations.load(std::memory_order_relaxed) - before;
+        const long long n = kerbside::testing::AllocationCount() - before;
         allocations += n;
         ++frames;
     }

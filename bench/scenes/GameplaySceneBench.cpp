@@ -14,30 +14,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-}
-
-// The pair below must match, which GCC cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace
 {
@@ -68,9 +51,9 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     long long frames = 0;
     for (auto _ : state)
     {
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const long long before = kerbside::testing::AllocationCount();
         e.Frame(1.0f / 60.0f);
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += kerbside::testing::AllocationCount() - before;
         ++frames;
         // Back to the start before the car reaches the end of the lane.
         if (body->transform().Position().z > 10.0f)

@@ -10,47 +10,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
-namespace
-{
-std::atomic<long long> g_allocations{0};
-// Kept out of line so the compiler does not pair a free with the new it cannot see.
-[[gnu::noinline]] void Release(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
 
 namespace
 {
@@ -88,7 +53,7 @@ void BM_Move(benchmark::State& state)
     BenchCar bench;
     CarController& controller = *bench.car.controller;
     controller.Move(0.3f, 1.0f, 0.0f, 0.0f); // the first step may warm caches
-    const long long before = g_allocations.load();
+    const long long before = kerbside::testing::AllocationCount();
     float steer = 0.0f;
     for (auto _ : state)
     {
@@ -96,7 +61,7 @@ void BM_Move(benchmark::State& state)
         controller.Move(steer, 1.0f, 0.0f, 0.0f);
         benchmark::ClobberMemory();
     }
-    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(kerbside::testing::AllocationCount() - before);
 }
 BENCHMARK(BM_Move);
 
@@ -110,7 +75,7 @@ void BM_DrivenPhysicsStep(benchmark::State& state)
     driver.Steer(1);
     driver.Foward(true);
     bench.engine.RunFrames(2, 0.02f);
-    const long long before = g_allocations.load();
+    const long long before = kerbside::testing::AllocationCount();
     int step = 0;
     for (auto _ : state)
     {
@@ -120,7 +85,7 @@ void BM_DrivenPhysicsStep(benchmark::State& state)
             driver.ResetTireTorques();
         bench.engine.RunFrames(1, 0.02f);
     }
-    state.counters["allocations"] = static_cast<double>(g_allocations.load() - before);
+    state.counters["allocations"] = static_cast<double>(kerbside::testing::AllocationCount() - before);
 }
 BENCHMARK(BM_DrivenPhysicsStep);
 

@@ -5,48 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "CountingAllocator.h"
 
-namespace
-{
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-[[gnu::noinline]] void Release(void* p) noexcept
-{
-    std::free(p);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void operator delete(void* p) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p) noexcept
-{
-    Release(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    Release(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    Release(p);
-}
 
 namespace
 {
@@ -77,11 +37,11 @@ TEST(RoutineEnd, ARoutineEndingMidPlayAllocatesNothingAndKeepsTheOthersInOrder)
         {{"Test", [&waiter](engine::Scene& s) { waiter = &s.CreateObject("W").AddComponent<Waiter>(); }}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(5, 0.02f);
-    g_counting = true;
+    const long long before = kerbside::testing::AllocationCount();
     e.RunFrames(40, 0.02f); // the 0.5 s routine ends in here
-    g_counting = false;
+    const long long allocations = kerbside::testing::AllocationCount() - before;
     EXPECT_EQ(waiter->finished, 1);
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(allocations, 0);
     e.RunFrames(500, 0.02f);
     EXPECT_EQ(waiter->finished, 2);
     e.RunFrames(500, 0.02f);

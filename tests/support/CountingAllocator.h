@@ -1,0 +1,11 @@
+#pragma once
+// Counts every allocation the process makes through operator new, so tests and benchmarks can show
+// that a frame, a step or a call allocates nothing. Link the kerbside_counting_allocator library
+// (it replaces the global operator new and delete) and read the count before and after.
+namespace kerbside::testing
+{
+
+/// Allocations made so far by this process.
+long long AllocationCount();
+
+} // namespace kerbside::testing
