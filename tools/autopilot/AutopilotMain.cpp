@@ -1,6 +1,7 @@
-// kerbside-autopilot ASSETS_DIR [LEVEL...]: drives the real car into the bay of every shipped course
-// (or of the levels named; "practice" or 0 for the practice ground), headless, and prints one line
-// per course. The exit code is non-zero when any course is not parked cleanly.
+// kerbside-autopilot ASSETS_DIR [--car=cars/FILE.json] [LEVEL...]: drives the real car (the starting
+// car unless named) into the bay of every shipped course (or of the levels named; "practice" or 0
+// for the practice ground), headless, and prints one line per course. The exit code is non-zero when any
+// course is not parked cleanly.
 #include "engine/core/Log.h"
 #include "level/course/CourseLoader.h"
 #include "tools/autopilot/CourseRun.h"
@@ -41,7 +42,7 @@ std::optional<int> ParseLevel(const std::string& text)
     return static_cast<int>(value);
 }
 
-bool RunOne(const std::filesystem::path& assetsDir, int level)
+bool RunOne(const std::filesystem::path& assetsDir, const std::string& carFile, int level)
 {
     const std::string file = level == kPracticeLevel ? std::string(kPracticeFileName) : CourseFileName(level);
     CourseResult course =
@@ -53,6 +54,7 @@ bool RunOne(const std::filesystem::path& assetsDir, int level)
     }
     autopilot::RunOptions options;
     options.assetsDir = assetsDir;
+    options.carFile = carFile;
     const autopilot::RunResult r = autopilot::RunCourse(course.Value(), options);
     std::printf("%s %-16s %s, %5.1f s, %d hits, %d moves, %.1f m planned, %d replans%s%s\n",
                 r.Ok() ? "ok  " : "FAIL", file.c_str(), r.parked ? "parked" : "not parked", r.seconds, r.hits,
@@ -66,7 +68,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::fprintf(stderr, "usage: kerbside-autopilot ASSETS_DIR [LEVEL...]\n");
+        std::fprintf(stderr, "usage: kerbside-autopilot ASSETS_DIR [--car=cars/FILE.json] [LEVEL...]\n");
         return 2;
     }
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
@@ -75,8 +77,15 @@ int main(int argc, char** argv)
                                                                 : engine::LogLevel::Warning);
     const std::filesystem::path assetsDir = argv[1];
     std::vector<int> levels;
+    std::string carFile = autopilot::RunOptions{}.carFile;
     for (int i = 2; i < argc; ++i)
     {
+        const std::string arg = argv[i];
+        if (arg.rfind("--car=", 0) == 0)
+        {
+            carFile = arg.substr(6);
+            continue;
+        }
         const std::optional<int> level = ParseLevel(argv[i]);
         if (!level)
         {
@@ -94,7 +103,7 @@ int main(int argc, char** argv)
     }
     int failed = 0;
     for (int level : levels)
-        failed += RunOne(assetsDir, level) ? 0 : 1;
+        failed += RunOne(assetsDir, carFile, level) ? 0 : 1;
     std::printf("%zu courses, %d failed\n", levels.size(), failed);
     return failed == 0 ? 0 : 1;
 }
