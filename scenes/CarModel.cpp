@@ -1,5 +1,7 @@
 #include "scenes/CarModel.h"
 
+#include "scenes/SceneKit.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -21,30 +23,6 @@ using engine::Vec3;
 
 namespace
 {
-std::shared_ptr<Material> Paint(const char* name, const Color& c, float gloss)
-{
-    auto m = std::make_shared<Material>(name, c);
-    m->SetFloat(engine::kGlossinessProperty, gloss);
-    return m;
-}
-
-std::shared_ptr<Material> Glow(const char* name, const Color& c, const Color& emission)
-{
-    auto m = Paint(name, c, 0.6f);
-    m->SetColor(engine::kEmissionProperty, emission);
-    return m;
-}
-
-GameObject& Part(engine::Scene& scene, const char* name, std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material,
-                 const Vec3& at, engine::Transform& parent, const Vec3& euler = Vec3(0.0f))
-{
-    GameObject& o = scene.CreateObject(name, &parent);
-    o.transform().SetLocalPosition(at);
-    o.transform().SetLocalEulerAngles(euler);
-    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
 // A soft dark disc under the car, so it sits on the road in any light.
 std::shared_ptr<engine::Texture> ContactShadow()
 {
@@ -112,12 +90,12 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     for (float side : {-1.0f, 1.0f})
     {
         const float x = side * (o.width * 0.5f - 0.28f);
-        Part(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), headLamp, Vec3(x, lampY, front - 0.02f), root);
-        Part(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.34f, 0.12f, 0.08f), 0.03f, 1), tailLamp, Vec3(x, lampY, -front + 0.02f), root);
-        Part(scene, "BrakeLamp", Mesh::RoundedBox(Vec3(0.36f, 0.13f, 0.06f), 0.03f, 1), brakeLamp,
-             Vec3(x, lampY, -front - 0.01f), brake.transform());
-        Part(scene, "ReverseLamp", Mesh::RoundedBox(Vec3(0.12f, 0.1f, 0.05f), 0.02f, 1), reverseLamp,
-             Vec3(side * 0.32f, lampY - 0.16f, -front - 0.01f), reverse.transform());
+        PlaceMesh(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), headLamp, Vec3(x, lampY, front - 0.02f), &root);
+        PlaceMesh(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.34f, 0.12f, 0.08f), 0.03f, 1), tailLamp, Vec3(x, lampY, -front + 0.02f), &root);
+        PlaceMesh(scene, "BrakeLamp", Mesh::RoundedBox(Vec3(0.36f, 0.13f, 0.06f), 0.03f, 1), brakeLamp,
+             Vec3(x, lampY, -front - 0.01f), &brake.transform());
+        PlaceMesh(scene, "ReverseLamp", Mesh::RoundedBox(Vec3(0.12f, 0.1f, 0.05f), 0.02f, 1), reverseLamp,
+             Vec3(side * 0.32f, lampY - 0.16f, -front - 0.01f), &reverse.transform());
     }
     brake.SetActive(false);
     reverse.SetActive(false);
@@ -168,8 +146,8 @@ CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const Ca
 
     const float bodyHeight = o.bodyTop - o.bodyBottom;
     const float bodyY = o.bodyBottom + bodyHeight * 0.5f;
-    Part(scene, "Body", Mesh::RoundedBox(Vec3(o.width, bodyHeight, o.length), std::min(0.2f, bodyHeight * 0.4f), 3),
-         model.paint, Vec3(0.0f, bodyY, 0.0f), root);
+    PlaceMesh(scene, "Body", Mesh::RoundedBox(Vec3(o.width, bodyHeight, o.length), std::min(0.2f, bodyHeight * 0.4f), 3),
+         model.paint, Vec3(0.0f, bodyY, 0.0f), &root);
     const float cabinHeight = std::max(0.3f, o.roofTop - o.bodyTop);
     const float cabinY = o.bodyTop + cabinHeight * 0.5f - 0.02f;
     if (style == CarStyle::Pickup)
@@ -177,53 +155,53 @@ CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const Ca
         // A cab at the front and an open bed behind it.
         const float cabLength = std::min(o.cabinLength, o.length * 0.38f);
         const float cabZ = o.length * 0.5f - 1.0f - cabLength * 0.5f;
-        Part(scene, "Cab", Mesh::RoundedBox(Vec3(o.width * 0.94f, cabinHeight, cabLength), 0.16f, 3), glass,
-             Vec3(0.0f, cabinY, cabZ), root);
-        Part(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * 0.9f, 0.08f, cabLength * 0.85f), 0.04f, 2), model.paint,
-             Vec3(0.0f, o.bodyTop + cabinHeight - 0.02f, cabZ), root);
+        PlaceMesh(scene, "Cab", Mesh::RoundedBox(Vec3(o.width * 0.94f, cabinHeight, cabLength), 0.16f, 3), glass,
+             Vec3(0.0f, cabinY, cabZ), &root);
+        PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * 0.9f, 0.08f, cabLength * 0.85f), 0.04f, 2), model.paint,
+             Vec3(0.0f, o.bodyTop + cabinHeight - 0.02f, cabZ), &root);
         const float bedLength = o.length * 0.5f + cabZ - cabLength * 0.5f - 0.1f;
         const float bedZ = -o.length * 0.5f + bedLength * 0.5f + 0.05f;
         for (float side : {-1.0f, 1.0f})
         {
-            Part(scene, "BedSide", Mesh::Box(Vec3(0.08f, 0.32f, bedLength)), model.paint,
-                 Vec3(side * (o.width * 0.5f - 0.04f), o.bodyTop + 0.16f, bedZ), root);
+            PlaceMesh(scene, "BedSide", Mesh::Box(Vec3(0.08f, 0.32f, bedLength)), model.paint,
+                 Vec3(side * (o.width * 0.5f - 0.04f), o.bodyTop + 0.16f, bedZ), &root);
         }
-        Part(scene, "Tailgate", Mesh::Box(Vec3(o.width, 0.32f, 0.08f)), model.paint,
-             Vec3(0.0f, o.bodyTop + 0.16f, -o.length * 0.5f + 0.04f), root);
-        Part(scene, "BedFloor", Mesh::Box(Vec3(o.width - 0.16f, 0.04f, bedLength)), trim,
-             Vec3(0.0f, o.bodyTop + 0.01f, bedZ), root);
+        PlaceMesh(scene, "Tailgate", Mesh::Box(Vec3(o.width, 0.32f, 0.08f)), model.paint,
+             Vec3(0.0f, o.bodyTop + 0.16f, -o.length * 0.5f + 0.04f), &root);
+        PlaceMesh(scene, "BedFloor", Mesh::Box(Vec3(o.width - 0.16f, 0.04f, bedLength)), trim,
+             Vec3(0.0f, o.bodyTop + 0.01f, bedZ), &root);
     }
     else
     {
         const float taper = style == CarStyle::Saloon ? 0.88f : style == CarStyle::Suv ? 0.96f : 0.9f;
         const float radius = style == CarStyle::Suv ? 0.12f : 0.24f;
-        Part(scene, "Cabin", Mesh::RoundedBox(Vec3(o.width * taper, cabinHeight, o.cabinLength), radius, 3), glass,
-             Vec3(0.0f, cabinY, o.cabinOffset), root);
-        Part(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * taper - 0.08f, 0.09f, o.cabinLength * 0.8f), 0.045f, 2),
-             model.paint, Vec3(0.0f, o.bodyTop + cabinHeight - 0.03f, o.cabinOffset - 0.05f), root);
+        PlaceMesh(scene, "Cabin", Mesh::RoundedBox(Vec3(o.width * taper, cabinHeight, o.cabinLength), radius, 3), glass,
+             Vec3(0.0f, cabinY, o.cabinOffset), &root);
+        PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * taper - 0.08f, 0.09f, o.cabinLength * 0.8f), 0.045f, 2),
+             model.paint, Vec3(0.0f, o.bodyTop + cabinHeight - 0.03f, o.cabinOffset - 0.05f), &root);
         if (style == CarStyle::Suv)
         {
-            Part(scene, "RoofRails", Mesh::Box(Vec3(o.width * 0.8f, 0.05f, o.cabinLength * 0.7f)), trim,
-                 Vec3(0.0f, o.bodyTop + cabinHeight + 0.04f, o.cabinOffset), root);
+            PlaceMesh(scene, "RoofRails", Mesh::Box(Vec3(o.width * 0.8f, 0.05f, o.cabinLength * 0.7f)), trim,
+                 Vec3(0.0f, o.bodyTop + cabinHeight + 0.04f, o.cabinOffset), &root);
         }
     }
-    Part(scene, "BumperFront", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
-         Vec3(0.0f, o.bodyBottom + 0.08f, o.length * 0.5f - 0.08f), root);
-    Part(scene, "BumperRear", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
-         Vec3(0.0f, o.bodyBottom + 0.08f, -o.length * 0.5f + 0.08f), root);
-    Part(scene, "Grille", Mesh::Box(Vec3(o.width * 0.45f, 0.14f, 0.04f)), trim,
-         Vec3(0.0f, o.bodyTop - 0.2f, o.length * 0.5f + 0.01f), root);
+    PlaceMesh(scene, "BumperFront", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
+         Vec3(0.0f, o.bodyBottom + 0.08f, o.length * 0.5f - 0.08f), &root);
+    PlaceMesh(scene, "BumperRear", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
+         Vec3(0.0f, o.bodyBottom + 0.08f, -o.length * 0.5f + 0.08f), &root);
+    PlaceMesh(scene, "Grille", Mesh::Box(Vec3(o.width * 0.45f, 0.14f, 0.04f)), trim,
+         Vec3(0.0f, o.bodyTop - 0.2f, o.length * 0.5f + 0.01f), &root);
     for (float side : {-1.0f, 1.0f})
     {
-        Part(scene, "Mirror", Mesh::RoundedBox(Vec3(0.2f, 0.12f, 0.1f), 0.04f, 1), model.paint,
-             Vec3(side * (o.width * 0.5f + 0.08f), o.bodyTop + 0.08f, o.cabinOffset + o.cabinLength * 0.45f), root);
+        PlaceMesh(scene, "Mirror", Mesh::RoundedBox(Vec3(0.2f, 0.12f, 0.1f), 0.04f, 1), model.paint,
+             Vec3(side * (o.width * 0.5f + 0.08f), o.bodyTop + 0.08f, o.cabinOffset + o.cabinLength * 0.45f), &root);
     }
     auto shade = std::make_shared<Material>("CarShadow", Color{1, 1, 1, 1});
     shade->SetMainTexture(ContactShadow());
     shade->queue = engine::RenderQueue::Decal;
     shade->unlit = true;
-    Part(scene, "ContactShadow", Mesh::Plane(o.width + 0.7f, o.length + 0.5f, 1.0f), shade,
-         Vec3(0.0f, 0.01f - 0.0f, 0.0f), root)
+    PlaceMesh(scene, "ContactShadow", Mesh::Plane(o.width + 0.7f, o.length + 0.5f, 1.0f), shade,
+         Vec3(0.0f, 0.01f - 0.0f, 0.0f), &root)
         .GetComponent<engine::MeshRenderer>()
         ->castShadows = false;
     Lamps(scene, model, root, o);
@@ -235,9 +213,9 @@ void DressWheel(engine::Scene& scene, GameObject& wheel, float radius, bool left
     static std::shared_ptr<Material> tyre = Paint("Tyre", Color{0.07f, 0.07f, 0.075f, 1}, 0.08f);
     static std::shared_ptr<Material> rim = Paint("Rim", Color{0.75f, 0.77f, 0.8f, 1}, 0.7f);
     const float width = std::max(0.18f, radius * 0.8f);
-    Part(scene, "Tyre", Mesh::Wheel(radius, width, 18), tyre, Vec3(0.0f), wheel.transform());
-    Part(scene, "Rim", Mesh::Cylinder(radius * 0.6f, width * 0.86f, 12), rim, Vec3(leftSide ? -0.01f : 0.01f, 0, 0),
-         wheel.transform(), Vec3(0.0f, 0.0f, 90.0f));
+    PlaceMesh(scene, "Tyre", Mesh::Wheel(radius, width, 18), tyre, Vec3(0.0f), &wheel.transform());
+    PlaceMesh(scene, "Rim", Mesh::Cylinder(radius * 0.6f, width * 0.86f, 12), rim, Vec3(leftSide ? -0.01f : 0.01f, 0, 0),
+         &wheel.transform(), Vec3(0.0f, 0.0f, 90.0f));
 }
 
 } // namespace kerbside

@@ -1,5 +1,7 @@
 #include "scenes/ShowcaseScene.h"
 
+#include "scenes/SceneKit.h"
+
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -30,20 +32,6 @@ namespace
 // ---------------------------------------------------------------------------------------------------
 // Materials and shared meshes, made once per build so every cone shares one mesh and one material.
 
-std::shared_ptr<Material> Paint(const char* name, const Color& c, float gloss)
-{
-    auto m = std::make_shared<Material>(name, c);
-    m->SetFloat(engine::kGlossinessProperty, gloss);
-    return m;
-}
-
-std::shared_ptr<Material> Glow(const char* name, const Color& c, const Color& emission)
-{
-    auto m = Paint(name, c, 0.6f);
-    m->SetColor(engine::kEmissionProperty, emission);
-    return m;
-}
-
 // A soft dark disc drawn on the ground under the cars, so they sit on the road in any light.
 std::shared_ptr<Texture> ContactShadowTexture()
 {
@@ -68,30 +56,11 @@ struct Kit
     std::shared_ptr<Mesh> cone, coneBand, coneBase, lampPole, lampArm, lampBox, treeTrunk, treeTop;
 };
 
-GameObject& Place(Scene& scene, const char* name, std::shared_ptr<Mesh> mesh,
-                  std::shared_ptr<Material> material, const Vec3& position,
-                  engine::Transform* parent = nullptr, const Vec3& euler = Vec3(0.0f))
-{
-    GameObject& o = scene.CreateObject(name, parent);
-    if (parent)
-    {
-        o.transform().SetLocalPosition(position);
-        o.transform().SetLocalEulerAngles(euler);
-    }
-    else
-    {
-        o.transform().SetPosition(position);
-        o.transform().SetEulerAngles(euler);
-    }
-    o.AddComponent<MeshRenderer>(std::move(mesh), std::move(material));
-    return o;
-}
-
 /// A flat strip of paint (or shadow) just above the ground, drawn as a decal.
 void Decal(Scene& scene, const char* name, const std::shared_ptr<Material>& material, float x, float z,
            float width, float length, float yaw = 0.0f)
 {
-    GameObject& o = Place(scene, name, Mesh::Plane(width, length, 1.0f), material, Vec3(x, 0.003f, z),
+    GameObject& o = PlaceMesh(scene, name, Mesh::Plane(width, length, 1.0f), material, Vec3(x, 0.003f, z),
                           nullptr, Vec3(0.0f, yaw, 0.0f));
     o.GetComponent<MeshRenderer>()->castShadows = false;
 }
@@ -158,12 +127,12 @@ void BuildGround(Scene& scene, const Kit& k)
     // The road is 22 m wide and 70 m long; the grass pieces meet its edges instead of lying under
     // it, so no two surfaces share a plane.
     GameObject& road =
-        Place(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
+        PlaceMesh(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
     road.GetComponent<MeshRenderer>()->castShadows = false;
-    Place(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete,
+    PlaceMesh(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete,
           Vec3(-11.15f, 0.06f, 10.0f));
-    Place(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(-9.15f, 0.08f, 10.0f));
-    Place(scene, "KerbRight", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(13.15f, 0.08f, 10.0f));
+    PlaceMesh(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(-9.15f, 0.08f, 10.0f));
+    PlaceMesh(scene, "KerbRight", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(13.15f, 0.08f, 10.0f));
     const struct
     {
         float x, z, w, d;
@@ -173,12 +142,12 @@ void BuildGround(Scene& scene, const Kit& k)
                  {2.0f, -62.5f, 200.0f, 75.0f}};
     for (const auto& g : grass)
     {
-        GameObject& o = Place(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 8), k.grass, Vec3(g.x, 0.0f, g.z));
+        GameObject& o = PlaceMesh(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 8), k.grass, Vec3(g.x, 0.0f, g.z));
         o.GetComponent<MeshRenderer>()->castShadows = false;
     }
     // The road's ends have no kerb; a strip of concrete closes them off cleanly.
-    Place(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete, Vec3(2.0f, 0.06f, 45.3f));
-    Place(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete,
+    PlaceMesh(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete, Vec3(2.0f, 0.06f, 45.3f));
+    PlaceMesh(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete,
           Vec3(2.0f, 0.06f, -25.3f));
 }
 
@@ -212,9 +181,9 @@ GameObject& Cone(Scene& scene, const Kit& k, float x, float z)
     GameObject& root = scene.CreateObject("Cone");
     root.tag = "Obstacles";
     root.transform().SetPosition(Vec3(x, 0.0f, z));
-    Place(scene, "ConeBase", k.coneBase, k.coneOrange, Vec3(0.0f, 0.025f, 0.0f), &root.transform());
-    Place(scene, "ConeBody", k.cone, k.coneOrange, Vec3(0.0f, 0.04f, 0.0f), &root.transform());
-    Place(scene, "ConeBand", k.coneBand, k.coneWhite, Vec3(0.0f, 0.38f, 0.0f), &root.transform());
+    PlaceMesh(scene, "ConeBase", k.coneBase, k.coneOrange, Vec3(0.0f, 0.025f, 0.0f), &root.transform());
+    PlaceMesh(scene, "ConeBody", k.cone, k.coneOrange, Vec3(0.0f, 0.04f, 0.0f), &root.transform());
+    PlaceMesh(scene, "ConeBand", k.coneBand, k.coneWhite, Vec3(0.0f, 0.38f, 0.0f), &root.transform());
     return root;
 }
 
@@ -224,15 +193,15 @@ void Barrier(Scene& scene, const Kit& k, float x, float z, float yaw)
     root.tag = "Obstacles";
     root.transform().SetPosition(Vec3(x, 0.0f, z));
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
-    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.32f, 0.08f), 0.03f, 1), k.barrier,
+    PlaceMesh(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.32f, 0.08f), 0.03f, 1), k.barrier,
           Vec3(0.0f, 0.85f, 0.0f), &root.transform());
-    Place(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.2f, 0.08f), 0.03f, 1), k.barrier,
+    PlaceMesh(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.2f, 0.08f), 0.03f, 1), k.barrier,
           Vec3(0.0f, 0.4f, 0.0f), &root.transform());
     for (float side : {-0.95f, 0.95f})
     {
-        Place(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal, Vec3(side, 0.52f, 0.04f),
+        PlaceMesh(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal, Vec3(side, 0.52f, 0.04f),
               &root.transform());
-        Place(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal, Vec3(side, 0.03f, 0.04f),
+        PlaceMesh(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal, Vec3(side, 0.03f, 0.04f),
               &root.transform());
     }
 }
@@ -242,10 +211,10 @@ void Lamp(Scene& scene, const Kit& k, float x, float z, float yaw)
     GameObject& root = scene.CreateObject("StreetLamp");
     root.transform().SetPosition(Vec3(x, 0.12f, z));
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
-    Place(scene, "LampPole", k.lampPole, k.post, Vec3(0.0f, 2.6f, 0.0f), &root.transform());
-    Place(scene, "LampArm", k.lampArm, k.post, Vec3(0.6f, 5.1f, 0.0f), &root.transform(),
+    PlaceMesh(scene, "LampPole", k.lampPole, k.post, Vec3(0.0f, 2.6f, 0.0f), &root.transform());
+    PlaceMesh(scene, "LampArm", k.lampArm, k.post, Vec3(0.6f, 5.1f, 0.0f), &root.transform(),
           Vec3(0.0f, 90.0f, 0.0f));
-    Place(scene, "LampHead", k.lampBox, k.lampHead, Vec3(1.25f, 5.0f, 0.0f), &root.transform(),
+    PlaceMesh(scene, "LampHead", k.lampBox, k.lampHead, Vec3(1.25f, 5.0f, 0.0f), &root.transform(),
           Vec3(0.0f, 90.0f, 0.0f));
     if (!k.night)
         return;
@@ -265,8 +234,8 @@ void Tree(Scene& scene, const Kit& k, float x, float z, float scale)
     GameObject& root = scene.CreateObject("Tree");
     root.transform().SetPosition(Vec3(x, 0.0f, z));
     root.transform().SetLocalScale(Vec3(scale));
-    Place(scene, "TreeTrunk", k.treeTrunk, k.trunk, Vec3(0.0f, 0.8f, 0.0f), &root.transform());
-    Place(scene, "TreeTop", k.treeTop, k.leaves, Vec3(0.0f, 1.3f, 0.0f), &root.transform());
+    PlaceMesh(scene, "TreeTrunk", k.treeTrunk, k.trunk, Vec3(0.0f, 0.8f, 0.0f), &root.transform());
+    PlaceMesh(scene, "TreeTop", k.treeTop, k.leaves, Vec3(0.0f, 1.3f, 0.0f), &root.transform());
 }
 
 void BuildProps(Scene& scene, const Kit& k)
@@ -353,34 +322,34 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
 
     const auto wheel = Mesh::Wheel(0.36f, 0.26f, 16);
     const auto rimMesh = Mesh::Cylinder(0.21f, 0.22f, 12);
-    Place(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 2), body, Vec3(0.0f, 0.62f, 0.0f),
+    PlaceMesh(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 2), body, Vec3(0.0f, 0.62f, 0.0f),
           root);
-    Place(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 2), glass,
+    PlaceMesh(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 2), glass,
           Vec3(0.0f, 1.14f, -0.3f), root);
-    Place(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f),
+    PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f),
           root);
-    Place(scene, "BumperFront", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
+    PlaceMesh(scene, "BumperFront", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
           Vec3(0.0f, 0.4f, 2.02f), root);
-    Place(scene, "BumperRear", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
+    PlaceMesh(scene, "BumperRear", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
           Vec3(0.0f, 0.4f, -2.02f), root);
-    Place(scene, "Grille", Mesh::Box(Vec3(0.8f, 0.14f, 0.04f)), trim, Vec3(0.0f, 0.66f, 2.1f), root);
-    Place(scene, "Plate", Mesh::Box(Vec3(0.46f, 0.11f, 0.03f)),
+    PlaceMesh(scene, "Grille", Mesh::Box(Vec3(0.8f, 0.14f, 0.04f)), trim, Vec3(0.0f, 0.66f, 2.1f), root);
+    PlaceMesh(scene, "Plate", Mesh::Box(Vec3(0.46f, 0.11f, 0.03f)),
           Paint("Plate", Color{0.95f, 0.95f, 0.9f, 1}, 0.3f), Vec3(0.0f, 0.42f, 2.17f), root);
     for (float side : {-1.0f, 1.0f})
     {
-        Place(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.38f, 0.13f, 0.08f), 0.03f, 1), headLamp,
+        PlaceMesh(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.38f, 0.13f, 0.08f), 0.03f, 1), headLamp,
               Vec3(side * 0.6f, 0.74f, 2.08f), root);
-        Place(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), tailLamp,
+        PlaceMesh(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), tailLamp,
               Vec3(side * 0.62f, 0.76f, -2.08f), root);
-        Place(scene, "Mirror", Mesh::RoundedBox(Vec3(0.22f, 0.12f, 0.1f), 0.04f, 1), body,
+        PlaceMesh(scene, "Mirror", Mesh::RoundedBox(Vec3(0.22f, 0.12f, 0.1f), 0.04f, 1), body,
               Vec3(side * 0.98f, 1.0f, 0.62f), root);
         for (float end : {-1.0f, 1.0f})
         {
             const Vec3 at(side * 0.84f, 0.36f, end * 1.36f);
             // Wheels sit in the body's shadow anyway; leaving them out of the shadow map saves a
             // third of a car's triangles there.
-            Place(scene, "Wheel", wheel, tyre, at, root).GetComponent<MeshRenderer>()->castShadows = false;
-            Place(scene, "Rim", rimMesh, rim, at, root, Vec3(0.0f, 0.0f, 90.0f))
+            PlaceMesh(scene, "Wheel", wheel, tyre, at, root).GetComponent<MeshRenderer>()->castShadows = false;
+            PlaceMesh(scene, "Rim", rimMesh, rim, at, root, Vec3(0.0f, 0.0f, 90.0f))
                 .GetComponent<MeshRenderer>()
                 ->castShadows = false;
         }
@@ -389,7 +358,7 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
     shade->SetMainTexture(ContactShadowTexture());
     shade->queue = RenderQueue::Decal;
     shade->unlit = true;
-    Place(scene, "ContactShadow", Mesh::Plane(2.5f, 4.9f, 1.0f), shade, Vec3(0.0f, 0.004f, 0.0f), root)
+    PlaceMesh(scene, "ContactShadow", Mesh::Plane(2.5f, 4.9f, 1.0f), shade, Vec3(0.0f, 0.004f, 0.0f), root)
         .GetComponent<MeshRenderer>()
         ->castShadows = false;
 

@@ -1,0 +1,44 @@
+#include "scenes/SceneKit.h"
+
+#include "engine/core/Engine.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace kerbside
+{
+
+std::shared_ptr<engine::Material> Paint(const char* name, const engine::Color& color, float gloss)
+{
+    auto m = std::make_shared<engine::Material>(name, color);
+    m->SetFloat(engine::kGlossinessProperty, gloss);
+    return m;
+}
+
+std::shared_ptr<engine::Material> Glow(const char* name, const engine::Color& color, const engine::Color& emission)
+{
+    auto m = Paint(name, color, 0.6f);
+    m->SetColor(engine::kEmissionProperty, emission);
+    return m;
+}
+
+engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
+                              std::shared_ptr<engine::Material> material, const engine::Vec3& position,
+                              engine::Transform* parent, const engine::Vec3& euler)
+{
+    engine::GameObject& o = scene.CreateObject(name, parent);
+    if (parent)
+    {
+        o.transform().SetLocalPosition(position);
+        o.transform().SetLocalEulerAngles(euler);
+    }
+    else
+    {
+        o.transform().SetPosition(position);
+        o.transform().SetEulerAngles(euler);
+    }
+    o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    return o;
+}
+
+} // namespace kerbside
