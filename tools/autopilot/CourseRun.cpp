@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
+#include "level/CollisionDetection.h"
 #include "level/Layers.h"
 #include "level/ParkingSpot.h"
 #include "scenes/CourseBuilder.h"
@@ -18,25 +19,6 @@ namespace kerbside::autopilot
 {
 namespace
 {
-
-// Counts the car's touches of obstacles the way the level's contact check does: the touched body's
-// object, or the collider's own when it has no body, carries the tag.
-class ObstacleWatch : public engine::Behaviour
-{
-public:
-    int hits = 0;
-    std::string first;
-
-    void OnCollisionEnter(const engine::Collision& collision) override
-    {
-        engine::GameObject* other =
-            collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
-        if (!other || !other->CompareTag(kObstacleTag))
-            return;
-        if (hits++ == 0)
-            first = other->name;
-    }
-};
 
 struct Course
 {
@@ -81,6 +63,37 @@ RunResult Failed(std::string reason)
 }
 
 } // namespace
+
+engine::GameObject* ObstacleWatch::Touched(const engine::Collision& collision)
+{
+    // The touched body's object, or the collider's own when it has no body, carries the tag.
+    engine::GameObject* other =
+        collision.rigidbody ? &collision.rigidbody->gameObject() : collision.gameObject;
+    return other && other->CompareTag(kObstacleTag) ? other : nullptr;
+}
+
+void ObstacleWatch::OnCollisionEnter(const engine::Collision& collision)
+{
+    engine::GameObject* other = Touched(collision);
+    if (!other)
+        return;
+    // One bump is one touch, as the level counts lives: the car bouncing back onto the obstacle it
+    // was just against is still the same touch.
+    const double now = GetTime().time;
+    const bool sameTouch = other == m_last && now - m_lastContact < CollisionDetection::kSameTouchSeconds;
+    m_last = other;
+    m_lastContact = now;
+    if (sameTouch)
+        return;
+    if (hits++ == 0)
+        first = other->name;
+}
+
+void ObstacleWatch::OnCollisionStay(const engine::Collision& collision)
+{
+    if (Touched(collision) == m_last && m_last)
+        m_lastContact = GetTime().time;
+}
 
 RunResult RunCourse(const CourseData& course, const RunOptions& options)
 {

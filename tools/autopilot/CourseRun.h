@@ -3,6 +3,7 @@
 // its driver input, the driving controls' UserInput and an autopilot on them, stepped at a fixed
 // frame time. The verdict is the game's own: the parking spot's rule for standing inside the bay,
 // and every touch of an object tagged "Obstacles" counted as the car's contact check sees it.
+#include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
 #include "tools/autopilot/Autopilot.h"
 
@@ -11,6 +12,23 @@
 
 namespace kerbside::autopilot
 {
+
+/// On the car: counts its touches of obstacles as the level's contact check counts lives.
+class ObstacleWatch : public engine::Behaviour
+{
+public:
+    int hits = 0;      ///< contacts begun with objects tagged "Obstacles"
+    std::string first; ///< name of the first one touched
+
+    void OnCollisionEnter(const engine::Collision& collision) override;
+    void OnCollisionStay(const engine::Collision& collision) override;
+
+private:
+    static engine::GameObject* Touched(const engine::Collision& collision);
+
+    const engine::GameObject* m_last = nullptr; ///< the obstacle touched last
+    double m_lastContact = -1.0e9;              ///< scaled time it was last in contact, s
+};
 
 struct RunOptions
 {

@@ -174,6 +174,37 @@ TEST(Autopilot, RunnerFailsATimedLevelParkedAfterItsClock)
     EXPECT_NE(late.reason.find("after the level's"), std::string::npos) << late.reason;
 }
 
+TEST(Autopilot, RunnerCountsTouchesOfObstaclesOnly)
+{
+    // The car rolled into a kerb (an obstacle) and, on the other side, a building (decoration).
+    CourseData course = Lot({0.0f, 0.0f}, 0.0f, {10.0f, 12.0f});
+    Obstacle kerb;
+    kerb.kind = ObstacleKind::Wall;
+    kerb.pose = {{0.0f, 4.0f}, 0.0f};
+    kerb.size = {4.0f, 1.0f, 0.3f};
+    course.obstacles.push_back(kerb);
+    Decoration building;
+    building.kind = DecorationKind::Building;
+    building.solid = true;
+    building.pose = {{0.0f, -4.5f}, 0.0f};
+    building.size = {4.0f, 3.0f, 1.0f};
+    course.decoration.push_back(building);
+    struct Case
+    {
+        float speed; ///< m/s along +Z
+        int hits;
+    };
+    for (const Case c : {Case{3.0f, 1}, Case{-3.0f, 0}})
+    {
+        World world(course, false);
+        ObstacleWatch& watch = world.car.body->AddComponent<ObstacleWatch>();
+        world.car.rigidbody->SetVelocity({0.0f, 0.0f, c.speed});
+        world.engine.RunFrames(90, 1.0f / 60.0f);
+        EXPECT_EQ(watch.hits, c.hits) << "rolling at " << c.speed;
+        EXPECT_EQ(watch.first.empty(), c.hits == 0);
+    }
+}
+
 TEST(Autopilot, RunnerReportsAnUnreadableCar)
 {
     RunOptions options;
