@@ -29,25 +29,26 @@ namespace
 constexpr Vec3 kCameraOffset{0.0f, 4.0f, -8.4f};
 constexpr float kCameraPitch = 16.0f;
 
-// A slow half orbit of the car from high up, ending behind it, as the level's opening shot.
-std::shared_ptr<engine::AnimatorController> IntroController(const GameObject& car)
+// The opening shot: the driving camera starts high above and behind the car and glides down into
+// its place behind it. The clip moves the camera's mount; at its end the mount rests at its origin,
+// where the follow camera's own offset takes over.
+std::shared_ptr<engine::AnimatorController> IntroController()
 {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->name = "Intro";
-    clip->length = 3.0f;
+    clip->length = 2.8f;
+    clip->loop = false;
     engine::TransformCurve curve;
-    const Vec3 c = car.transform().Position();
-    const float yaw = car.transform().EulerAngles().y;
-    for (int i = 0; i <= 6; ++i)
+    constexpr int kKeys = 8;
+    for (int i = 0; i <= kKeys; ++i)
     {
-        const float t = static_cast<float>(i) / 6.0f;
-        const float angle = yaw + 180.0f - 180.0f * t;
-        const float radius = 16.0f - 8.0f * t;
-        const float height = 9.0f - 5.5f * t;
-        const engine::Quat around = engine::AngleAxis(angle, Vec3(0, 1, 0));
-        const Vec3 at = c + around * Vec3(0.0f, height, -radius);
-        curve.position.push_back({clip->length * t, at});
-        curve.rotation.push_back({clip->length * t, engine::LookRotation(c + Vec3(0, 0.8f, 0) - at)});
+        const float t = static_cast<float>(i) / kKeys;
+        const float ease = 1.0f - (1.0f - t) * (1.0f - t) * (1.0f - t); // slows as it arrives
+        const float left = 1.0f - ease;
+        const float yaw = -70.0f * left;
+        const engine::Quat turn = engine::AngleAxis(yaw, Vec3(0, 1, 0));
+        curve.position.push_back({clip->length * t, turn * Vec3(0.0f, 9.0f * left, -10.0f * left) });
+        curve.rotation.push_back({clip->length * t, turn * engine::AngleAxis(22.0f * left, Vec3(1, 0, 0))});
     }
     clip->curves.push_back(curve);
     auto controller = std::make_shared<engine::AnimatorController>();
@@ -66,7 +67,13 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     rig.pivot = &pivot.transform();
     rig.followTransform = &pivot.transform();
 
-    GameObject& cameraObject = scene.CreateObject("Main Camera", &pivot.transform());
+    // The camera hangs off a mount on the pivot; the intro animates the mount.
+    GameObject& mount = scene.CreateObject("CameraMount", &pivot.transform());
+    engine::Animator& animator = mount.AddComponent<engine::Animator>();
+    animator.controller = IntroController();
+    animator.SetEnabled(false);
+    rig.introAnimator = &animator;
+    GameObject& cameraObject = scene.CreateObject("Main Camera", &mount.transform());
     cameraObject.transform().SetLocalPosition(kCameraOffset);
     cameraObject.transform().SetLocalEulerAngles(Vec3(kCameraPitch, 0.0f, 0.0f));
     engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
@@ -104,17 +111,14 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     rig.mirror = &mirror;
     rig.mirrorCamera = &mirrorObject;
 
-    // The intro: its own camera, animated once round the car before the follow camera takes over.
+    // The intro camera object: it hands the view to the driving camera as the level starts and then
+    // stays hidden; the glide itself is the mount's animation above.
     GameObject& intro = scene.CreateObject("StartingCamera");
     engine::Camera& introCamera = intro.AddComponent<engine::Camera>();
     introCamera.fieldOfView = 50.0f;
     introCamera.clearFlags = engine::CameraClearFlags::Skybox;
-    introCamera.depth = 2.0f;
-    engine::Animator& animator = intro.AddComponent<engine::Animator>();
-    animator.controller = IntroController(car);
-    animator.SetEnabled(false);
+    introCamera.depth = -1.0f;
     rig.introCamera = &introCamera;
-    rig.introAnimator = &animator;
     rig.introObject = &intro;
 
     // Confetti over the car when the level is cleared.
