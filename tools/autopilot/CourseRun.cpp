@@ -28,7 +28,7 @@ struct Course
     Autopilot* pilot = nullptr;
 };
 
-void Build(engine::Scene& scene, const CourseData& course, const CarSpec& spec, const RunOptions& options,
+void Build(engine::Scene& scene, const CourseData& course, const CarSpec& carSpec, const RunOptions& options,
            Course& out)
 {
     BuiltCourse built = BuildCourse(scene, course);
@@ -43,7 +43,7 @@ void Build(engine::Scene& scene, const CourseData& course, const CarSpec& spec, 
     build.name = "Player";
     build.position = {course.start.position.x, 0.05f, course.start.position.y};
     build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
-    CarParts car = BuildCar(scene, spec, build);
+    CarParts car = BuildCar(scene, carSpec, build);
     car.body->tag = "Player";
     layers::SetLayerRecursively(*car.body, layers::kPlayerCar);
     out.carCollider = car.body->GetComponent<engine::Collider>();
@@ -97,15 +97,15 @@ void ObstacleWatch::OnCollisionStay(const engine::Collision& collision)
 
 RunResult RunCourse(const CourseData& course, const RunOptions& options)
 {
-    const std::optional<CarSpec> spec = LoadCarSpec((options.assetsDir / options.carFile).string());
-    if (!spec)
+    const std::optional<CarSpec> carSpec = LoadCarSpec((options.assetsDir / options.carFile).string());
+    if (!carSpec)
         return Failed("the car " + options.carFile + " cannot be read");
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
     engine::InstallPhysics(engine);
     Course built;
     engine.scenes.SetBuildList(
-        {{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *spec, options, built); }}});
+        {{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *carSpec, options, built); }}});
     engine.scenes.LoadSceneNow(0);
     if (!built.pilot || !built.spot || !built.carCollider)
         return Failed("the scene has no car, bay or autopilot");

@@ -24,9 +24,9 @@ namespace
 
 CarSpec Civic()
 {
-    std::optional<CarSpec> spec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
-    EXPECT_TRUE(spec.has_value());
-    return spec.value_or(CarSpec{});
+    std::optional<CarSpec> carSpec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
+    EXPECT_TRUE(carSpec.has_value());
+    return carSpec.value_or(CarSpec{});
 }
 
 CourseData Lot(engine::Vec2 start, float startYaw, engine::Vec2 bay)
