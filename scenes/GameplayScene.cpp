@@ -681,21 +681,24 @@ Panels BuildPanels(GameObject& canvas, LevelManager& lm, GUIManager& gui, Contro
                     .gameObject();
 
     // The first-run choice of control layout.
-    p.orientation = MakeModal(canvas, "SetOrientationPanel", {1200.0f, 560.0f}, "CHOOSE CONTROLS", style::kTeal);
+    p.orientation = MakeModal(canvas, "SetOrientationPanel", {1200.0f, 520.0f}, "CHOOSE CONTROLS", style::kTeal);
     GameObject& orientCard = *p.orientation.card;
+    ui::Text& orientHint = Label(orientCard, "Hint", "How would you like to steer?", ui::TextRole::Body, {0.5f, 0.5f},
+                                 {0.0f, 110.0f}, {1000.0f, 70.0f});
+    orientHint.color = style::kTextMuted;
     const std::array<const char*, 3> layoutNames{"WHEEL", "WHEEL ONLY", "BUTTONS"};
     for (int i = 0; i < 3; ++i)
     {
         const float x = (static_cast<float>(i) - 1.0f) * 360.0f;
         Button(orientCard, layoutNames[static_cast<size_t>(i)], layoutNames[static_cast<size_t>(i)],
-               i == 0 ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary, {0.5f, 0.5f}, {x, -20.0f},
+               i == 0 ? ui::ButtonKind::Primary : ui::ButtonKind::Secondary, {0.5f, 0.5f}, {x, -60.0f},
                {320.0f, 140.0f})
             .button.onClick.AddListener([&lm, &controls, i] {
                 lm.SetOrientation(i + 1);
                 controls.SetOrientation();
             });
         p.orientationMarks[static_cast<size_t>(i)] =
-            &Icon(orientCard, "Current", ui::Sprite::Check, {0.5f, 0.5f}, {x + 130.0f, 50.0f}, {60.0f, 60.0f}, style::kSuccess)
+            &Icon(orientCard, "Current", ui::Sprite::Check, {0.5f, 0.5f}, {x + 130.0f, 10.0f}, {60.0f, 60.0f}, style::kSuccess)
                  .gameObject();
     }
 
