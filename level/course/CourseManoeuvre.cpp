@@ -1,5 +1,6 @@
 #include "level/course/CourseManoeuvre.h"
 
+#include "level/course/ClearanceField.h"
 #include "level/course/CourseGeometry.h"
 
 #include <algorithm>
@@ -16,7 +17,6 @@ namespace
 
 using engine::Vec2;
 
-constexpr float kFieldCell = 0.1f;     ///< metres per cell of the clearance field
 constexpr float kFieldCap = 4.0f;      ///< metres; room beyond this makes no difference
 constexpr float kStateCell = 0.3f;     ///< metres per cell of the search's visited set
 constexpr int kHeadings = 72;          ///< 5 degree heading bins
@@ -30,111 +30,6 @@ constexpr float kSwitchCost = 2.0f;    ///< metres added for each change of dire
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // Free room round every point of the ground, to the nearest thing the car can hit or the edge.
-class ClearanceField
-{
-public:
-    ClearanceField(const CourseData& course)
-        : m_half(course.ground.size * 0.5f),
-          m_columns(std::max(1, static_cast<int>(std::ceil(course.ground.size.x / kFieldCell)))),
-          m_rows(std::max(1, static_cast<int>(std::ceil(course.ground.size.y / kFieldCell)))),
-          m_room(static_cast<size_t>(m_columns) * m_rows)
-    {
-        for (int r = 0; r < m_rows; ++r)
-        {
-            for (int c = 0; c < m_columns; ++c)
-            {
-                const Vec2 p = Centre(c, r);
-                m_room[Index(c, r)] =
-                    std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
-            }
-        }
-        for (const Footprint& f : CourseBlockers(course))
-            Mark(f);
-    }
-
-    /// Room at a point, metres; none off the ground.
-    float Room(Vec2 p) const
-    {
-        const int c = static_cast<int>(std::floor((p.x + m_half.x) / kFieldCell));
-        const int r = static_cast<int>(std::floor((p.y + m_half.y) / kFieldCell));
-        if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
-            return 0.0f;
-        return m_room[Index(c, r)];
-    }
-
-    int Columns() const { return m_columns; }
-    int Rows() const { return m_rows; }
-    size_t Index(int c, int r) const { return static_cast<size_t>(r) * m_columns + c; }
-    Vec2 Centre(int c, int r) const
-    {
-        return {-m_half.x + (c + 0.5f) * kFieldCell, -m_half.y + (r + 0.5f) * kFieldCell};
-    }
-    std::pair<int, int> CellOf(Vec2 p) const
-    {
-        return {std::clamp(static_cast<int>((p.x + m_half.x) / kFieldCell), 0, m_columns - 1),
-                std::clamp(static_cast<int>((p.y + m_half.y) / kFieldCell), 0, m_rows - 1)};
-    }
-    float RoomAt(size_t index) const { return m_room[index]; }
-
-private:
-    void Mark(const Footprint& f)
-    {
-        const Vec2 reach = FootprintReach(f) + Vec2(kFieldCap);
-        const auto [c0, r0] = CellOf(f.centre - reach);
-        const auto [c1, r1] = CellOf(f.centre + reach);
-        for (int r = r0; r <= r1; ++r)
-        {
-            for (int c = c0; c <= c1; ++c)
-            {
-                float& room = m_room[Index(c, r)];
-                room = std::min(room, DistanceTo(f, Centre(c, r)));
-            }
-        }
-    }
-
-    Vec2 m_half;
-    int m_columns, m_rows;
-    std::vector<float> m_room;
-};
-
-// Distance over free ground from every cell to the bay, for the car's centre: a lower bound the
-// search steers by (it ignores turning, so it never overstates by much).
-std::vector<float> DistanceToBay(const ClearanceField& field, Vec2 bay, float needed)
-{
-    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
-    using Item = std::pair<float, size_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    const auto [bc, br] = field.CellOf(bay);
-    distance[field.Index(bc, br)] = 0.0f;
-    open.push({0.0f, field.Index(bc, br)});
-    const int steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    while (!open.empty())
-    {
-        const auto [d, index] = open.top();
-        open.pop();
-        if (d > distance[index])
-            continue;
-        const int c = static_cast<int>(index % field.Columns());
-        const int r = static_cast<int>(index / field.Columns());
-        for (const auto& step : steps)
-        {
-            const int nc = c + step[0], nr = r + step[1];
-            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
-                continue;
-            const size_t next = field.Index(nc, nr);
-            if (field.RoomAt(next) < needed)
-                continue;
-            const float nd = d + kFieldCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
-            if (nd < distance[next])
-            {
-                distance[next] = nd;
-                open.push({nd, next});
-            }
-        }
-    }
-    return distance;
-}
-
 struct Pose
 {
     Vec2 axle;     ///< rear axle centre, metres
@@ -161,7 +56,7 @@ class Parker
 {
 public:
     Parker(const CourseData& course, const CarShape& car, float margin)
-        : m_course(course), m_car(car), m_margin(margin), m_field(course),
+        : m_course(course), m_car(car), m_margin(margin), m_field(course, kFieldCap),
           m_centreOffset(car.length * 0.5f - car.rearOverhang),
           m_discRadius(std::sqrt(car.width * car.width * 0.25f +
                                  (car.length / (2.0f * kCircles)) * (car.length / (2.0f * kCircles)))),

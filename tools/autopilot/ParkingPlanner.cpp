@@ -1,5 +1,6 @@
 #include "tools/autopilot/ParkingPlanner.h"
 
+#include "level/course/ClearanceField.h"
 #include "level/course/CourseGeometry.h"
 
 #include <algorithm>
@@ -22,7 +23,6 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // ---- Search tuning -----------------------------------------------------------------------------------
-constexpr float kFieldCell = 0.1f;        ///< metres per cell of the free-room field
 constexpr float kFieldCap = 3.0f;         ///< metres; more room than this changes nothing
 constexpr float kStateCell = 0.3f;        ///< metres per cell of the visited set
 constexpr int kHeadingBins = 72;          ///< 5 degrees each
@@ -73,72 +73,6 @@ struct Move
 
 // Room round every point of the ground to the nearest thing the car can hit or to the ground's edge,
 // where the lot's low walls stand.
-class RoomField
-{
-public:
-    explicit RoomField(const CourseData& course)
-        : m_half(course.ground.size * 0.5f),
-          m_columns(std::max(1, static_cast<int>(std::ceil(course.ground.size.x / kFieldCell)))),
-          m_rows(std::max(1, static_cast<int>(std::ceil(course.ground.size.y / kFieldCell)))),
-          m_room(static_cast<size_t>(m_columns) * m_rows)
-    {
-        for (int r = 0; r < m_rows; ++r)
-        {
-            for (int c = 0; c < m_columns; ++c)
-            {
-                const Vec2 p = Centre(c, r);
-                m_room[Index(c, r)] =
-                    std::min({kFieldCap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
-            }
-        }
-        for (const Footprint& blocker : CourseBlockers(course))
-            Mark(blocker);
-    }
-
-    float Room(Vec2 p) const
-    {
-        const int c = static_cast<int>(std::floor((p.x + m_half.x) / kFieldCell));
-        const int r = static_cast<int>(std::floor((p.y + m_half.y) / kFieldCell));
-        if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
-            return 0.0f;
-        return m_room[Index(c, r)];
-    }
-
-    int Columns() const { return m_columns; }
-    int Rows() const { return m_rows; }
-    size_t Index(int c, int r) const { return static_cast<size_t>(r) * m_columns + c; }
-    float RoomAt(size_t index) const { return m_room[index]; }
-    Vec2 Centre(int c, int r) const
-    {
-        return {-m_half.x + (c + 0.5f) * kFieldCell, -m_half.y + (r + 0.5f) * kFieldCell};
-    }
-    std::pair<int, int> CellOf(Vec2 p) const
-    {
-        return {std::clamp(static_cast<int>((p.x + m_half.x) / kFieldCell), 0, m_columns - 1),
-                std::clamp(static_cast<int>((p.y + m_half.y) / kFieldCell), 0, m_rows - 1)};
-    }
-
-private:
-    void Mark(const Footprint& f)
-    {
-        const Vec2 reach = FootprintReach(f) + Vec2(kFieldCap);
-        const auto [c0, r0] = CellOf(f.centre - reach);
-        const auto [c1, r1] = CellOf(f.centre + reach);
-        for (int r = r0; r <= r1; ++r)
-        {
-            for (int c = c0; c <= c1; ++c)
-            {
-                float& room = m_room[Index(c, r)];
-                room = std::min(room, DistanceTo(f, Centre(c, r)));
-            }
-        }
-    }
-
-    Vec2 m_half;
-    int m_columns, m_rows;
-    std::vector<float> m_room;
-};
-
 // The car's rectangle as a row of discs; clear when every disc keeps the margin.
 class CarDiscs
 {
@@ -152,7 +86,7 @@ public:
             m_offsets[static_cast<size_t>(i)] = car.rearZ + half * (2 * i + 1) - car.rearAxleZ;
     }
 
-    bool Clear(const RoomField& field, const AxlePose& pose) const
+    bool Clear(const ClearanceField& field, const AxlePose& pose) const
     {
         const Vec2 f = Forward(pose.heading);
         for (float offset : m_offsets)
@@ -168,44 +102,6 @@ private:
     float m_radius = 0.0f;
     float m_margin = 0.0f;
 };
-
-// Distance over free ground from every cell to the bay's centre: what the search steers by. It
-// ignores turning, so it understates; it is not meant to be exact.
-std::vector<float> DistanceToBay(const RoomField& field, Vec2 bay, float needed)
-{
-    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
-    using Item = std::pair<float, size_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    const auto [bc, br] = field.CellOf(bay);
-    distance[field.Index(bc, br)] = 0.0f;
-    open.push({0.0f, field.Index(bc, br)});
-    constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    while (!open.empty())
-    {
-        const auto [d, index] = open.top();
-        open.pop();
-        if (d > distance[index])
-            continue;
-        const int c = static_cast<int>(index % field.Columns());
-        const int r = static_cast<int>(index / field.Columns());
-        for (const auto& step : kSteps)
-        {
-            const int nc = c + step[0], nr = r + step[1];
-            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
-                continue;
-            const size_t next = field.Index(nc, nr);
-            if (field.RoomAt(next) < needed)
-                continue;
-            const float nd = d + kFieldCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
-            if (nd < distance[next])
-            {
-                distance[next] = nd;
-                open.push({nd, next});
-            }
-        }
-    }
-    return distance;
-}
 
 // ---- Curve-straight-curve shots --------------------------------------------------------------------
 
@@ -341,7 +237,7 @@ class Planner
 {
 public:
     Planner(const CourseData& course, const CarGeometry& car, const PlanOptions& options)
-        : m_course(course), m_car(car), m_options(options), m_field(course), m_discs(car, options.margin),
+        : m_course(course), m_car(car), m_options(options), m_field(course, kFieldCap), m_discs(car, options.margin),
           m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
           m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.halfWidth + options.margin * 0.5f)),
           m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
@@ -383,7 +279,7 @@ private:
     const CourseData& m_course;
     CarGeometry m_car;
     PlanOptions m_options;
-    RoomField m_field;
+    ClearanceField m_field;
     CarDiscs m_discs;
     float m_curvature;
     std::vector<float> m_toBay;
@@ -686,7 +582,7 @@ ParkingPlan PlanParkingWithFallbacks(const CourseData& course, const CarGeometry
 
 bool PoseIsClear(const CourseData& course, const CarGeometry& car, const AxlePose& pose, float margin)
 {
-    const RoomField field(course);
+    const ClearanceField field(course, kFieldCap);
     return CarDiscs(car, margin).Clear(field, pose);
 }
 

@@ -1,0 +1,101 @@
+#include "level/course/ClearanceField.h"
+
+#include "level/course/CourseGeometry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <queue>
+
+namespace kerbside
+{
+
+using engine::Vec2;
+
+ClearanceField::ClearanceField(const CourseData& course, float cap)
+    : m_half(course.ground.size * 0.5f), m_cap(cap),
+      m_columns(std::max(1, static_cast<int>(std::ceil(course.ground.size.x / kCell)))),
+      m_rows(std::max(1, static_cast<int>(std::ceil(course.ground.size.y / kCell)))),
+      m_room(static_cast<size_t>(m_columns) * m_rows)
+{
+    for (int r = 0; r < m_rows; ++r)
+    {
+        for (int c = 0; c < m_columns; ++c)
+        {
+            const Vec2 p = Centre(c, r);
+            m_room[Index(c, r)] = std::min({m_cap, m_half.x - std::abs(p.x), m_half.y - std::abs(p.y)});
+        }
+    }
+    for (const Footprint& f : CourseBlockers(course))
+        Mark(f);
+}
+
+float ClearanceField::Room(Vec2 p) const
+{
+    const int c = static_cast<int>(std::floor((p.x + m_half.x) / kCell));
+    const int r = static_cast<int>(std::floor((p.y + m_half.y) / kCell));
+    if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+        return 0.0f;
+    return m_room[Index(c, r)];
+}
+
+std::pair<int, int> ClearanceField::CellOf(Vec2 p) const
+{
+    return {std::clamp(static_cast<int>((p.x + m_half.x) / kCell), 0, m_columns - 1),
+            std::clamp(static_cast<int>((p.y + m_half.y) / kCell), 0, m_rows - 1)};
+}
+
+void ClearanceField::Mark(const Footprint& f)
+{
+    // Only cells within the cap of the footprint can lose room to it.
+    const Vec2 reach = FootprintReach(f) + Vec2(m_cap);
+    const auto [c0, r0] = CellOf(f.centre - reach);
+    const auto [c1, r1] = CellOf(f.centre + reach);
+    for (int r = r0; r <= r1; ++r)
+    {
+        for (int c = c0; c <= c1; ++c)
+        {
+            float& room = m_room[Index(c, r)];
+            room = std::min(room, DistanceTo(f, Centre(c, r)));
+        }
+    }
+}
+
+std::vector<float> DistanceToBay(const ClearanceField& field, Vec2 bay, float needed)
+{
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
+    using Item = std::pair<float, size_t>;
+    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    const auto [bc, br] = field.CellOf(bay);
+    distance[field.Index(bc, br)] = 0.0f;
+    open.push({0.0f, field.Index(bc, br)});
+    constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+    while (!open.empty())
+    {
+        const auto [d, index] = open.top();
+        open.pop();
+        if (d > distance[index])
+            continue;
+        const int c = static_cast<int>(index % field.Columns());
+        const int r = static_cast<int>(index / field.Columns());
+        for (const auto& step : kSteps)
+        {
+            const int nc = c + step[0], nr = r + step[1];
+            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+                continue;
+            const size_t next = field.Index(nc, nr);
+            if (field.RoomAt(next) < needed)
+                continue;
+            const float nd = d + ClearanceField::kCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
+            if (nd < distance[next])
+            {
+                distance[next] = nd;
+                open.push({nd, next});
+            }
+        }
+    }
+    return distance;
+}
+
+} // namespace kerbside
