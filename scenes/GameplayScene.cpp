@@ -17,6 +17,7 @@
 #include "garage/GarageData.h"
 #include "level/CollisionDetection.h"
 #include "level/GUIManager.h"
+#include "level/KeyboardPause.h"
 #include "level/Layers.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
@@ -777,6 +778,7 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& assetsDir)
                                      {-30.0f, -150.0f}, {110.0f, 110.0f}, ui::Sprite::Pause)
                                   .button.gameObject();
     pauseButton.GetComponent<ui::Button>()->onClick.AddListener([&lm] { lm.Pause(); });
+    managers.AddComponent<KeyboardPause>().level = &lm;
 
     const bool rightHand = prefs::Get(store, keys::LeftDrive, 0) == 1;
     const DrivePanel& active = rightHand ? right : left;

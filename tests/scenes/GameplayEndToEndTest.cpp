@@ -141,3 +141,23 @@ TEST_F(GameplayFixture, HittingTheConesUntilTheLivesRunOutShowsTheGameOverPanel)
 }
 
 } // namespace
+
+namespace
+{
+TEST_F(GameplayFixture, EscapePausesAndResumesLikeThePauseButtons)
+{
+    StartLevel(1, 1);
+    auto press = [this] {
+        engine->input.KeyDown(engine::Key::Escape);
+        engine->Frame(kFrame);
+        engine->input.KeyUp(engine::Key::Escape);
+        engine->Frame(kFrame);
+    };
+    press();
+    EXPECT_FLOAT_EQ(engine->time.timeScale, 0.0f);
+    EXPECT_TRUE(LevelManager::instance->PausePanel->activeSelf());
+    press();
+    EXPECT_FLOAT_EQ(engine->time.timeScale, 1.0f);
+    EXPECT_FALSE(LevelManager::instance->PausePanel->activeSelf());
+}
+} // namespace
