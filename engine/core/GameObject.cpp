@@ -55,6 +55,10 @@ void GameObject::RefreshActivation()
         // Copied by index: a callback may add components to this object.
         for (size_t i = 0; i < m_components.size(); ++i)
         {
+            // A callback that flipped the object back has already told every behaviour the new
+            // state; going on would enable or wake the rest on an object that is not active.
+            if (m_activeInHierarchy != now)
+                break;
             if (auto* b = dynamic_cast<Behaviour*>(m_components[i].get()))
                 m_scene->OnActivationChanged(*b, now);
         }

@@ -295,6 +295,9 @@ void Scene::MoveTo(GameObject& root, Scene& other)
 {
     std::vector<GameObject*> tree;
     CollectTree(root, tree);
+    // This scene's wake pass no longer reaches the moved behaviours, so the live scene they join
+    // wakes the ones still asleep, as it does a component added to it.
+    std::vector<Behaviour*> asleep;
     for (GameObject* object : tree)
     {
         auto owned = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == object; });
@@ -316,9 +319,18 @@ void Scene::MoveTo(GameObject& root, Scene& other)
             other.m_fixedList.push_back(b);
             other.m_updateList.push_back(b);
             other.m_lateList.push_back(b);
+            if (!b->m_awake)
+                asleep.push_back(b);
         }
     }
     m_listsDirty = true;
+    if (!other.m_live)
+        return;
+    for (Behaviour* b : asleep)
+    {
+        if (b->gameObject().activeInHierarchy() && !b->gameObject().IsDestroyed())
+            other.WakeBehaviour(*b);
+    }
 }
 
 } // namespace engine

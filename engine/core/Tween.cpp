@@ -280,12 +280,16 @@ void TweenManager::Kill(TweenHandle handle, bool complete)
     Tween* tween = Find(handle);
     if (!tween)
         return;
+    // The completion action may kill tweens too; their collection must wait, or it would free this
+    // tween (complete by then) while its action runs.
+    ++m_updating;
     if (complete)
     {
         float end = tween->m_loops > 0 ? tween->Duration() * static_cast<float>(tween->m_loops) : tween->Duration();
         tween->Goto(end);
     }
     tween->m_killed = true;
+    --m_updating;
     Collect();
 }
 
