@@ -220,6 +220,20 @@ void Scene::DestroyNow(std::vector<GameObject*>& doomed, bool wholeScene)
     }
     if (wholeScene)
     {
+        // An OnDisable or OnDestroy may make objects as the scene goes. They are deleted with it, so
+        // they are retired too: their routines and delayed calls must not outlive them.
+        for (size_t i = 0; i < m_objects.size(); ++i)
+        {
+            GameObject& late = *m_objects[i];
+            if (late.m_destroyed)
+                continue;
+            late.m_destroyed = true;
+            for (size_t c = 0; c < late.m_components.size(); ++c)
+            {
+                if (auto* b = dynamic_cast<Behaviour*>(late.m_components[c].get()))
+                    RetireBehaviour(*b, wholeScene);
+            }
+        }
         m_engine->tweens.KillTargets([this](const GameObject* t) { return &t->GetScene() == this; });
         for (auto* list : {&m_behaviours, &m_pendingStart, &m_fixedList, &m_updateList, &m_lateList})
             list->clear();

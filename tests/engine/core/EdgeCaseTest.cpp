@@ -242,3 +242,45 @@ TEST(EdgeCases, FingerReusedWithinAFrameKeepsEveryTouch)
 }
 
 } // namespace
+
+namespace
+{
+// Spins a routine for as long as it lives.
+class Spinner : public Behaviour
+{
+public:
+    void Awake() override { StartCoroutine(Spin()); }
+
+private:
+    engine::Routine Spin()
+    {
+        for (;;)
+        {
+            ++turns;
+            co_await engine::NextFrame{};
+        }
+    }
+    int turns = 0;
+};
+
+// Leaves a wreck behind when it goes, as an enemy or a crate might.
+class LeavesWreck : public Behaviour
+{
+public:
+    void OnDestroy() override { GetScene().CreateObject("wreck").AddComponent<Spinner>(); }
+};
+
+TEST(EdgeCases, ObjectsSpawnedWhileTheirSceneUnloadsLeaveNoRoutinesBehind)
+{
+    Engine engine;
+    engine.scenes.SetBuildList({{"Yard", [](Scene& s) { s.CreateObject("crate").AddComponent<LeavesWreck>(); }},
+                                {"Next", nullptr}});
+    engine.scenes.LoadSceneNow(0);
+    engine.Frame(0.02f);
+    engine.scenes.LoadScene(1);
+    engine.Frame(0.02f);
+    // The wreck went with its scene; a routine still running would resume on a deleted behaviour.
+    EXPECT_EQ(engine.routines.RunningCount(), 0);
+    engine.RunFrames(2);
+}
+} // namespace
