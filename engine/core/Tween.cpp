@@ -124,7 +124,8 @@ void Tween::Goto(float t)
     Apply(Evaluate(m_ease, fraction));
     if (m_onUpdate)
         m_onUpdate();
-    if (finished)
+    // Killed by its own update action: stopped where it is, so it does not complete.
+    if (finished && !m_killed)
     {
         m_complete = true;
         if (m_onComplete)
@@ -183,6 +184,9 @@ void Sequence::Goto(float t)
         if (local >= 0.0f && !item.tween->m_killed)
             item.tween->Goto(local);
     }
+    // An item's action killed the sequence: it stops here, with no later callbacks or completion.
+    if (m_killed)
+        return;
     for (Callback& cb : m_callbacks)
     {
         if (!cb.fired && t >= cb.at)

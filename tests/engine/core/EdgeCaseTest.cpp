@@ -284,3 +284,44 @@ TEST(EdgeCases, ObjectsSpawnedWhileTheirSceneUnloadsLeaveNoRoutinesBehind)
     engine.RunFrames(2);
 }
 } // namespace
+
+namespace
+{
+engine::TweenHandle g_victim;
+
+// A tween killed while it takes its last step is stopped, not completed: its action must not run.
+TEST(EdgeCases, TweenKilledDuringItsLastStepDoesNotComplete)
+{
+    for (bool fromSequenceItem : {false, true})
+    {
+        SCOPED_TRACE(fromSequenceItem);
+        engine::TweenManager tweens;
+        float value = 0.0f;
+        bool completed = false;
+        auto makeValue = [&]() -> engine::Tween& {
+            return tweens.To<float>([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f);
+        };
+        if (fromSequenceItem)
+        {
+            engine::Sequence& seq = tweens.CreateSequence();
+            seq.Append(makeValue().OnComplete([&] { tweens.Kill(g_victim); }));
+            seq.OnComplete([&] { completed = true; });
+            g_victim = seq.Handle();
+        }
+        else
+        {
+            engine::Tween& tween = makeValue();
+            tween.OnUpdate([&] {
+                if (value >= 1.0f)
+                    tweens.Kill(g_victim);
+            });
+            tween.OnComplete([&] { completed = true; });
+            g_victim = tween.Handle();
+        }
+        tweens.Update(1.0f, 1.0f);
+        EXPECT_FALSE(completed);
+        EXPECT_FALSE(tweens.IsActive(g_victim));
+        EXPECT_EQ(tweens.ActiveCount(), 0);
+    }
+}
+} // namespace
