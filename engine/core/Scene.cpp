@@ -338,6 +338,16 @@ void Scene::MoveTo(GameObject& root, Scene& other)
         }
     }
     m_listsDirty = true;
+    // A destroy already asked for still happens, in the scene that now owns the object: this scene
+    // could no longer delete it and would leave it half gone.
+    for (DelayedDestroy& d : m_delayedDestroy)
+    {
+        if (d.object && std::find(tree.begin(), tree.end(), d.object) != tree.end())
+        {
+            other.m_delayedDestroy.push_back(d);
+            d.object = nullptr;
+        }
+    }
     if (!other.m_live)
         return;
     for (Behaviour* b : asleep)

@@ -325,3 +325,37 @@ TEST(EdgeCases, TweenKilledDuringItsLastStepDoesNotComplete)
     }
 }
 } // namespace
+
+namespace
+{
+// A duplicate that destroys itself yet still asks to be kept, as a careless singleton does.
+class DestroyThenKeep : public Behaviour
+{
+public:
+    explicit DestroyThenKeep(int& destroyed) : m_destroyed(destroyed) {}
+    void Awake() override
+    {
+        Destroy(gameObject());
+        DontDestroyOnLoad(gameObject());
+    }
+    void OnDestroy() override { ++m_destroyed; }
+
+private:
+    int& m_destroyed;
+};
+
+TEST(EdgeCases, ObjectDestroyedThenKeptAcrossLoadsStillGoesOnce)
+{
+    int destroyed = 0;
+    {
+        Engine engine;
+        engine.scenes.SetBuildList(
+            {{"Dup", [&](Scene& s) { s.CreateObject("dup").AddComponent<DestroyThenKeep>(destroyed); }}});
+        engine.scenes.LoadSceneNow(0);
+        engine.Frame(0.02f);
+        EXPECT_EQ(destroyed, 1);
+        EXPECT_TRUE(engine.scenes.SurvivingScene().Objects().empty());
+    }
+    EXPECT_EQ(destroyed, 1);
+}
+} // namespace
