@@ -1,5 +1,7 @@
 #include "progress/CarData.h"
 
+#include "progress/CarDataSchema.h"
+
 #include "engine/serialization/RecordReader.h"
 #include "engine/serialization/RecordWriter.h"
 #include "progress/CarItem.h"
@@ -14,19 +16,6 @@ using engine::serialization::MemberSchema;
 using engine::serialization::MemberType;
 using engine::serialization::MemberValue;
 
-// The file order: the four ratings, the name, paint, rim, ownership, sensor.
-constexpr std::array<MemberSchema, 9> carMembers = {{
-    {"CarSpeed", MemberType::Int32},
-    {"CarPower", MemberType::Int32},
-    {"CarBreak", MemberType::Int32},
-    {"CarHandling", MemberType::Int32},
-    {"CarName", MemberType::String},
-    {"Paint", MemberType::Int32},
-    {"Rim", MemberType::Int32},
-    {"Unlocked", MemberType::Boolean},
-    {"Sensor", MemberType::Int32},
-}};
-constexpr engine::serialization::ClassSchema carSchema{"CarData", carMembers};
 } // namespace
 
 CarData::CarData(const CarItem& item)
@@ -38,19 +27,19 @@ CarData::CarData(const CarItem& item)
 
 const engine::serialization::ClassSchema& CarData::Schema()
 {
-    return carSchema;
+    return kCarDataSchema;
 }
 
 bool CarData::Encode(std::vector<std::uint8_t>& out, std::string* error) const
 {
     const std::array<MemberValue, 9> values = {CarSpeed, CarPower, CarBreak, CarHandling, CarName,
                                                Paint,    Rim,      Unlocked, Sensor};
-    return engine::serialization::EncodeClassRecord(carSchema, LibraryName, values, out, error);
+    return engine::serialization::EncodeClassRecord(kCarDataSchema, LibraryName, values, out, error);
 }
 
 std::optional<CarData> CarData::Decode(std::span<const std::uint8_t> bytes, std::string* error)
 {
-    engine::serialization::ReadResult result = engine::serialization::DecodeClassRecord(bytes, carSchema);
+    engine::serialization::ReadResult result = engine::serialization::DecodeClassRecord(bytes, kCarDataSchema);
     if (!result)
     {
         if (error)

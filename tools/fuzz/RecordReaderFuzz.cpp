@@ -3,6 +3,7 @@
 // accepts must survive a write and a second read unchanged.
 #include "engine/serialization/RecordReader.h"
 #include "engine/serialization/RecordWriter.h"
+#include "progress/CarDataSchema.h"
 
 #include <algorithm>
 #include <array>
@@ -13,19 +14,6 @@ namespace
 {
 using namespace engine::serialization;
 
-// The car record's shape, as the game's save files hold it.
-constexpr std::array<MemberSchema, 9> carMembers = {{
-    {"CarSpeed", MemberType::Int32},
-    {"CarPower", MemberType::Int32},
-    {"CarBreak", MemberType::Int32},
-    {"CarHandling", MemberType::Int32},
-    {"CarName", MemberType::String},
-    {"Paint", MemberType::Int32},
-    {"Rim", MemberType::Int32},
-    {"Unlocked", MemberType::Boolean},
-    {"Sensor", MemberType::Int32},
-}};
-constexpr ClassSchema carSchema{"CarData", carMembers};
 
 // Every member kind, so the fuzzer can reach the paths car files do not use.
 constexpr std::array<MemberSchema, 6> kindMembers = {{
@@ -81,9 +69,9 @@ void Exercise(std::span<const std::uint8_t> input, const ClassSchema& schema, co
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     std::span<const std::uint8_t> input(data, size);
-    Exercise(input, carSchema, ReadLimits{});
+    Exercise(input, kerbside::kCarDataSchema, ReadLimits{});
     Exercise(input, kindSchema, ReadLimits{});
     // Tight limits reach the size refusals with small inputs.
-    Exercise(input, carSchema, ReadLimits{96, 8});
+    Exercise(input, kerbside::kCarDataSchema, ReadLimits{96, 8});
     return 0;
 }

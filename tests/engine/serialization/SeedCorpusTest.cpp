@@ -2,6 +2,7 @@
 // formatter, so the reader is checked against a foreign writer even where Mono is not installed.
 // Inputs the fuzzer found faults with are kept in regressions/ and must be refused cleanly.
 #include "engine/serialization/RecordReader.h"
+#include "progress/CarDataSchema.h"
 
 #include <gtest/gtest.h>
 
@@ -15,18 +16,6 @@ namespace
 using namespace engine::serialization;
 namespace fs = std::filesystem;
 
-constexpr std::array<MemberSchema, 9> carMembers = {{
-    {"CarSpeed", MemberType::Int32},
-    {"CarPower", MemberType::Int32},
-    {"CarBreak", MemberType::Int32},
-    {"CarHandling", MemberType::Int32},
-    {"CarName", MemberType::String},
-    {"Paint", MemberType::Int32},
-    {"Rim", MemberType::Int32},
-    {"Unlocked", MemberType::Boolean},
-    {"Sensor", MemberType::Int32},
-}};
-constexpr ClassSchema carSchema{"CarData", carMembers};
 
 std::vector<std::uint8_t> Bytes(const fs::path& path)
 {
@@ -52,7 +41,7 @@ TEST(SeedCorpus, MonoWrittenCarsReadFieldForField)
     for (const Case& c : cases)
     {
         ReadResult result =
-            DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file), carSchema);
+            DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file), kerbside::kCarDataSchema);
         ASSERT_TRUE(result) << c.file << ": " << result.reason;
         const auto& m = result.record->members;
         for (std::size_t i = 0; i < 4; ++i)
@@ -73,7 +62,7 @@ TEST(SeedCorpus, RegressionInputsAreRefusedWithAReason)
         GTEST_SKIP() << "no fuzz regressions kept yet";
     for (const auto& entry : fs::directory_iterator(dir))
     {
-        ReadResult result = DecodeClassRecord(Bytes(entry.path()), carSchema);
+        ReadResult result = DecodeClassRecord(Bytes(entry.path()), kerbside::kCarDataSchema);
         EXPECT_TRUE(result || !result.reason.empty()) << entry.path();
     }
 }
