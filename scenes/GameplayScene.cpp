@@ -860,15 +860,8 @@ void BuildGameplayScene(Scene& scene, const std::filesystem::path& assetsDir)
     driver.ReverseGearRight = right.reverseGear;
     driver.mainCamera = rig.mainCamera;
     driver.fovSlider = active.zoom;
-    for (const DrivePanel* panel : {&left, &right})
-    {
-        panel->zoom->onValueChanged.AddListener([&driver](float) { driver.Zoom(); });
-        if (panel != &active)
-            panel->zoom->onValueChanged.AddListener([&driver, panel](float v) {
-                if (driver.fovSlider)
-                    driver.fovSlider->SetValueWithoutNotify(v);
-            });
-    }
+    // Only the driver's side is on screen, so its slider is the one that zooms.
+    active.zoom->onValueChanged.AddListener([&driver](float) { driver.Zoom(); });
 
     // The mode dresser: look, headlights, timer and floor.
     GameObject& modeObject = scene.CreateObject("ModeManager");
