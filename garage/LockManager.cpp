@@ -5,6 +5,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "garage/MenuHooks.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 namespace kerbside
 {
@@ -98,7 +99,7 @@ void LockManager::BuyCar(int index)
         const int cost = prices.CarPrice(index);
         if (balance >= cost)
         {
-            prefs::Set(store, keys::Coins, balance - cost);
+            prefs::Set(store, keys::Coins, SaturatingSub(balance, cost));
             HideBuyButton(index);
             prefs::Set(store, *owned, 1);
         }
@@ -149,7 +150,7 @@ void LockManager::ApplyColor()
         }
         else
         {
-            prefs::Set(store, keys::Coins, balance - fee);
+            prefs::Set(store, keys::Coins, SaturatingSub(balance, fee));
             prefs::Set(store, keys::CarColor, current_color);
             PopUp(kPaintApplied);
             ReplaySmoke();

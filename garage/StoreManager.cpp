@@ -6,6 +6,7 @@
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "progress/SaveSystem.h"
 
 #include <filesystem>
@@ -201,7 +202,7 @@ void StoreManager::BuyBtn()
     car->Unlocked = true;
     car->SaveData();
     ShowButtons(true);
-    prefs::Set(store, keys::Coins, coins - car->Price);
+    prefs::Set(store, keys::Coins, SaturatingSub(coins, car->Price));
 }
 
 void StoreManager::Say(std::string_view text)

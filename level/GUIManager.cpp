@@ -9,6 +9,7 @@
 #include "level/ScoreCounter.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 #include <charconv>
 #include <cstdint>
@@ -46,13 +47,13 @@ void GUIManager::Start()
     ad = true;
     // Read with 0, unlike everywhere else: with no level stored no course is shown here.
     currentLevel = prefs::Get(GetStore(), keys::CurrentLevel, 0);
-    ShowElement(levels, currentLevel - 1);
+    ShowElement(levels, SaturatingSub(currentLevel, 1));
     if (CarItem::Instance)
         CarItem::Instance->LoadData();
     const int sensor = CarItem::Instance ? CarItem::Instance->Sensor : 0;
     if (LevelManager* level = LevelManager::instance)
     {
-        refs::SetNumber(level->TotalLife, sensor + kLivesBeyondSensor);
+        refs::SetNumber(level->TotalLife, SaturatingAdd(sensor, kLivesBeyondSensor));
         level->setMusic(prefs::Get(GetStore(), keys::MusicVolume, 0.0f));
         level->setSound(prefs::Get(GetStore(), keys::SoundVolume, 0.0f));
     }
@@ -87,7 +88,7 @@ void GUIManager::GameWin()
             LevelHooks::ADCalling().GameWinPanel();
             LevelHooks::AdsManager().LogEvent(
                 refs::WithNumber(gui_events::kCompleted, prefs::Get(GetStore(), keys::CurrentLevel, 1)));
-            prefs::Set(GetStore(), keys::LevelClear, prefs::Get(GetStore(), keys::LevelClear, 1) + 1);
+            prefs::Add(GetStore(), keys::LevelClear, 1, 1);
             PayWinReward();
             // Parking is the one success a player sees: the level controller clears the level
             // (counter, bonus, camera turn) and shows its results when the turn is done.
@@ -112,11 +113,11 @@ void GUIManager::PayWinReward()
     const int gemBalance = prefs::Get(store, keys::Gems, 0);
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
     {
-        counter->StartCount(coinBalance, coinBalance + kWinCoins, LevelRewardCoins, kRewardCountSeconds);
-        counter->StartCount(gemBalance, gemBalance + kWinGems, LevelRewarGems, kRewardCountSeconds);
+        counter->StartCount(coinBalance, SaturatingAdd(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);
+        counter->StartCount(gemBalance, SaturatingAdd(gemBalance, kWinGems), LevelRewarGems, kRewardCountSeconds);
     }
-    prefs::Set(store, keys::Coins, coinBalance + kWinCoins);
-    prefs::Set(store, keys::Gems, gemBalance + kWinGems);
+    prefs::Set(store, keys::Coins, SaturatingAdd(coinBalance, kWinCoins));
+    prefs::Set(store, keys::Gems, SaturatingAdd(gemBalance, kWinGems));
 }
 
 int GUIManager::LifeTotal() const
@@ -242,7 +243,7 @@ void GUIManager::SkipBtn()
 
 void GUIManager::Skip()
 {
-    const int next = prefs::Get(GetStore(), keys::CurrentLevel, 1) + 1;
+    const int next = ClampLevel(prefs::Get(GetStore(), keys::CurrentLevel, 1)) + 1;
     prefs::Set(GetStore(), keys::LevelClear, next);
     prefs::Set(GetStore(), keys::CurrentLevel, next);
     LevelHooks::AdsManager().LogEvent(refs::WithNumber(gui_events::kSkip, next));
