@@ -1,6 +1,7 @@
 // kerbside: the game's entry point. Parses the command line, opens the progress store, registers the
 // scenes and runs the frame loop, in a window or headless.
 #include "app/AppOptions.h"
+#include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -128,6 +129,17 @@ int main(int argc, char** argv)
     }
 
     std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    // One game per data directory: a second copy would overwrite the first one's progress.
+    engine::DataDirectoryLock::Outcome lockOutcome = engine::DataDirectoryLock::Outcome::Held;
+    std::string lockProblem;
+    std::unique_ptr<engine::DataDirectoryLock> dataLock = engine::DataDirectoryLock::Acquire(dataDir, lockOutcome, lockProblem);
+    if (lockOutcome == engine::DataDirectoryLock::Outcome::Busy)
+    {
+        std::cerr << "Kerbside is already running: " << lockProblem << ". Close it first, or give this copy another --data-dir.\n";
+        return 5;
+    }
+    if (!dataLock)
+        engine::Log::Warning("app", lockProblem + "; running without the one-game lock");
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
     engine::HeadlessPlatform headlessPlatform(dataDir);
     engine::Engine engine(store.get(), &headlessPlatform);
@@ -177,6 +189,7 @@ int main(int argc, char** argv)
     if (o.headless)
     {
         StartFirstScene(engine, sceneIndex, o.demoLevel);
+        kerbside::ShowStoreNotices(engine, *store);
         engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
         exitCode = RunHeadless(engine, o.frames >= 0 ? o.frames : kDefaultHeadlessFrames);
     }
@@ -198,8 +211,9 @@ int main(int argc, char** argv)
 #else
         w.onSuspend = [&store] { store->Flush(); };
 #endif
-        w.startGame = [&engine, sceneIndex, &o] {
+        w.startGame = [&engine, sceneIndex, &o, &store] {
             StartFirstScene(engine, sceneIndex, o.demoLevel);
+            kerbside::ShowStoreNotices(engine, *store);
             engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
         };
         exitCode = RunWindowed(engine, w);
@@ -208,6 +222,7 @@ int main(int argc, char** argv)
     if (o.dumpStore)
         std::cout << store->DumpJson() << std::endl;
     engine.scenes.UnloadAll();
-    store->Flush();
+    // What still cannot be written is logged as lost by the store itself, never passed off as saved.
+    store->Close();
     return exitCode;
 }
