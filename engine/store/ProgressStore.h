@@ -120,16 +120,10 @@ public:
     const std::vector<std::string>& Notices() const { return m_notices; }
 
     /// Player notices, also the texts tests look for.
-    static constexpr const char* kNoticeRestored =
-        "Your saved progress was damaged and has been restored from its last good copy.";
-    static constexpr const char* kNoticeDamagedLost =
-        "Your saved progress was damaged and no good copy was left: starting afresh.";
-    static constexpr const char* kNoticeNotKept =
-        "Your progress cannot be saved right now: changes you make will not be kept.";
-    static constexpr const char* kNoticeUnreadable =
-        "Your saved progress cannot be read (no permission): it is left as it is, and changes will not be kept.";
-    /// The file given to Open, made absolute; empty for an in-memory store.
-    const std::filesystem::path& File() const { return m_file; }
+    static constexpr const char* kNoticeRestored = "Saved progress was damaged: restored from its last good copy.";
+    static constexpr const char* kNoticeDamagedLost = "Saved progress was damaged and had no good copy to restore.";
+    static constexpr const char* kNoticeNotKept = "Progress cannot be saved right now: changes will not be kept.";
+    static constexpr const char* kNoticeUnreadable = "Saved progress cannot be read (no permission): changes will not be kept.";
 
 private:
     // Transparent, so a read looks a string_view up without building a std::string.
