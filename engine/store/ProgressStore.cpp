@@ -452,6 +452,7 @@ std::vector<std::string> ProgressStore::Close()
     if (m_closed)
         return {};
     m_closed = true;
+    m_reopen = false;
     if (m_db)
         m_db->SetBusyTimeout(kClosingBusyTimeoutMs); // the last chance: wait out a tool reading the file
     Flush();
