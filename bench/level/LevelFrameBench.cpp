@@ -1,7 +1,8 @@
 // One frame of a level while the car drives: every level behaviour, the car's input and controller,
 // a physics step, routines and tweens, on a course of 60 obstacles. A frame of play must stay far
 // under the frame budget (target: under 0.1 ms on one core) and allocate nothing once driving; a
-// counting allocator shows the second, and the run fails if a frame allocates.
+// counting allocator (operator new and the physics library's own allocations) shows the second,
+// and the run fails if a frame allocates or the level ends while measuring.
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
@@ -160,7 +161,9 @@ struct LevelBench
         modes.mainCamera = &camera;
         engine::GameObject& timerObject = scene.CreateObject("Timer");
         TimerMode& timer = timerObject.AddComponent<TimerMode>();
-        timer.TimeToComplete.assign(100, 600.0f);
+        // Far beyond any run's length, so every measured frame is a level still in play (with 600 s
+        // the clock ran out after 30 000 frames and the rest measured a failed level).
+        timer.TimeToComplete.assign(100, 1.0e7f);
         timer.timerImage = &panel("Ring")->AddComponent<engine::ui::Image>();
         timerObject.SetActive(false);
         modes.TimerMode = &timerObject;
@@ -190,7 +193,9 @@ void BM_LevelFrameWhileDriving(benchmark::State& state)
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["speed_mps"] = glm::length(bench.car.rigidbody->velocity());
     state.counters["hits"] = GUIManager::Instance ? GUIManager::Instance->failedNumbers : -1;
-    if (allocations != 0)
+    if (LevelManager::instance && LevelManager::instance->resultsannounced)
+        state.SkipWithError("the level ended while measuring: these frames were not frames of play");
+    else if (allocations != 0)
         state.SkipWithError("a frame of play allocated");
 }
 BENCHMARK(BM_LevelFrameWhileDriving)->Unit(benchmark::kMicrosecond);
