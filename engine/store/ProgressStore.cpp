@@ -194,6 +194,21 @@ void ProgressStore::OpenFile()
     case StoreReadResult::Outcome::Sound:
         break;
     }
+    // The game never removes a key, so a store that once held values cannot become empty by itself:
+    // an emptied or vanished file beside a last good copy is damage (or a kill in the middle of a
+    // restore), and starting empty would also replace that copy with an empty one.
+    if (read.rows.empty())
+    {
+        const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
+        const StoreReadResult good = Exists(copy) ? StoreDatabase::Read(copy) : StoreReadResult{};
+        if (good.outcome == StoreReadResult::Outcome::Sound && !good.rows.empty())
+        {
+            Restore(std::string(Exists(m_file) ? "it holds no values" : "it is missing") + ", though its last good copy has " +
+                        std::to_string(good.rows.size()),
+                    {});
+            return;
+        }
+    }
     for (auto& [key, value] : read.rows)
         m_values.insert_or_assign(std::move(key), std::move(value));
     m_reopen = true;
@@ -236,8 +251,11 @@ bool ProgressStore::Restore(const std::string& why, StoreRows salvaged)
 {
     std::filesystem::path aside;
     std::string reason;
-    const bool setAside = SetAside(m_file, aside, reason);
-    if (setAside)
+    const bool missing = !Exists(m_file);
+    const bool setAside = missing || SetAside(m_file, aside, reason);
+    if (missing)
+        Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + ")");
+    else if (setAside)
         Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + "); set it aside as " + aside.string());
     else
         Log::Error(kTag, "found " + m_file.string() + " damaged (" + why + ") and cannot set it aside (" + reason +
@@ -274,7 +292,15 @@ bool ProgressStore::Restore(const std::string& why, StoreRows salvaged)
     }
     if (!OpenForWriting(true))
         return false;
-    RetryUnsaved();
+    // All in one transaction: a kill in the middle must not leave a file holding part of the progress,
+    // which the next start would find sound and copy over the last good one.
+    StoreRows rows(m_values.begin(), m_values.end());
+    StoreError error;
+    if (m_db->WriteAll(rows, error))
+        m_unsaved.clear();
+    else
+        Log::Warning(kTag, "cannot write the restored values to " + m_file.string() + ": " + error.message +
+                               "; kept in memory and tried again");
     return true;
 }
 const StoreValue* ProgressStore::Find(std::string_view key) const

@@ -220,6 +220,43 @@ TEST(StoreDamage, ADamagedStoreWithoutACopyKeepsWhatStillMatchesItsChecksum)
     EXPECT_EQ(AsideFiles(file).size(), 1u);
 }
 
+// An emptied file reads as a sound empty store, and a start on it would have copied the emptiness
+// over the last good copy too: both are damage whenever that copy holds values.
+TEST(StoreDamage, AnEmptiedOrVanishedFileComesBackFromTheLastGoodCopy)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> damage;
+    } cases[] = {
+        {"emptied", [](const std::filesystem::path& file) { WriteFile(file, ""); }},
+        {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
+        {"removed with its journal",
+         [](const std::filesystem::path& file) {
+             std::filesystem::remove(file);
+             std::filesystem::remove(file.string() + "-wal");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto file = dir / "progress.db";
+        ProgressStore::Open(file)->SetInt("Coins", 4242);
+        ProgressStore::Open(file)->SetInt("gems", 7); // a clean start: the copy holds the coins
+        c.damage(file);
+
+        auto store = ProgressStore::Open(file);
+        EXPECT_EQ(store->Notices(), std::vector<std::string>{ProgressStore::kNoticeRestored});
+        EXPECT_EQ(store->GetInt("Coins"), 4242);
+        store.reset();
+        auto again = ProgressStore::Open(file);
+        EXPECT_TRUE(again->Notices().empty());
+        EXPECT_EQ(again->GetInt("Coins"), 4242) << "the restored values are in the file";
+        EXPECT_EQ(ProgressStore::Open(dir / "progress.db.last-good")->GetInt("Coins"), 4242);
+    }
+}
+
 // ---- A store that cannot be written, or read ---------------------------------------------------------
 
 TEST(StoreDamage, AStoreThatCannotBeWrittenIsShownAndItsChangesKeptUntilItCanBe)
