@@ -26,7 +26,8 @@ void SoundManager::OnDestroy()
 {
     if (instance == this)
         instance = nullptr;
-    LevelHooks::InstallSoundManager(nullptr);
+    if (&LevelHooks::SoundManager() == &m_levelHook)
+        LevelHooks::InstallSoundManager(nullptr);
     if (DriveHooks::sound == &m_driveHook)
         DriveHooks::sound = nullptr;
 }

@@ -1,6 +1,6 @@
 #include "scenes/GameplayScene.h"
 
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
@@ -75,7 +75,10 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     BuildPauseButton(g.hud);
     managers.AddComponent<KeyboardPause>().level = g.levelManager;
     g.speakerSound = &Speaker(scene, "SpeakerSound", nullptr, false);
-    g.speakerMusic = &Speaker(scene, "SpeakerMusic", engine::synth::MusicLoop(), true);
+    g.speakerMusic = &Speaker(scene, "SpeakerMusic", sounds::MusicLoop(), true);
+    g.controlsUi = BuildControlsUi(g);
+    g.sound = &BuildSound(g);
+    BuildGamepad(g);
 
     // The behaviours that dress and time the level.
     g.modes = &scene.CreateObject("ModeManager").AddComponent<ModeManager>();

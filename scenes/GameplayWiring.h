@@ -4,6 +4,7 @@
 // what the tests drive is what the player gets. Each Wire function sets one behaviour's references from
 // the parts; a new reference of a behaviour is set in its Wire function.
 #include "scenes/GameplayCar.h"
+#include "scenes/GameplayControls.h"
 #include "scenes/GameplayDriving.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayPanels.h"
@@ -66,6 +67,8 @@ struct Gameplay
     Hud hud;
     DrivePanel left, right;
     Panels panels;
+    ControlsUi controlsUi;
+    SoundManager* sound = nullptr;
 
     const DrivePanel& Active() const { return rightHand ? right : left; }
 };

@@ -12,6 +12,7 @@
 #include "vehicle/UserInput.h"
 
 #include <chrono>
+#include <utility>
 
 namespace kerbside
 {
@@ -78,6 +79,11 @@ void ControlsManager::Update()
     // The desktop's engine key goes through the same switch as the on-screen button.
     if (GetInput().GetKeyDown(engine::Key::E))
         SwitchEngine();
+    for (auto [button, panel] : {std::pair{EngineButtonLeft, DrivePanelLeft}, std::pair{EngineButtonRight, DrivePanelRight}})
+    {
+        if (button && panel && button->activeSelf() != panel->activeInHierarchy())
+            button->SetActive(panel->activeInHierarchy());
+    }
 }
 
 // ---- Layouts -------------------------------------------------------------------------------------
@@ -97,7 +103,6 @@ bool ControlsManager::ApplyLayout(int layout)
     // The wheel lets go of the axis when it is hidden, so nothing steers from a stale value.
     ShowAll(steeringwheel, !row.digital);
     ShowAll(buttons, row.digital);
-    ShowAll(sideControls, layout != 2);
     return true;
 }
 
@@ -105,8 +110,8 @@ void ControlsManager::SetOrientation()
 {
     if (!ApplyLayout(prefs::Get(GetStore(), keys::Orientation, 1)))
         return;
-    if (WarningPanel)
-        engine::ui::TweenAnchorPos(*WarningPanel, {0.0f, 0.0f}, kPanelSeconds);
+    if (engine::ui::RectTransform* warning = DriveHooks::WarningPanel())
+        engine::ui::TweenAnchorPos(*warning, {0.0f, 0.0f}, kPanelSeconds);
 }
 
 void ControlsManager::SetTempOrientation(int a)
@@ -132,8 +137,7 @@ void ControlsManager::SwitchEngine()
         Show(rightHand ? OnImageRight : onImage, false);
         if (userInput)
             userInput->engine = true;
-        if (PlayEngineStartSound)
-            PlayEngineStartSound();
+        DriveHooks::PlayEngineStartSound();
         Show(StopControlsPanel, false);
         StartCoroutine(Fade());
         return;
@@ -160,8 +164,13 @@ void ControlsManager::ShowPopUp(bool can)
 {
     if (popuptext)
         popuptext->text = std::string(kEngineMessage);
-    if (GAmeplayPopUpPanel)
-        GAmeplayPopUpPanel(can, GameplayPopUpPanel);
+    PopUp(can);
+}
+
+void ControlsManager::PopUp(bool can)
+{
+    if (DriveHooks::animation)
+        DriveHooks::GAmeplayPopUpPanel(can, GameplayPopUpPanel);
     else
         Show(GameplayPopUpPanel, can);
 }
@@ -172,28 +181,28 @@ void ControlsManager::SetTempCar(int a)
 {
     if (a < 1 || a > static_cast<int>(tempCarsButtons.size()))
         return;
-    if (AssignCollidersAndWheels)
-        AssignCollidersAndWheels(a);
+    DriveHooks::AssignCollidersAndWheels();
     for (size_t i = 0; i < tempCarsButtons.size(); ++i)
         Scale(tempCarsButtons[i], static_cast<int>(i) == a - 1 ? bigVector : smallVector);
 }
 
 void ControlsManager::ShowGetRandomCarPopUp()
 {
-    if (RandomCarPopUpAnimation)
-        RandomCarPopUpAnimation(true, RandomCarPopUp);
+    if (DriveHooks::animation)
+        DriveHooks::RandomCarPopUpAnimation(true, RandomCarPopUp);
     else
         Show(RandomCarPopUp, true);
 }
 
 void ControlsManager::GetRandomCar_BTN()
 {
-    if (SetRewardOption)
-        SetRewardOption(kRandomCarReward);
-    // Until the ad manager can grant this reward the offer says so instead of playing a video that
-    // would pay nothing.
-    if (!ShowRewardedAd || !ShowRewardedAd())
+    // Without an ad manager there is no video to watch: the offer says so rather than do nothing.
+    if (!DriveHooks::ads)
+    {
         Say(kNoVideoMessage);
+        return;
+    }
+    DriveHooks::ShowRewardedAd(kRandomCarReward);
 }
 
 void ControlsManager::Say(std::string_view text)
@@ -202,24 +211,18 @@ void ControlsManager::Say(std::string_view text)
     if (label)
         label->text = std::string(text);
     if (!messageText)
-    {
-        if (GAmeplayPopUpPanel)
-            GAmeplayPopUpPanel(true, GameplayPopUpPanel);
-        else
-            Show(GameplayPopUpPanel, true);
-    }
+        PopUp(true);
 }
 
 void ControlsManager::GetRandomCar()
 {
-    if (RandomCarPopUpAnimation)
-        RandomCarPopUpAnimation(false, RandomCarPopUp);
+    if (DriveHooks::animation)
+        DriveHooks::RandomCarPopUpAnimation(false, RandomCarPopUp);
     else
         Show(RandomCarPopUp, false);
     prefs::Set(GetStore(), keys::TempCar, 1);
     prefs::Set(GetStore(), keys::TempCarIndex, std::uniform_int_distribution<int>(2, 4)(random));
-    if (NextLevel)
-        NextLevel();
+    DriveHooks::NextLevel();
 }
 
 } // namespace kerbside

@@ -15,13 +15,12 @@
 // The temporary random car: a rewarded video, then the next level with car 2, 3 or 4.
 //
 // What lies outside the vehicle folder (the sound controller, the panel animations, the ad manager,
-// the level controller and the car selection) is reached through the callbacks the scene builder
-// sets; an unset one does nothing.
+// the level controller, the car selection and the tutorial) is reached through DriveHooks; a hook
+// nobody installed does nothing (a pop-up without the panel animations is simply shown or hidden).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 
 #include <array>
-#include <functional>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -54,8 +53,6 @@ public:
     std::vector<engine::GameObject*> buttons;       ///< the steering buttons of each side's panel
     std::vector<engine::ui::RectTransform*> leftpanel;  ///< side panel at the pedal edge, each side's
     std::vector<engine::ui::RectTransform*> rightpanel; ///< side panel at the wheel edge, each side's
-    std::vector<engine::GameObject*> sideControls; ///< shown only while the side panels are in (not layout 2)
-    engine::ui::RectTransform* WarningPanel = nullptr;  ///< the panel animations' warning panel
     engine::GameObject* GameplayPopUpPanel = nullptr;   ///< in-game message pop-up
     engine::ui::Text* popuptext = nullptr;
     engine::GameObject* StopControlsPanel = nullptr; ///< over the controls while the engine is stopped
@@ -68,15 +65,12 @@ public:
     engine::GameObject* tempOrientation3 = nullptr;
     std::array<engine::GameObject*, 4> tempCarsButtons{}; ///< the four temporary-car choices
     engine::ui::Text* messageText = nullptr; ///< where "video not available" is said; null uses popuptext
-
-    // ---- Calls out, wired by the builder ---------------------------------------------------------
-    std::function<void()> PlayEngineStartSound;                   ///< the sound controller's
-    std::function<void(bool, engine::GameObject*)> GAmeplayPopUpPanel;      ///< panel animation
-    std::function<void(bool, engine::GameObject*)> RandomCarPopUpAnimation; ///< panel animation
-    std::function<void(int)> SetRewardOption;       ///< the ad manager's reward kind
-    std::function<bool()> ShowRewardedAd;           ///< false when no video can be shown
-    std::function<void(int)> AssignCollidersAndWheels; ///< the car selection, for car a (1..4)
-    std::function<void()> NextLevel;                ///< the level controller's
+    /// Each side's engine button lies over the stop-controls veil, outside its driving panel, and is
+    /// shown while that side's panel is (the level shows the panel of the side of drive).
+    engine::GameObject* EngineButtonLeft = nullptr;
+    engine::GameObject* EngineButtonRight = nullptr;
+    engine::GameObject* DrivePanelLeft = nullptr;
+    engine::GameObject* DrivePanelRight = nullptr;
 
     // ---- State ------------------------------------------------------------------------------------
     bool engine = true; ///< true while the engine is STOPPED, false while it runs (as the game names it)
@@ -105,7 +99,14 @@ public:
                                                      {false, 2354.0f, -2341.0f},
                                                      {true, 877.0f, -632.0f}}};
     /// A target written from the reference canvas's centre, in the frame of a panel with this anchor.
-    static float AnchoredTarget(float centreX, float anchorX) { return centreX - (anchorX - 0.5f) * kReferenceWidth; }
+    /// The table is written for left-hand drive; a panel anchored to the other edge (right-hand drive
+    /// mirrors the driving panel) takes the mirrored target.
+    static float AnchoredTarget(float centreX, float anchorX)
+    {
+        if (anchorX != 0.5f && (centreX > 0.0f) != (anchorX > 0.5f))
+            centreX = -centreX;
+        return centreX - (anchorX - 0.5f) * kReferenceWidth;
+    }
 
     void Awake() override;
     void OnDestroy() override;
@@ -132,6 +133,7 @@ public:
 
 private:
     bool ApplyLayout(int layout);
+    void PopUp(bool can);
     engine::Routine Fade();
     void Say(std::string_view text);
 };

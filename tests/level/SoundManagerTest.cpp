@@ -5,7 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
@@ -71,12 +71,12 @@ public:
         GameObject& managers = scene.CreateObject("SoundManager");
         sound = &managers.AddComponent<SoundManager>();
         sound->speaker = &speaker("Speaker", nullptr, false);
-        sound->raceSound = &speaker("RaceSound", engine::synth::EngineDriveLoop(), true);
+        sound->raceSound = &speaker("RaceSound", sounds::EngineDriveLoop(), true);
         sound->raceSound->gameObject().SetActive(false);
-        sound->neutralcarsoundspeaker = &speaker("Idle", engine::synth::EngineIdleLoop(), true);
-        sound->brakeSound = engine::synth::BrakeSqueal();
-        sound->crashSound = engine::synth::Crash();
-        sound->startSound = engine::synth::EngineStart();
+        sound->neutralcarsoundspeaker = &speaker("Idle", sounds::EngineIdleLoop(), true);
+        sound->brakeSound = sounds::BrakeSqueal();
+        sound->crashSound = sounds::Crash();
+        sound->startSound = sounds::EngineStart();
         sound->car = car.controller;
     }
 

@@ -32,6 +32,40 @@ struct CountingTutorial : ITutorialHook
     int steps = 0;
 };
 
+// Stand in for the sound controller, the level controller, the car selection and the panel
+// animations' warning element.
+struct FakeHooks : IDriveSoundHook, ILevelControlsHook, ICarSelectionHook, IPanelAnimationHook
+{
+    FakeHooks()
+    {
+        DriveHooks::sound = this;
+        DriveHooks::level = this;
+        DriveHooks::carSelection = this;
+        DriveHooks::animation = this;
+    }
+    ~FakeHooks() override
+    {
+        DriveHooks::sound = nullptr;
+        DriveHooks::level = nullptr;
+        DriveHooks::carSelection = nullptr;
+        DriveHooks::animation = nullptr;
+    }
+    void PlayBreakSound() override {}
+    void SetRaceSound(bool) override {}
+    void PlayEngineStartSound() override { ++startSounds; }
+    void ResetControls() override {}
+    void NextLevel() override { ++nextLevels; }
+    void AssignCollidersAndWheels() override { ++assigned; }
+    void GAmeplayPopUpPanel(bool can, GameObject* panel) override { panel->SetActive(can); }
+    void RandomCarPopUpAnimation(bool can, GameObject* panel) override { panel->SetActive(can); }
+    engine::ui::RectTransform* WarningPanelElement() override { return warning; }
+
+    engine::ui::RectTransform* warning = nullptr;
+    int startSounds = 0;
+    int nextLevels = 0;
+    int assigned = 0;
+};
+
 class ControlsWorld
 {
 public:
@@ -73,13 +107,13 @@ public:
         right = &panel("SideLeft", 0.0f);
         warning = &panel("Warning", 0.5f);
         warning->anchoredPosition = {0.0f, 900.0f};
+        hooks.warning = warning;
 
         GameObject& managers = scene.CreateObject("Managers");
         cm = &managers.AddComponent<ControlsManager>();
         cm->carUserControlscript = driver;
         cm->leftpanel = {left};
         cm->rightpanel = {right};
-        cm->WarningPanel = warning;
         cm->steeringwheel = {object("Wheel", true)};
         cm->buttons = {object("Buttons", false)};
         cm->neutralcarsound = object("Idle", true);
@@ -96,9 +130,6 @@ public:
         cm->tempOrientation3 = object("Choice3", true);
         for (size_t i = 0; i < 4; ++i)
             cm->tempCarsButtons[i] = object("TempCar", true);
-        cm->PlayEngineStartSound = [this] { ++startSounds; };
-        cm->AssignCollidersAndWheels = [this](int a) { assigned.push_back(a); };
-        cm->NextLevel = [this] { ++nextLevels; };
     }
 
     void Seconds(float s) { engine.RunFrames(static_cast<int>(s * 50.0f + 0.5f), 0.02f); }
@@ -110,6 +141,7 @@ public:
                                     : rect.min.x;
     }
 
+    FakeHooks hooks;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
     CarUserControl* driver = nullptr;
@@ -118,9 +150,6 @@ public:
     RectTransform* left = nullptr;
     RectTransform* right = nullptr;
     RectTransform* warning = nullptr;
-    int startSounds = 0;
-    int nextLevels = 0;
-    std::vector<int> assigned;
 };
 
 TEST(ControlsManager, ALevelStartsWithTheEngineOffAndTheRightHandFacesAsTheSceneHasThem)
@@ -221,7 +250,7 @@ TEST(ControlsManager, TheIdleSoundComesTwoSecondsAfterAStartEvenWhenTheEngineSto
     w.cm->SwitchEngine();
     EXPECT_TRUE(w.cm->EngineRunning());
     EXPECT_TRUE(w.input->engine);
-    EXPECT_EQ(w.startSounds, 1);
+    EXPECT_EQ(w.hooks.startSounds, 1);
     EXPECT_FALSE(w.cm->StopControlsPanel->activeSelf());
     EXPECT_TRUE(w.cm->offImage->activeSelf());
     EXPECT_FALSE(w.cm->onImage->activeSelf());
@@ -289,19 +318,28 @@ TEST(ControlsManager, TheRandomCarIsTwoThreeOrFourAndThenTheNextLevel)
         EXPECT_EQ(prefs::Get(*w.store, keys::TempCar, 0), 1);
     }
     EXPECT_EQ(drawn, (std::set<int>{2, 3, 4}));
-    EXPECT_EQ(w.nextLevels, 200);
+    EXPECT_EQ(w.hooks.nextLevels, 200);
 }
 
-TEST(ControlsManager, WithoutAVideoTheRandomCarOfferSaysSoAndGrantsNothing)
+TEST(ControlsManager, TheRandomCarOfferAsksForAVideoOfKindSixOrSaysThereIsNone)
 {
     ControlsWorld w;
-    int option = 0;
-    w.cm->SetRewardOption = [&](int o) { option = o; };
     w.cm->GetRandomCar_BTN();
-    EXPECT_EQ(option, 6);
     EXPECT_EQ(w.cm->popuptext->text, ControlsManager::kNoVideoMessage);
+    EXPECT_TRUE(w.cm->GameplayPopUpPanel->activeSelf());
     EXPECT_FALSE(prefs::Has(*w.store, keys::TempCar));
-    EXPECT_EQ(w.nextLevels, 0);
+    EXPECT_EQ(w.hooks.nextLevels, 0);
+
+    struct Ads : AdsManagerHook
+    {
+        void ShowRewardedAd() override { ++shown; }
+        int shown = 0;
+    } ads;
+    DriveHooks::ads = &ads;
+    w.cm->GetRandomCar_BTN();
+    DriveHooks::ads = nullptr;
+    EXPECT_EQ(ads.Option, 6);
+    EXPECT_EQ(ads.shown, 1);
 }
 
 TEST(ControlsManager, TempCarPreviewsOnlyCarsOneToFour)
@@ -309,11 +347,11 @@ TEST(ControlsManager, TempCarPreviewsOnlyCarsOneToFour)
     ControlsWorld w;
     w.cm->SetTempCar(0);
     w.cm->SetTempCar(5);
-    EXPECT_TRUE(w.assigned.empty());
+    EXPECT_EQ(w.hooks.assigned, 0);
     for (GameObject* b : w.cm->tempCarsButtons)
         EXPECT_EQ(b->transform().LocalScale(), engine::Vec3(1.0f));
     w.cm->SetTempCar(2);
-    EXPECT_EQ(w.assigned, std::vector<int>{2});
+    EXPECT_EQ(w.hooks.assigned, 1);
     EXPECT_EQ(w.cm->tempCarsButtons[1]->transform().LocalScale(), w.cm->bigVector);
     EXPECT_EQ(w.cm->tempCarsButtons[0]->transform().LocalScale(), w.cm->smallVector);
     EXPECT_FALSE(prefs::Has(*w.store, keys::TempCarIndex));
