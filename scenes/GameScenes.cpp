@@ -5,6 +5,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/TutorialScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
@@ -49,7 +50,7 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameLoading));
     scenes.push_back(Placeholder(kSceneNameGarage));
-    scenes.push_back(Placeholder(kSceneNameTutorial));
+    scenes.push_back({std::string(kSceneNameTutorial), [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});

@@ -51,7 +51,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     // The world, the car and the cameras.
     g.sun = &BuildSun(scene);
     g.courses = BuildCourses(scene, setup.assetsDir, setup.courses, g.level, g.mode == LevelManager::kPracticeMode);
-    if (g.courses.built.parkingSpot)
+    if (g.courses.built.parkingSpot && setup.bayWins)
     {
         g.courses.built.parkingSpot->AddComponent<ParkingSpot>();
         layers::SetLayerRecursively(*g.courses.built.parkingSpot, layers::kParkingSpot);

@@ -41,6 +41,7 @@ struct GameplaySetup
 {
     std::filesystem::path assetsDir;
     CourseSource courses; ///< empty: the course files under assetsDir
+    bool bayWins = true;  ///< parking in the bay wins the level (the tutorial's bay is only painted)
 };
 
 /// Every part of a built gameplay scene.

@@ -1,0 +1,151 @@
+#include "scenes/TutorialScene.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/UI.h"
+#include "level/LevelManager.h"
+#include "level/ModeManager.h"
+#include "level/TutorialManager.h"
+#include "level/course/CourseLoader.h"
+#include "scenes/GameplayWidgets.h"
+#include "scenes/GameplayWiring.h"
+
+#include <array>
+#include <optional>
+
+namespace kerbside
+{
+
+namespace
+{
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+namespace style = engine::ui::style;
+using namespace gameplay;
+
+/// One lesson: its title, its words and the control it points at (null: none).
+struct Lesson
+{
+    const char* name;
+    const char* title;
+    const char* words;
+    GameObject* control;
+};
+
+/// Where a control's centre lies in its anchor's frame, and its size.
+struct Spot
+{
+    Vec2 anchor, centre, size;
+};
+
+Spot SpotOf(GameObject& control)
+{
+    const ui::RectTransform& r = RectOf(control);
+    Spot s;
+    s.anchor = r.anchorMin;
+    s.size = r.sizeDelta;
+    s.centre = r.anchoredPosition + (Vec2(0.5f) - r.pivot) * r.sizeDelta;
+    return s;
+}
+
+/// The controls of the driving panel all sit at the bottom edge, so a pointer above them points down.
+void Pointer(GameObject& step, GameObject& control)
+{
+    const Spot s = SpotOf(control);
+    GameObject& ringObject = Node(step, "Pulse", s.anchor, s.centre, s.size * 1.25f);
+    RectOf(ringObject).pivot = {0.5f, 0.5f};
+    ui::Image& ring = ringObject.AddComponent<ui::Image>();
+    ring.sprite = ui::Sprite::Ring;
+    ring.color = style::kPrimary;
+    ring.raycastTarget = false;
+    ringObject.AddComponent<TutorialPulse>();
+
+    GameObject& arrowObject = Node(step, "Arrow", s.anchor, s.centre + Vec2(0.0f, s.size.y * 0.5f + 90.0f), {120.0f, 120.0f});
+    RectOf(arrowObject).pivot = {0.5f, 0.5f};
+    arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
+    ui::Image& arrow = arrowObject.AddComponent<ui::Image>();
+    arrow.sprite = ui::Sprite::ArrowRight;
+    arrow.color = style::kPrimary;
+    arrow.raycastTarget = false;
+    TutorialPulse& bob = arrowObject.AddComponent<TutorialPulse>();
+    bob.grow = 0.0f;
+    bob.bob = {0.0f, -30.0f};
+}
+
+GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int count, TutorialManager& tutorial)
+{
+    GameObject& step = FullScreen(canvas, lesson.name);
+    // Below the rear-view mirror (shown while reversing) and between the two thumbs' controls.
+    ui::Image& card = ui::MakePanel(step, "Card", {960.0f, 240.0f}, Color{0.05f, 0.16f, 0.34f, 0.92f});
+    Place(card, {0.5f, 1.0f}, {0.0f, -380.0f});
+    GameObject& c = card.gameObject();
+    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -30.0f}, {880.0f, 70.0f});
+    title.bold = true;
+    title.color = style::kPrimary;
+    Label(c, "Words", lesson.words, ui::TextRole::Body, {0.5f, 0.0f}, {0.0f, 36.0f}, {900.0f, 120.0f});
+    const std::string counter = std::to_string(index + 1) + " / " + std::to_string(count);
+    Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-30.0f, -30.0f}, {140.0f, 40.0f}).color =
+        style::kTextMuted;
+    if (index > 0)
+        Button(c, "Back", "", ui::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, ui::Sprite::ArrowLeft)
+            .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
+    if (lesson.control)
+        Pointer(step, *lesson.control);
+    step.SetActive(false);
+    return step;
+}
+} // namespace
+
+std::filesystem::path TutorialCoursePath(const std::filesystem::path& assetsDir)
+{
+    return assetsDir / "tutorial" / "course.json";
+}
+
+void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& assetsDir)
+{
+    GameplaySetup setup;
+    setup.assetsDir = assetsDir;
+    const std::filesystem::path course = TutorialCoursePath(assetsDir);
+    setup.courses = [course](int) { return LoadCourse(course); };
+    setup.bayWins = false; // the lesson ends with the engine switched off, not with a win panel
+    Gameplay g = BuildGameplay(scene, setup);
+    // The level controller leaves the tutorial's driving panels to it: the side of drive is shown.
+    g.left.root->SetActive(!g.rightHand);
+    g.right.root->SetActive(g.rightHand);
+    // A driving lesson has no level to skip and no car to try; nothing shows those buttons again.
+    g.hud.skip->SetActive(false);
+    g.hud.randomCar->SetActive(false);
+    g.levelManager->GetRandomCarButton = nullptr;
+    g.modes->SkipButton = nullptr;
+
+    GameObject& tutorialObject = scene.CreateObject("TutorialManager");
+    TutorialManager& tutorial = tutorialObject.AddComponent<TutorialManager>();
+    const DrivePanel& drive = g.Active();
+    const ControlsUi::Side& engine = g.rightHand ? g.controlsUi.right : g.controlsUi.left;
+    // Any use of a control moves the lesson on, and lifting a finger is a use too: the panels after
+    // the two the tutorial releases the accelerator on (1 and 4) may pass quickly, so neither of them
+    // holds a lesson that is only there; the last panel, where extra input goes nowhere, is parking.
+    const std::array<Lesson, 7> lessons{{
+        {"Step0", "Welcome to driving school!", "Tap START to turn the engine on, then press the green pedal.",
+         engine.root},
+        {"Step1", "The accelerator", "Hold the green pedal and the car rolls. Let go and it coasts.", drive.accelerator},
+        {"Step2", "Steering", "Press the green pedal again and turn the wheel: a little left, a little right.",
+         &drive.wheel->gameObject()},
+        {"Step3", "The brake", "Press the red pedal to stop. It holds the car still.", drive.brake},
+        {"Step4", "Reverse", "Tap the gear lever for R, then press the green pedal to back up.",
+         drive.driveGear->transform().Parent() ? &drive.driveGear->transform().Parent()->gameObject() : nullptr},
+        {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.", engine.root},
+        {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!", nullptr},
+    }};
+    GameObject& canvas = *g.hud.canvas;
+    for (size_t i = 0; i < lessons.size(); ++i)
+        tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()), tutorial));
+    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, -660.0f},
+           {460.0f, 130.0f}, ui::Sprite::Play)
+        .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
+}
+
+} // namespace kerbside
