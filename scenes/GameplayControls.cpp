@@ -38,8 +38,9 @@ GameObject& Face(GameObject& button, const char* name, const char* word, Color c
     ui::Image& rim = Icon(face, "Rim", ui::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
                           Color{1, 1, 1, 0.55f});
     rim.raycastTarget = false;
-    ui::Text& big = Label(face, "Word", word, ui::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {140.0f, 50.0f});
+    ui::Text& big = Label(face, "Word", word, ui::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
     big.bold = true;
+    big.fontSize = 34.0f;
     big.raycastTarget = false;
     ui::Text& small = Label(face, "Engine", "ENGINE", ui::TextRole::Caption, {0.5f, 0.5f}, {0, -32.0f}, {140.0f, 36.0f});
     small.raycastTarget = false;
@@ -80,7 +81,7 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     side.pedalSidePanel = &RectOf(pedals);
 
     name = std::string("SidePanelWheel") + suffix;
-    GameObject& wheel = Node(*panel.root, name.c_str(), {wheelSide, 0.5f}, {0, 70.0f}, {300.0f, 84.0f});
+    GameObject& wheel = Node(*panel.root, name.c_str(), {wheelSide, 0.5f}, {0, 130.0f}, {300.0f, 84.0f});
     RectOf(wheel).pivot = {0.5f, 0.5f};
     RectOf(wheel).anchoredPosition.x = ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].rightX, wheelSide);
     ui::Image& plate = wheel.AddComponent<ui::Image>();
@@ -112,7 +113,7 @@ ControlsUi BuildControlsUi(Gameplay& g)
     shade.color = Color{0.02f, 0.05f, 0.12f, 0.45f};
     veil.AddComponent<ui::Button>();
     ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", ui::TextRole::Heading, {0.5f, 0.0f},
-                           {0.0f, 560.0f}, {1100.0f, 80.0f});
+                           {0.0f, 420.0f}, {1100.0f, 80.0f});
     hint.bold = true;
     hint.raycastTarget = false;
     c.stopControls = &veil;

@@ -11,6 +11,7 @@
 #include "scenes/GameplayWidgets.h"
 #include "scenes/GameplayWiring.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -55,7 +56,9 @@ Spot SpotOf(GameObject& control)
 void Pointer(GameObject& step, GameObject& control)
 {
     const Spot s = SpotOf(control);
-    GameObject& ringObject = Node(step, "Pulse", s.anchor, s.centre, s.size * 1.25f);
+    // A big control (the wheel) gets a ring just round it; a small one a wider halo.
+    const float halo = std::max(s.size.x, s.size.y) > 300.0f ? 1.08f : 1.3f;
+    GameObject& ringObject = Node(step, "Pulse", s.anchor, s.centre, s.size * halo);
     RectOf(ringObject).pivot = {0.5f, 0.5f};
     ui::Image& ring = ringObject.AddComponent<ui::Image>();
     ring.sprite = ui::Sprite::Ring;
@@ -63,16 +66,21 @@ void Pointer(GameObject& step, GameObject& control)
     ring.raycastTarget = false;
     ringObject.AddComponent<TutorialPulse>();
 
-    GameObject& arrowObject = Node(step, "Arrow", s.anchor, s.centre + Vec2(0.0f, s.size.y * 0.5f + 90.0f), {120.0f, 120.0f});
+    // Controls on the right half get the arrow from their left, pointing at them across the screen;
+    // the others one from above, pointing down. Either way it stays clear of the lesson's card.
+    const bool fromLeft = s.anchor.x > 0.5f;
+    const Vec2 at = fromLeft ? s.centre - Vec2(s.size.x * 0.5f + 90.0f, 0.0f) : s.centre + Vec2(0.0f, s.size.y * 0.5f + 90.0f);
+    GameObject& arrowObject = Node(step, "Arrow", s.anchor, at, {120.0f, 120.0f});
     RectOf(arrowObject).pivot = {0.5f, 0.5f};
-    arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
+    if (!fromLeft)
+        arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
     ui::Image& arrow = arrowObject.AddComponent<ui::Image>();
     arrow.sprite = ui::Sprite::ArrowRight;
     arrow.color = style::kPrimary;
     arrow.raycastTarget = false;
     TutorialPulse& bob = arrowObject.AddComponent<TutorialPulse>();
     bob.grow = 0.0f;
-    bob.bob = {0.0f, -30.0f};
+    bob.bob = fromLeft ? Vec2(30.0f, 0.0f) : Vec2(0.0f, -30.0f);
 }
 
 GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int count, TutorialManager& tutorial)
@@ -129,7 +137,7 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     // the two the tutorial releases the accelerator on (1 and 4) may pass quickly, so neither of them
     // holds a lesson that is only there; the last panel, where extra input goes nowhere, is parking.
     const std::array<Lesson, 7> lessons{{
-        {"Step0", "Welcome to driving school!", "Tap START to turn the engine on, then press the green pedal.",
+        {"Step0", "Welcome, driver!", "Tap START to turn the engine on, then press the green pedal.",
          engine.root},
         {"Step1", "The accelerator", "Hold the green pedal and the car rolls. Let go and it coasts.", drive.accelerator},
         {"Step2", "Steering", "Press the green pedal again and turn the wheel: a little left, a little right.",
@@ -140,11 +148,13 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
         {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.", engine.root},
         {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!", nullptr},
     }};
-    GameObject& canvas = *g.hud.canvas;
+    // On the driving screen, so the level's own panels (layout choice, pause) come over the lessons.
+    GameObject& canvas = *g.hud.gameplayPanel;
     for (size_t i = 0; i < lessons.size(); ++i)
         tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()), tutorial));
-    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, -660.0f},
-           {460.0f, 130.0f}, ui::Sprite::Play)
+    // In the top strip, where a level's skip and random-car buttons would be: clear of the car and the bay.
+    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
+           {440.0f, 110.0f}, ui::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
 }
 
