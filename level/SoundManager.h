@@ -81,6 +81,7 @@ private:
     {
         SoundManager* owner = nullptr;
         void PlayCrashSound() override { owner->PlayCrashSound(); }
+        void PlaySparkleSound() override { owner->PlaySparkleSound(); }
         void SetRaceSound(bool can) override { owner->SetRaceSound(can); }
         engine::AudioSource* neutralcarsoundspeaker() override { return owner->neutralcarsoundspeaker; }
     };
@@ -89,6 +90,7 @@ private:
         SoundManager* owner = nullptr;
         void PlayBreakSound() override { owner->PlayBreakSound(); }
         void SetRaceSound(bool racing) override { owner->SetRaceSound(racing); }
+        void PlayEngineStartSound() override { owner->PlayEngineStartSound(); }
     };
     LevelSide m_levelHook;
     DriverSide m_driveHook;

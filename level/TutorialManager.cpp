@@ -104,8 +104,10 @@ void TutorialPulse::Update()
     transform().SetLocalScale(m_scale * (1.0f + grow * wave));
     if (auto* rect = gameObject().GetComponent<engine::ui::RectTransform>())
         rect->anchoredPosition = m_position + bob * wave;
+    // A control the chosen layout hides (the wheel or the steering buttons) gets no hint either.
+    const bool shown = !follows || follows->activeInHierarchy();
     if (auto* graphic = gameObject().GetComponent<engine::ui::Graphic>())
-        graphic->color.a = 0.65f + 0.35f * (1.0f - wave);
+        graphic->color.a = shown ? 0.65f + 0.35f * (1.0f - wave) : 0.0f;
 }
 
 } // namespace kerbside

@@ -59,6 +59,7 @@ public:
     float period = 1.1f;   ///< seconds a breath takes
     float grow = 0.18f;    ///< extra scale at the top of a breath
     engine::Vec2 bob{0.0f}; ///< canvas units an arrow travels towards its control and back
+    engine::GameObject* follows = nullptr; ///< the control pointed at: while it is hidden, so is the hint
 
     void Start() override;
     void Update() override;

@@ -80,8 +80,10 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     }
     side.pedalSidePanel = &RectOf(pedals);
 
+    // The layouts tween a panel to (x, 0) from its anchor, so the anchor's height is what puts the
+    // read-out over the wheel's top rather than across it.
     name = std::string("SidePanelWheel") + suffix;
-    GameObject& wheel = Node(*panel.root, name.c_str(), {wheelSide, 0.5f}, {0, 130.0f}, {300.0f, 84.0f});
+    GameObject& wheel = Node(*panel.root, name.c_str(), {wheelSide, 0.78f}, {0, 0}, {300.0f, 84.0f});
     RectOf(wheel).pivot = {0.5f, 0.5f};
     RectOf(wheel).anchoredPosition.x = ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].rightX, wheelSide);
     ui::Image& plate = wheel.AddComponent<ui::Image>();
@@ -251,6 +253,36 @@ void BuildGamepad(Gameplay& g)
         if (onCameraAngle)
             onCameraAngle();
     };
+    // The A button works whichever lever is on the screen, so it shifts and sounds as a finger does.
+    pad.onGearLever = [left = g.left.gearLever, right = g.right.gearLever, input = g.input] {
+        ui::Button* lever = right && right->gameObject().activeInHierarchy() ? right : left;
+        lever ? lever->onClick.Invoke() : input->ShiftGear();
+    };
+}
+
+void WireSoundButtons(SoundManager& sound, const Gameplay& g)
+{
+    for (const DrivePanel* panel : {&g.left, &g.right})
+    {
+        if (panel->gearLever)
+            panel->gearLever->onClick.AddListener([&sound] { sound.PlayGearSound(); });
+    }
+    // Every other button clicks, except the driving controls (they have their own sounds or none)
+    // and the engine buttons (the engine's start is its sound).
+    auto quiet = [&](const GameObject& o) {
+        for (const GameObject* root : {g.left.root, g.right.root, g.controlsUi.left.root, g.controlsUi.right.root,
+                                       g.controlsUi.stopControls})
+        {
+            if (root && (&o == root || o.transform().IsChildOf(root->transform())))
+                return true;
+        }
+        return false;
+    };
+    for (const auto& object : sound.GetScene().Objects())
+    {
+        if (auto* button = object->GetComponent<ui::Button>(); button && !quiet(*object))
+            button->onClick.AddListener([&sound] { sound.PlayeButtonClickSound(); });
+    }
 }
 
 } // namespace kerbside::gameplay

@@ -55,5 +55,8 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g);
 SoundManager& BuildSound(Gameplay& g);
 /// The game controller, driving through the same UserInput as the pedals.
 void BuildGamepad(Gameplay& g);
+/// Binds the gear lever to the gear sound and the screen's other buttons to the click; call once
+/// every button of the scene is made.
+void WireSoundButtons(SoundManager& sound, const Gameplay& g);
 
 } // namespace kerbside::gameplay

@@ -97,6 +97,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     WireTimer(*g.timer, g);
     WireSelection(*g.selection, g);
     WireIntro(*g.show, g);
+    WireSoundButtons(*g.sound, g);
     return g;
 }
 

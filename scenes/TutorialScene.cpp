@@ -6,6 +6,7 @@
 #include "engine/ui/UI.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
+#include "level/SoundManager.h"
 #include "level/TutorialManager.h"
 #include "level/course/CourseLoader.h"
 #include "scenes/GameplayWidgets.h"
@@ -27,13 +28,15 @@ namespace ui = engine::ui;
 namespace style = engine::ui::style;
 using namespace gameplay;
 
-/// One lesson: its title, its words and the control it points at (null: none).
+/// One lesson: its title, its words and the control it points at (null: none), with a second one
+/// for a lesson whose control depends on the layout.
 struct Lesson
 {
     const char* name;
     const char* title;
     const char* words;
     GameObject* control;
+    GameObject* orControl = nullptr;
 };
 
 /// Where a control's centre lies in its anchor's frame, and its size.
@@ -64,7 +67,7 @@ void Pointer(GameObject& step, GameObject& control)
     ring.sprite = ui::Sprite::Ring;
     ring.color = style::kPrimary;
     ring.raycastTarget = false;
-    ringObject.AddComponent<TutorialPulse>();
+    ringObject.AddComponent<TutorialPulse>().follows = &control;
 
     // Controls on the right half get the arrow from their left, pointing at them across the screen;
     // the others one from above, pointing down. Either way it stays clear of the lesson's card.
@@ -81,6 +84,7 @@ void Pointer(GameObject& step, GameObject& control)
     TutorialPulse& bob = arrowObject.AddComponent<TutorialPulse>();
     bob.grow = 0.0f;
     bob.bob = fromLeft ? Vec2(30.0f, 0.0f) : Vec2(0.0f, -30.0f);
+    bob.follows = &control;
 }
 
 GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int count, TutorialManager& tutorial)
@@ -100,8 +104,11 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
     if (index > 0)
         Button(c, "Back", "", ui::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, ui::Sprite::ArrowLeft)
             .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
-    if (lesson.control)
-        Pointer(step, *lesson.control);
+    for (GameObject* control : {lesson.control, lesson.orControl})
+    {
+        if (control)
+            Pointer(step, *control);
+    }
     step.SetActive(false);
     return step;
 }
@@ -128,6 +135,9 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     g.hud.randomCar->SetActive(false);
     g.levelManager->GetRandomCarButton = nullptr;
     g.modes->SkipButton = nullptr;
+    // The first lesson says what the engine-off veil's own hint would, so the card stands alone.
+    if (engine::Transform* hint = g.controlsUi.stopControls->transform().Find("Hint"))
+        hint->gameObject().SetActive(false);
 
     GameObject& tutorialObject = scene.CreateObject("TutorialManager");
     TutorialManager& tutorial = tutorialObject.AddComponent<TutorialManager>();
@@ -137,13 +147,12 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     // the two the tutorial releases the accelerator on (1 and 4) may pass quickly, so neither of them
     // holds a lesson that is only there; the last panel, where extra input goes nowhere, is parking.
     const std::array<Lesson, 7> lessons{{
-        {"Step0", "Welcome, driver!", "Tap START to turn the engine on, then press the green pedal.",
-         engine.root},
-        {"Step1", "The accelerator", "Hold the green pedal and the car rolls. Let go and it coasts.", drive.accelerator},
-        {"Step2", "Steering", "Press the green pedal again and turn the wheel: a little left, a little right.",
-         &drive.wheel->gameObject()},
-        {"Step3", "The brake", "Press the red pedal to stop. It holds the car still.", drive.brake},
-        {"Step4", "Reverse", "Tap the gear lever for R, then press the green pedal to back up.",
+        {"Step0", "Welcome, driver!", "Tap START to turn the engine on, then press the tall pedal.", engine.root},
+        {"Step1", "The accelerator", "Hold the tall pedal and the car rolls. Let go and it coasts.", drive.accelerator},
+        {"Step2", "Steering", "Hold the tall pedal again and steer: a little left, a little right.",
+         &drive.wheel->gameObject(), drive.steerButtons},
+        {"Step3", "The brake", "Press the wide pedal to slow down and stop. It holds the car still.", drive.brake},
+        {"Step4", "Reverse", "Tap the gear lever for R, then hold the tall pedal to back up.",
          drive.driveGear->transform().Parent() ? &drive.driveGear->transform().Parent()->gameObject() : nullptr},
         {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.", engine.root},
         {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!", nullptr},
@@ -156,6 +165,17 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
            {440.0f, 110.0f}, ui::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
+    // The lessons' buttons click like the level's own.
+    SoundManager& sound = *g.sound;
+    for (const auto& object : scene.Objects())
+    {
+        ui::Button* button = object->GetComponent<ui::Button>();
+        const bool lesson = std::any_of(tutorial.Steps.begin(), tutorial.Steps.end(), [&](GameObject* step) {
+            return object->transform().IsChildOf(step->transform());
+        });
+        if (button && lesson)
+            button->onClick.AddListener([&sound] { sound.PlayeButtonClickSound(); });
+    }
 }
 
 } // namespace kerbside

@@ -54,7 +54,7 @@ void GamepadDriving::Update()
 
     using engine::GamepadButton;
     if (pad.GetGamepadButtonDown(GamepadButton::A))
-        input->ShiftGear();
+        onGearLever ? onGearLever() : input->ShiftGear();
     if (pad.GetGamepadButtonDown(GamepadButton::B))
         input->ResetTyreTorques();
     if (pad.GetGamepadButtonDown(GamepadButton::X) && controls)

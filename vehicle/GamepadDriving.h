@@ -33,6 +33,7 @@ public:
     std::vector<engine::ui::Selectable*> brakePedals;       ///< the on-screen brakes
     std::function<void()> onPause;
     std::function<void()> onCameraView;
+    std::function<void()> onGearLever; ///< works the on-screen lever (its sound too); null shifts directly
 
     static constexpr float kPressAt = 0.35f;   ///< trigger travel that presses the pedal
     static constexpr float kReleaseAt = 0.2f;  ///< and that lets it go again (no chatter between)

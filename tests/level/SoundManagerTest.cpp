@@ -1,6 +1,6 @@
 // The level's sounds: the fixed effect volumes on the shared speaker, the engine sounds' switch and
-// crossfade, the volumes a fresh install's level plays at, and a short drive rendered offline by the
-// mixer to a WAV file whose loudness and pitch follow the pedal.
+// crossfade and the volumes a fresh install's level plays at. (A drive through the real level, mixed to
+// a WAV file, is with the level's controls.)
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
@@ -9,18 +9,21 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
+#include "level/LevelHooks.h"
 #include "level/SoundManager.h"
 #include "progress/Keys.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpec.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/DriveHooks.h"
 #include "vehicle/UserInput.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace kerbside::test
@@ -142,6 +145,32 @@ TEST(SoundManager, ABrakeSoundFollowedByACrashGoesOnAtFullVolume)
     EXPECT_TRUE(w.sound->speaker->isPlaying());
 }
 
+// The other parts of the game reach the sound controller only through their hook classes: every one
+// of those calls must land on an effect, at its volume.
+TEST(SoundManager, EveryHookCallPlaysItsEffect)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void()> call;
+        float volume;
+    } cases[] = {
+        {"crash (level)", [] { LevelHooks::SoundManager().PlayCrashSound(); }, 1.0f},
+        {"sparkle (panel animations)", [] { LevelHooks::SoundManager().PlaySparkleSound(); }, 1.0f},
+        {"engine start (engine switch)", [] { DriveHooks::PlayEngineStartSound(); }, 1.0f},
+        {"brake (driver)", [] { DriveHooks::PlayBreakSound(); }, 0.5f},
+    };
+    for (const auto& c : cases)
+    {
+        SoundWorld w;
+        w.sound->sparkleSound = sounds::Sparkle();
+        w.sound->speaker->volume = 0.0f;
+        c.call();
+        EXPECT_TRUE(w.sound->speaker->isPlaying()) << c.what;
+        EXPECT_FLOAT_EQ(w.sound->speaker->volume, c.volume) << c.what;
+    }
+}
+
 // A fresh install has neither volume key: the level follows the main menu's switches, which show on,
 // instead of reading silence. A switch turned off, or a slider set, is followed.
 TEST(SoundManager, AFreshInstallsLevelSoundsAndTheStoredSettingsAreFollowed)
@@ -175,56 +204,6 @@ TEST(SoundManager, AFreshInstallsLevelSoundsAndTheStoredSettingsAreFollowed)
         w.sound->PlayCrashSound();
         EXPECT_FLOAT_EQ(w.sound->speaker->volume, c.effects) << c.what;
     }
-}
-
-// Loudness (RMS) and brightness (RMS of the slope over RMS, which scales with the playback pitch) of
-// a stretch of the recording.
-struct Window
-{
-    float rms = 0.0f;
-    float brightness = 0.0f;
-};
-
-Window Measure(const std::vector<float>& stereo, int rate, float from, float to)
-{
-    const size_t a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
-    double sum = 0.0, slope = 0.0;
-    for (size_t i = a + 1; i < b && 2 * i < stereo.size(); ++i)
-    {
-        const double x = stereo[2 * i], d = x - stereo[2 * (i - 1)];
-        sum += x * x;
-        slope += d * d;
-    }
-    Window w;
-    w.rms = static_cast<float>(std::sqrt(sum / std::max<size_t>(1, b - a)));
-    w.brightness = sum > 0.0 ? static_cast<float>(std::sqrt(slope / sum)) : 0.0f;
-    return w;
-}
-
-TEST(SoundManager, ADrivesSoundRisesWithThePedalAndFallsWhenReleasedRenderedToAWav)
-{
-    SoundWorld w;
-    w.Seconds(1.0f);  // idling
-    w.input->Forward(true);
-    w.Seconds(4.0f);  // pulling away
-    w.input->Forward(false);
-    w.Seconds(2.0f);  // rolling on, idling again
-    const std::vector<float>& s = w.recording->Samples();
-    const int rate = w.recording->SampleRate();
-
-    const std::filesystem::path dir = std::filesystem::path(KERBSIDE_TEST_TMP) / "sound";
-    std::filesystem::create_directories(dir);
-    ASSERT_TRUE(engine::WriteWav(*w.recording->Clip("short drive"), dir / "short-drive.wav"));
-
-    const Window idle = Measure(s, rate, 0.4f, 0.9f);
-    const Window early = Measure(s, rate, 1.6f, 2.1f);
-    const Window late = Measure(s, rate, 4.4f, 4.9f);
-    const Window after = Measure(s, rate, 6.2f, 6.9f);
-    EXPECT_GT(early.rms, 1.3f * idle.rms) << "the pedal is louder than the idle";
-    EXPECT_GT(late.rms, early.rms) << "louder as the revs climb";
-    EXPECT_GT(late.brightness, 1.1f * early.brightness) << "higher as the revs climb";
-    EXPECT_LT(after.rms, 0.7f * late.rms) << "quieter once released";
-    EXPECT_LT(after.brightness, 0.9f * late.brightness) << "lower once released";
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The engine switch, the control layouts and the level's sound in the real gameplay scene, driven
 // through its real controls: fingers on the screen and keys.
+#include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
@@ -14,8 +17,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -26,8 +33,16 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Level
 {
-    explicit Level(std::function<void(engine::ProgressStore&)> settings = {}, Vec2 screen = {1920.0f, 1080.0f})
+    explicit Level(std::function<void(engine::ProgressStore&)> settings = {}, Vec2 screen = {1920.0f, 1080.0f},
+                   bool record = false)
     {
+        if (record)
+        {
+            // What the level plays, mixed offline into a recording, before any speaker is made.
+            auto backend = std::make_unique<engine::RecordingAudioBackend>(44100);
+            recording = backend.get();
+            audio = std::make_unique<engine::AudioSystem>(engine, std::move(backend));
+        }
         dir = std::filesystem::path(KERBSIDE_TEST_TMP) /
               ("controls-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
@@ -47,6 +62,7 @@ struct Level
     ~Level()
     {
         engine.scenes.UnloadAll();
+        audio.reset();
         SaveSystem::Configure({});
     }
 
@@ -85,6 +101,8 @@ struct Level
     std::filesystem::path dir;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
+    std::unique_ptr<engine::AudioSystem> audio;
+    engine::RecordingAudioBackend* recording = nullptr;
 };
 
 // With the engine off a finger on the accelerator lands on the veil, which says why nothing moves;
@@ -168,6 +186,8 @@ TEST(ControlsScene, TheLayoutsPutTheSidePanelsUnderTheSameThumbsOnWidePhones)
             EXPECT_LE(zoom.Max().x, width);
             EXPECT_GT(zoom.min.x, width - 250.0f) << "at the pedal thumb's edge";
             EXPECT_GE(readout.min.x, 0.0f);
+            const engine::ui::Rect steering = l.RectOf(layout == 3 ? "SteerButtons" : "SteeringWheel");
+            EXPECT_GE(readout.min.y, steering.Max().y) << "the read-out clears the steering, layout " << layout;
             gaps[i][0] = width - zoom.Max().x;
             gaps[i][1] = readout.min.x;
             ++i;
@@ -190,4 +210,97 @@ TEST(ControlsScene, AFreshInstallsLevelIsNotSilent)
     EXPECT_FLOAT_EQ(SoundManager::instance->effectsVolume, 1.0f);
 }
 
+} // namespace
+
+namespace
+{
+// Loudness (RMS) and brightness (RMS of the slope over RMS, which climbs with the playback pitch) of
+// a stretch of a stereo recording, in seconds from its start.
+struct Window
+{
+    float rms = 0.0f;
+    float brightness = 0.0f;
+};
+
+Window Measure(const std::vector<float>& stereo, int rate, float from, float to)
+{
+    const size_t a = static_cast<size_t>(from * rate), b = static_cast<size_t>(to * rate);
+    double sum = 0.0, slope = 0.0;
+    for (size_t i = a + 1; i < b && 2 * i < stereo.size(); ++i)
+    {
+        const double x = stereo[2 * i], d = x - stereo[2 * (i - 1)];
+        sum += x * x;
+        slope += d * d;
+    }
+    Window w;
+    w.rms = static_cast<float>(std::sqrt(sum / static_cast<double>(std::max<size_t>(1, b - a))));
+    w.brightness = sum > 0.0 ? static_cast<float>(std::sqrt(slope / sum)) : 0.0f;
+    return w;
+}
+
+// A short drive in the real level, a finger on the real accelerator, rendered offline by the mixer to
+// a WAV file in the test's output: the start, the idle, the pull away and the roll after the pedal is
+// let go. The music is off so the recording is the car's.
+TEST(ControlsScene, AShortDrivesSoundRisesWithThePedalAndFallsWhenReleasedRenderedToAWav)
+{
+    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f}, true);
+    const int rate = l.recording->SampleRate();
+    const float start = static_cast<float>(l.recording->Samples().size() / 2) / static_cast<float>(rate);
+    l.Tap("EngineButtonLeft");
+    l.Seconds(3.0f); // the start sound, then the idle from two seconds on
+    const Vec2 pedal = l.RectOf("Accelerator").Center();
+    l.engine.input.TouchDown(1, pedal);
+    l.Seconds(3.0f);
+    l.engine.input.TouchUp(1, pedal);
+    l.Seconds(2.0f);
+    EXPECT_FALSE(LevelManager::instance->failed) << "a clean pull away";
+
+    const std::filesystem::path wav = l.dir / "short-drive.wav";
+    ASSERT_TRUE(engine::WriteWav(*l.recording->Clip("short drive"), wav));
+    const std::vector<float>& s = l.recording->Samples();
+    const float pressed = start + 3.07f; // the tap's frames, then three seconds
+    const Window idle = Measure(s, rate, pressed - 0.6f, pressed - 0.1f);
+    const Window early = Measure(s, rate, pressed + 0.2f, pressed + 0.7f);
+    const Window late = Measure(s, rate, pressed + 2.4f, pressed + 2.9f);
+    const Window after = Measure(s, rate, pressed + 4.2f, pressed + 4.9f);
+    EXPECT_GT(idle.rms, 0.01f) << "the idle is heard";
+    EXPECT_GT(early.rms, 1.2f * idle.rms) << "the pedal is louder than the idle";
+    EXPECT_GT(late.rms, early.rms) << "louder as the revs climb";
+    EXPECT_GT(late.brightness, 1.1f * early.brightness) << "higher as the revs climb";
+    EXPECT_LT(after.rms, 0.8f * late.rms) << "quieter once released";
+    EXPECT_LT(after.brightness, 0.9f * late.brightness) << "lower once released";
+    std::printf("short drive: %s idle %.3f early %.3f/%.2f late %.3f/%.2f after %.3f/%.2f\n", wav.c_str(), idle.rms,
+                early.rms, early.brightness, late.rms, late.brightness, after.rms, after.brightness);
+}
+} // namespace
+
+namespace
+{
+// The effects a player's own taps make, heard in the level's mix: a click on a screen button, the
+// engine's start on the engine button, the clunk on the gear lever (over the idle).
+TEST(ControlsScene, TheButtonsTheEngineAndTheGearLeverAreHeard)
+{
+    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f}, true);
+    const int rate = l.recording->SampleRate();
+    auto now = [&] { return static_cast<float>(l.recording->Samples().size() / 2) / static_cast<float>(rate); };
+    auto heard = [&](const char* control, float settle) {
+        l.Seconds(settle);
+        const float at = now();
+        l.Tap(control);
+        l.Seconds(0.3f);
+        const std::vector<float>& s = l.recording->Samples();
+        const Window before = Measure(s, rate, at - 0.25f, at);
+        const Window after = Measure(s, rate, at, at + 0.25f);
+        return std::pair(before.rms, after.rms);
+    };
+    const auto [quiet, click] = heard("CameraAngle", 0.5f);
+    EXPECT_LT(quiet, 0.001f) << "music off, engine off: silence";
+    EXPECT_GT(click, 0.005f) << "the click";
+    const auto [beforeStart, start] = heard("EngineButtonLeft", 0.5f);
+    EXPECT_GT(start, 0.02f) << "the engine starting";
+    const auto [idle, clunk] = heard("GearLever", 2.5f);
+    EXPECT_GT(idle, 0.01f) << "the idle";
+    EXPECT_GT(clunk, 1.2f * idle) << "the gear's clunk over the idle";
+    EXPECT_FLOAT_EQ(CarUserControl::instance->gear, CarUserControl::kReverseGear) << "and the lever shifted";
+}
 } // namespace
