@@ -19,6 +19,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -154,6 +155,8 @@ int main(int argc, char** argv)
 
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
+    if (argc > 2 && std::string(argv[2]) == "panels")
+        return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
     for (int level : levels)
         ok = ShootLevel(shooter, *store, level) && ok;
     engine.scenes.UnloadAll();
