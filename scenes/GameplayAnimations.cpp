@@ -1,8 +1,11 @@
 #include "scenes/GameplayAnimations.h"
 
 #include "menu/AnimationManager.h"
+#include "menu/ButtonScript.h"
 #include "scenes/GameplayWiring.h"
 #include "vehicle/DriveHooks.h"
+
+#include <vector>
 
 namespace kerbside::gameplay
 {
@@ -17,6 +20,10 @@ namespace
 // The reward kind a completed video grants for the random-car offer.
 constexpr int kRandomCarReward = 6;
 constexpr Vec2 kHiddenAbove{0.0f, 2000.0f};
+// The driving screen's gift button breathes once a second to draw the eye: with no per-frame step
+// of its own, its phase runs on the frame time alone.
+constexpr float kGiftPulseStep = 0.0f;
+const std::vector<Vec2> kGiftPulse{{0.0f, 1.0f}, {0.5f, 1.12f}, {1.0f, 1.0f}};
 
 // A result panel's dim is the backdrop its animation fades in to 1.1 (fully opaque); a group on it
 // keeps the dim's own strength, so the parked car still shows through.
@@ -92,7 +99,12 @@ void WireAnimations(AnimationManager& am, const Gameplay& g)
     if (panels.randomCar)
         panels.randomCar->onClick.AddListener(openOffer);
     if (ui::Button* gift = g.hud.randomCar ? g.hud.randomCar->GetComponent<ui::Button>() : nullptr)
+    {
         gift->onClick.AddListener(openOffer);
+        ButtonScript& pulse = gift->gameObject().AddComponent<ButtonScript>();
+        pulse.scalSpeed = kGiftPulseStep;
+        pulse.aCurve.keys = kGiftPulse;
+    }
     g.popUps.noThanks->onClick.AddListener([&am, offer] { am.RandomCarPopUpAnimation(false, offer); });
     g.popUps.watch->onClick.AddListener([] { DriveHooks::ShowRewardedAd(kRandomCarReward); });
     GameObject* message = g.popUps.gameplay;
