@@ -87,7 +87,8 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     autopilot::AttachAutopilot(*s.engine.scenes.ActiveScene(), course);
     s.engine.RunFrames(static_cast<int>(4.0f / kStep), kStep);
     ok = s.Shoot(prefix + "driving.png") && ok;
-    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 4.5f);
+    // Long enough for the results panel to open and its stars, rows and buttons to settle.
+    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 7.5f);
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
