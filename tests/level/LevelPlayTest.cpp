@@ -275,3 +275,49 @@ TEST(SteeringWheel, ShowsTheSteeringWhateverItsSource)
 
 } // namespace
 } // namespace kerbside::test
+
+namespace kerbside::test
+{
+namespace
+{
+
+TEST(Obstacles, AKnockedConeNeverTrapsTheCarAndTheLotEdgeBlocksCleanly)
+{
+    // A cone dead ahead and cones a little to either side: the car drives on past each.
+    for (float x : {0.0f, 0.5f, -0.7f})
+    {
+        SCOPED_TRACE("cone at x " + std::to_string(x));
+        LevelWorldOptions options;
+        Obstacle cone;
+        cone.kind = ObstacleKind::Cone;
+        cone.pose.position = {x, 5.0f};
+        cone.size = {0.4f, 0.7f, 0.4f};
+        cone.animation = TouchAnimation::Fall;
+        options.obstacles.push_back(cone);
+        options.spot = {8.0f, 40.0f};
+        options.sensor = 6;
+        LevelWorld world(options);
+        Start(world);
+        world.Touch("Accelerator", true);
+        world.Seconds(5.0f);
+        EXPECT_GT(world.refs.car.body->transform().Position().z, 9.0f);
+        EXPECT_EQ(world.refs.gui->failedNumbers, 1) << "one touch, and no more while driving over it";
+    }
+
+    // Against the lot's edge the car stops, and backs away again in reverse.
+    LevelWorldOptions options;
+    options.spot = {8.0f, 40.0f};
+    LevelWorld world(options);
+    Start(world);
+    world.Touch("Accelerator", true);
+    world.Seconds(8.0f);
+    const float stopped = world.refs.car.body->transform().Position().z;
+    EXPECT_LT(world.Speed(), 0.1f);
+    world.Tap("GearLever");
+    world.Seconds(3.0f);
+    EXPECT_LT(world.refs.car.body->transform().Position().z, stopped - 3.0f);
+    EXPECT_EQ(world.refs.gui->failedNumbers, 0) << "the lot's edge is not an obstacle";
+}
+
+} // namespace
+} // namespace kerbside::test
