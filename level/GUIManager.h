@@ -95,10 +95,15 @@ public:
     /// Grant of a watched double-reward video: the win reward once more.
     void ShowDoubleReward();
 
+    /// Spare lives: the hits the level takes before the next one ends it (the life-total label).
+    int LifeTotal() const;
+    /// The game-over panel has opened: the level ended out of lives.
+    bool OutOfLives() const { return m_outOfLives; }
+
 private:
     void PayWinReward();
     void ShowDrivingPanelOfSide();
-    int LifeTotal() const;
+
 
     bool m_winPaid = false; ///< the win reward of this scene load has been paid
     bool m_outOfLives = false; ///< the game-over panel has opened: the level has ended
