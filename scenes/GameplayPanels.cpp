@@ -138,7 +138,7 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     GameObject& grey3 = plaque("Grey3", 20.0f);
     p.greys = {&RectOf(grey1), &RectOf(grey2), &RectOf(grey3)};
     RewardRow(grey1, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 0.0f).text = "100";
-    p.noHitBonus = &RewardRow(grey2, "NoBrakeBonus", "No-hit bonus", ui::Sprite::Check, style::kSuccess, 0.0f);
+    p.noBrakeBonus = &RewardRow(grey2, "NoBrakeBonus", "No-brake bonus", ui::Sprite::Check, style::kSuccess, 0.0f);
     p.noReviveBonus = &RewardRow(grey3, "NoReviveBonus", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 0.0f);
     p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -75.0f);
     // NEXT rests 1.6134 times its made size, so it is made that much smaller, label and all. Next and
@@ -252,7 +252,8 @@ void BindPanelButtons(const Panels& p, LevelManager& lm, GUIManager& gui, Animat
     p.failedButtons.retry->onClick.AddListener([&gui] { gui.Restart(); });
     p.failedButtons.home->onClick.AddListener([&lm] { lm.Home(); });
     p.gameOverButtons.retry->onClick.AddListener([&gui] { gui.Restart(); });
-    p.gameOverButtons.home->onClick.AddListener([&gui] { gui.Home(); });
+    // Every HOME leaves the level; the GUI's own Home only tells the ad placement.
+    p.gameOverButtons.home->onClick.AddListener([&lm] { lm.Home(); });
 
     p.winButtons.next->onClick.AddListener([&lm] { lm.NextLevel(); });
     p.winButtons.home->onClick.AddListener([&lm] { lm.Home(); });
