@@ -131,26 +131,14 @@ ControlsUi BuildControlsUi(Gameplay& g)
         ring.gameObject().AddComponent<TutorialPulse>().grow = 0.22f;
     }
 
-    // The engine message.
-    Modal popUp = MakeModal(*g.hud.canvas, "GameplayPopUpPanel", {1000.0f, 440.0f}, "HOLD ON!", style::kDanger);
-    c.popUp = popUp.root;
-    c.popUpText = &Label(*popUp.card, "Text", ControlsManager::kEngineMessage, ui::TextRole::Body, {0.5f, 0.5f},
-                         {0.0f, 30.0f}, {900.0f, 120.0f});
-    Button(*popUp.card, "Ok", "OK", ui::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 110.0f});
-
-    // The random-car offer.
-    Modal offer = MakeModal(*g.hud.canvas, "RandomCarPopUp", {1100.0f, 560.0f}, "TRY A NEW CAR!", style::kPrimary);
-    c.randomCarPopUp = offer.root;
-    Label(*offer.card, "Text", "Watch a short video and drive the next level in a surprise car.", ui::TextRole::Body,
-          {0.5f, 0.5f}, {0.0f, 80.0f}, {1000.0f, 140.0f});
-    c.randomCarMessage = &Label(*offer.card, "Message", "", ui::TextRole::Caption, {0.5f, 0.5f}, {0.0f, -20.0f},
-                                {1000.0f, 60.0f});
-    c.randomCarMessage->color = style::kTextMuted;
-    c.watchVideo = &Button(*offer.card, "Watch", "WATCH", ui::ButtonKind::Success, {0.5f, 0.0f}, {-200.0f, 90.0f},
-                           {340.0f, 110.0f}, ui::Sprite::Video)
-                        .button;
-    Button(*offer.card, "NoThanks", "NO THANKS", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 90.0f},
-           {340.0f, 110.0f});
+    // The random-car offer (one of the level's pop-ups) says on its card when there is no video to
+    // watch, between the offer and its buttons.
+    if (g.popUps.randomCarCard)
+    {
+        c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "", ui::TextRole::Caption,
+                                    {0.5f, 0.5f}, {0.0f, -105.0f}, {1000.0f, 60.0f});
+        c.randomCarMessage->color = style::kTextMuted;
+    }
     return c;
 }
 
@@ -159,12 +147,12 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
     const ControlsUi& c = g.controlsUi;
     controls.neutralcarsound = g.sound && g.sound->neutralcarsoundspeaker ? &g.sound->neutralcarsoundspeaker->gameObject()
                                                                           : nullptr;
-    controls.RandomCarPopUp = c.randomCarPopUp;
+    controls.RandomCarPopUp = g.popUps.randomCar;
     controls.userInput = g.input;
     controls.leftpanel = {c.left.pedalSidePanel, c.right.pedalSidePanel};
     controls.rightpanel = {c.left.wheelSidePanel, c.right.wheelSidePanel};
-    controls.GameplayPopUpPanel = c.popUp;
-    controls.popuptext = c.popUpText;
+    controls.GameplayPopUpPanel = g.popUps.gameplay;
+    controls.popuptext = g.popUps.popuptext;
     controls.StopControlsPanel = c.stopControls;
     controls.onImage = c.left.onImage;
     controls.offImage = c.left.offImage;
@@ -186,18 +174,8 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
 
     for (const ControlsUi::Side* side : {&c.left, &c.right})
         side->engineButton->onClick.AddListener([&controls] { controls.SwitchEngine(); });
+    // The pop-ups' own buttons (OK, the offer's) are bound with their animations.
     c.stopControls->GetComponent<ui::Button>()->onClick.AddListener([&controls] { controls.ShowPopUp(true); });
-    auto button = [](GameObject* root, const char* path) -> ui::Button* {
-        engine::Transform* t = root->transform().Find(path);
-        return t ? t->gameObject().GetComponent<ui::Button>() : nullptr;
-    };
-    if (ui::Button* ok = button(c.popUp, "Card/Ok"))
-        ok->onClick.AddListener([&controls] { controls.ShowPopUp(false); });
-    c.watchVideo->onClick.AddListener([&controls] { controls.GetRandomCar_BTN(); });
-    if (ui::Button* noThanks = button(c.randomCarPopUp, "Card/NoThanks"))
-        noThanks->onClick.AddListener([popUp = c.randomCarPopUp] { popUp->SetActive(false); });
-    if (ui::Button* offer = g.hud.randomCar->GetComponent<ui::Button>())
-        offer->onClick.AddListener([&controls] { controls.ShowGetRandomCarPopUp(); });
     for (ControlsUi::Side side : {c.left, c.right})
     {
         if (auto* readout = side.wheelSidePanel->gameObject().GetComponent<DashboardReadout>())

@@ -2,7 +2,7 @@
 // The parts of the driving screen that belong to the control schemes and the engine switch: the
 // engine button of each side of drive (a START face while the engine is off, a STOP face while it
 // runs), the stop-controls veil over the driving controls while the engine is off, the side panels
-// the layouts slide in and out, the engine message pop-up and the random-car offer. Also the level's
+// the layouts slide in and out, and the random-car offer's no-video line. Also the level's
 // sound controller with its three speakers, and the game controller's driving. Made after the driving
 // panels and the HUD, so the veil lies over the controls and the engine buttons over the veil.
 namespace engine
@@ -40,14 +40,10 @@ struct ControlsUi
     };
     Side left, right;
     engine::GameObject* stopControls = nullptr; ///< the veil while the engine is off
-    engine::GameObject* popUp = nullptr;        ///< the engine message
-    engine::ui::Text* popUpText = nullptr;
-    engine::GameObject* randomCarPopUp = nullptr;
-    engine::ui::Button* watchVideo = nullptr;
-    engine::ui::Text* randomCarMessage = nullptr;
+    engine::ui::Text* randomCarMessage = nullptr; ///< on the random-car offer: why there is no video
 };
 
-/// Builds the engine buttons, the veil, the side panels and the pop-ups.
+/// Builds the engine buttons, the veil and the side panels; call after the level's pop-ups.
 ControlsUi BuildControlsUi(Gameplay& g);
 /// Sets the control-scheme controller's references and binds the controls' buttons to it.
 void WireControlsUi(ControlsManager& controls, const Gameplay& g);

@@ -3,6 +3,7 @@
 // behaviours read. BuildGameplay makes the whole scene; the game and the level tests both call it, so
 // what the tests drive is what the player gets. Each Wire function sets one behaviour's references from
 // the parts; a new reference of a behaviour is set in its Wire function.
+#include "scenes/GameplayAnimations.h"
 #include "scenes/GameplayCar.h"
 #include "scenes/GameplayControls.h"
 #include "scenes/GameplayDriving.h"
@@ -21,6 +22,7 @@ class Scene;
 
 namespace kerbside
 {
+class AnimationManager;
 class CarSelectionManager;
 class CarUserControl;
 class ControlsManager;
@@ -70,6 +72,8 @@ struct Gameplay
     Panels panels;
     ControlsUi controlsUi;
     SoundManager* sound = nullptr;
+    PopUps popUps;
+    AnimationManager* animations = nullptr;
 
     const DrivePanel& Active() const { return rightHand ? right : left; }
 };

@@ -119,7 +119,9 @@ TEST(ControlsScene, ALevelStartsWithTheEngineOffUntilTheEngineButtonStartsIt)
     EXPECT_FALSE(driver.canMove);
     ASSERT_NE(l.Active("GameplayPopUpPanel"), nullptr);
     EXPECT_EQ(controls.popuptext->text, "You Need to Start The Engine First");
+    l.Seconds(1.0f); // the pop-up drops in
     l.Tap("Ok");
+    l.Seconds(1.0f); // and leaves
     EXPECT_EQ(l.Active("GameplayPopUpPanel"), nullptr);
 
     l.Tap("EngineButtonLeft");
