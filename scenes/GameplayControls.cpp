@@ -132,11 +132,11 @@ ControlsUi BuildControlsUi(Gameplay& g)
     }
 
     // The random-car offer (one of the level's pop-ups) says on its card when there is no video to
-    // watch, between the offer and its buttons.
+    // watch, under its buttons.
     if (g.popUps.randomCarCard)
     {
         c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "", ui::TextRole::Caption,
-                                    {0.5f, 0.5f}, {0.0f, -105.0f}, {1000.0f, 60.0f});
+                                    {0.5f, 0.0f}, {0.0f, 12.0f}, {1000.0f, 36.0f});
         c.randomCarMessage->color = style::kTextMuted;
     }
     return c;

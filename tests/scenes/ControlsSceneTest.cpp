@@ -202,6 +202,24 @@ TEST(ControlsScene, TheLayoutsPutTheSidePanelsUnderTheSameThumbsOnWidePhones)
     }
 }
 
+// The gift on the driving screen opens the random-car offer; with no ad network its WATCH says on the
+// card that there is no video, and the level goes on as it was.
+TEST(ControlsScene, TheRandomCarOffersWatchSaysWhenThereIsNoVideo)
+{
+    Level l;
+    l.Tap("RandomCarButton");
+    l.Seconds(1.0f);
+    ASSERT_NE(l.Active("RandomCarPopUp"), nullptr);
+    l.Tap("Watch");
+    const engine::GameObject* message = l.Active("Message");
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->GetComponent<engine::ui::Text>()->text, ControlsManager::kNoVideoMessage);
+    EXPECT_EQ(prefs::Get(*l.store, keys::TempCar, 0), 0);
+    l.Tap("NoThanks");
+    l.Seconds(1.0f);
+    EXPECT_EQ(l.Active("RandomCarPopUp"), nullptr);
+}
+
 // A fresh install has no volume keys: the level plays its music and effects at the menu switches'
 // "on" instead of in silence.
 TEST(ControlsScene, AFreshInstallsLevelIsNotSilent)

@@ -1,6 +1,6 @@
 // Stills of the controls: every tutorial panel, the three control layouts on a 16:9 and a 20:9 phone,
-// the level with its engine off (and the message a touch on the veil brings) and a show car with its
-// lights on. `kerbside-shots OUT_DIR controls`.
+// the level with its engine off (and the message a touch on the veil brings), the random-car offer
+// with no video to watch, and a show car with its lights on. `kerbside-shots OUT_DIR controls`.
 #include "tools/shots/ControlsShots.h"
 
 #include "engine/core/Engine.h"
@@ -109,8 +109,17 @@ bool EngineOff(Camera& c, engine::ProgressStore& store)
     bool ok = c.Shoot("engine-off.png");
     if (ControlsManager::instance)
         ControlsManager::instance->ShowPopUp(true);
-    c.Seconds(0.5f);
-    return c.Shoot("engine-off-message.png") && ok;
+    c.Seconds(1.0f);
+    ok = c.Shoot("engine-off-message.png") && ok;
+    if (ControlsManager::instance)
+    {
+        ControlsManager::instance->ShowPopUp(false);
+        ControlsManager::instance->ShowGetRandomCarPopUp();
+        c.Seconds(1.0f);
+        ControlsManager::instance->GetRandomCar_BTN(); // with no video to watch the card says so
+    }
+    c.Seconds(0.2f);
+    return c.Shoot("random-car-offer.png") && ok;
 }
 
 bool ShowCar(Camera& c)
