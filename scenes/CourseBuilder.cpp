@@ -413,7 +413,21 @@ GameObject& BuildFloor(engine::Scene& scene, Transform& root, const Ground& grou
     return floor;
 }
 
-// The outline of a bay in paint, plus a faint fill for the bay the car must reach.
+// A block letter P in the middle of the bay the car must reach, reading from its entrance, so the bay
+// is told from the others by its shape as well as its colour.
+void PaintLetterP(GameObject& lines, const ParkingBay& bay, const std::shared_ptr<Material>& paint)
+{
+    const float h = std::min(1.6f, bay.length * 0.3f);
+    const float wide = h * 0.62f;
+    const float s = h * 0.16f; // stroke
+    const float y = kLineHeight;
+    Piece(lines, "P stem", Mesh::Plane(s, h), paint, {-wide * 0.5f + s * 0.5f, y, 0});
+    Piece(lines, "P top", Mesh::Plane(wide, s), paint, {0, y, h * 0.5f - s * 0.5f});
+    Piece(lines, "P middle", Mesh::Plane(wide, s), paint, {0, y, s * 0.5f});
+    Piece(lines, "P bowl", Mesh::Plane(s, h * 0.5f), paint, {wide * 0.5f - s * 0.5f, y, h * 0.25f});
+}
+
+// The outline of a bay in paint, plus a faint fill and a letter for the bay the car must reach.
 void PaintBay(GameObject& lines, const ParkingBay& bay, Palette& palette, bool target)
 {
     const auto paint = palette.Decal(target ? Color{1.0f, 0.85f, 0.1f, 1} : Color::White(), palette.Paint());
@@ -428,8 +442,11 @@ void PaintBay(GameObject& lines, const ParkingBay& bay, Palette& palette, bool t
         Piece(lines, "End", end, paint, {0, kLineHeight, sign * z});
     }
     if (target)
+    {
         Piece(lines, "Fill", Mesh::Plane(bay.width - 2 * w, bay.length - 2 * w),
               palette.Decal(Color{1.0f, 0.85f, 0.1f, 0.18f}, palette.Paint()), {0, kLineHeight * 0.5f, 0});
+        PaintLetterP(lines, bay, paint);
+    }
 }
 
 GameObject& BuildParkingSpot(engine::Scene& scene, Transform& root, const ParkingBay& bay, Palette& palette)

@@ -79,6 +79,22 @@ std::string_view ToString(FloorLook look)
     return "asphalt";
 }
 
+std::string_view ToString(BayType type)
+{
+    switch (type)
+    {
+    case BayType::Forward:
+        return "forward";
+    case BayType::Angled:
+        return "angled";
+    case BayType::Reverse:
+        return "reverse";
+    case BayType::Parallel:
+        return "parallel";
+    }
+    return "forward";
+}
+
 bool IsRound(ObstacleKind kind)
 {
     return kind == ObstacleKind::Cone || kind == ObstacleKind::Post || kind == ObstacleKind::Bollard ||

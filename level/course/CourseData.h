@@ -5,6 +5,7 @@
 // and a positive yaw turns +Z towards +X, as everywhere in the game.
 #include "engine/core/Math.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,13 @@ inline constexpr int kLastLevel = 100;
 inline constexpr int kFirstTimedLevel = 41;
 inline constexpr int kLastTimedLevel = 70;
 
-/// The car every course is laid out for.
-inline constexpr float kCarWidth = 1.9f;  ///< metres
-inline constexpr float kCarLength = 4.4f; ///< metres
+/// The car every course is laid out for: the largest of the game's cars (the truck), so that any car
+/// the player owns can park any course. A test keeps these at least as large as every car file.
+inline constexpr float kCarWidth = 1.98f; ///< metres
+inline constexpr float kCarLength = 5.4f; ///< metres
+/// Obstacles one course may hold: each is a few draw calls, and a phone-class machine keeps 30 frames
+/// a second with this many on screen. A course past it is refused, naming the obstacle that crosses it.
+inline constexpr size_t kMaxObstacles = 320;
 /// Free room a drivable path keeps beyond the car's width, both sides together.
 inline constexpr float kPathMargin = 0.6f; ///< metres
 
@@ -90,6 +95,15 @@ struct Decoration
     int entry = -1;     ///< index of the course file's entry it came from
 };
 
+/// How a bay is meant to be entered, as its designer laid it out; shown in the content check's table.
+enum class BayType
+{
+    Forward,  ///< nose first, square to the aisle
+    Angled,   ///< nose first into a bay slanted to the aisle
+    Reverse,  ///< backed in: there is no room to swing the nose in
+    Parallel, ///< along the kerb, between cars in line
+};
+
 /// The marked bay the car has to end up in.
 struct ParkingBay
 {
@@ -97,6 +111,7 @@ struct ParkingBay
     float width = 2.8f;      ///< metres, across the bay
     float length = 5.5f;     ///< metres, along the bay
     float lineWidth = 0.15f; ///< metres, painted lines
+    BayType type = BayType::Forward;
 };
 
 enum class FloorLook
@@ -134,6 +149,7 @@ std::string_view ToString(ObstacleKind kind);
 std::string_view ToString(TouchAnimation animation);
 std::string_view ToString(DecorationKind kind);
 std::string_view ToString(FloorLook look);
+std::string_view ToString(BayType type);
 
 /// True for the kinds whose footprint is round (cones, posts, bollards, tyre stacks).
 bool IsRound(ObstacleKind kind);

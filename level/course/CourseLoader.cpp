@@ -274,6 +274,12 @@ constexpr NameOf<DecorationKind> kDecorationNames[] = {
     {"building", DecorationKind::Building}, {"grass", DecorationKind::Grass},
     {"bench", DecorationKind::Bench},
 };
+constexpr NameOf<BayType> kBayTypeNames[] = {
+    {"forward", BayType::Forward},
+    {"angled", BayType::Angled},
+    {"reverse", BayType::Reverse},
+    {"parallel", BayType::Parallel},
+};
 constexpr NameOf<FloorLook> kFloorNames[] = {
     {"asphalt", FloorLook::Asphalt},
     {"concrete", FloorLook::Concrete},
@@ -419,6 +425,9 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
             proto.pose = pose;
             course.obstacles.push_back(proto);
         }
+        if (course.obstacles.size() > kMaxObstacles)
+            Fail(at, "takes the course past its budget of " + std::to_string(kMaxObstacles) + " obstacles (" +
+                         std::to_string(course.obstacles.size()) + ")");
         if (course.obstacles.size() + course.decoration.size() > kMaxThings)
             Fail(at, "takes the course past " + std::to_string(kMaxThings) + " obstacles and decorations");
     }
@@ -461,9 +470,11 @@ void ReadDecoration(const json& list, const std::string& path, CourseData& cours
 
 ParkingBay ReadBay(const json& object, const std::string& path)
 {
-    CheckObject(object, path, {"position", "yaw", "width", "length", "lineWidth"});
+    CheckObject(object, path, {"position", "yaw", "width", "length", "lineWidth", "type"});
     ParkingBay bay;
     bay.pose = ReadPose(object, path);
+    if (const json* t = Find(object, "type"))
+        bay.type = ReadName(*t, Join(path, "type"), kBayTypeNames);
     bay.width = ReadNumber(Require(object, path, "width"), Join(path, "width"));
     bay.length = ReadNumber(Require(object, path, "length"), Join(path, "length"));
     bay.lineWidth = ReadNumber(object, path, "lineWidth", bay.lineWidth);
@@ -565,10 +576,14 @@ void CheckBay(const ParkingBay& bay, const Ground& ground, const std::string& pa
         Fail(Join(path, "lineWidth"), "must be greater than 0");
     if (bay.lineWidth * 2.0f >= std::min(bay.width, bay.length))
         Fail(Join(path, "lineWidth"), "leaves no bay between the lines");
-    if (bay.width <= kCarWidth)
-        Fail(Join(path, "width"), "is too narrow for the car (" + Metres(kCarWidth) + " m)");
-    if (bay.length <= kCarLength)
-        Fail(Join(path, "length"), "is too short for the car (" + Metres(kCarLength) + " m)");
+    // The parking spot judges the car inside the lines, so the room between them is what must hold
+    // the largest car.
+    if (bay.width - 2.0f * bay.lineWidth <= kCarWidth)
+        Fail(Join(path, "width"),
+             "is too narrow for the largest car (" + Metres(kCarWidth) + " m between the lines)");
+    if (bay.length - 2.0f * bay.lineWidth <= kCarLength)
+        Fail(Join(path, "length"),
+             "is too short for the largest car (" + Metres(kCarLength) + " m between the lines)");
     if (!InsideGround(ground, BayFootprint(bay)))
         Fail(path, "does not lie wholly on the ground");
 }
@@ -594,6 +609,31 @@ void CheckThings(const CourseData& course)
         CheckPose(d.pose, at);
         if (!Positive(d.size))
             Fail(Join(at, "size"), "must be finite and greater than 0");
+    }
+}
+
+// Two obstacles of one kind standing on each other are a copy-and-paste slip, not a design: the player
+// sees one thing, and the frame draws and simulates both. One whose centre lies inside another of
+// its kind counts as a copy; rows that chain end to end and walls meeting at a corner do not.
+void CheckDuplicates(const CourseData& course)
+{
+    const std::vector<Obstacle>& all = course.obstacles;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const Footprint fi = ObstacleFootprint(all[i]);
+        for (size_t j = i + 1; j < all.size(); ++j)
+        {
+            if (all[j].kind != all[i].kind)
+                continue;
+            const Footprint fj = ObstacleFootprint(all[j]);
+            if (DistanceTo(fi, fj.centre) > 0.0f && DistanceTo(fj, fi.centre) > 0.0f)
+                continue;
+            char where[64];
+            std::snprintf(where, sizeof where, "[%.2f, %.2f]", all[j].pose.position.x, all[j].pose.position.y);
+            Fail(ObstacleField(all[j], j), "a " + std::string(ToString(all[j].kind)) + " at " + where +
+                                               " stands on another one, " + ObstacleField(all[i], i) +
+                                               "; remove the copy");
+        }
     }
 }
 
@@ -645,7 +685,11 @@ void Validate(const CourseData& course)
     CheckBay(course.spot, course.ground, "spot");
     for (size_t i = 0; i < course.practiceBays.size(); ++i)
         CheckBay(course.practiceBays[i], course.ground, Indexed("bays", i));
+    if (course.obstacles.size() > kMaxObstacles)
+        Fail("obstacles", "the course is past its budget of " + std::to_string(kMaxObstacles) + " obstacles (" +
+                              std::to_string(course.obstacles.size()) + ")");
     CheckThings(course);
+    CheckDuplicates(course);
     CheckClear(course, CarFootprint(course.start), "start", "the car");
     if (Overlaps(CarFootprint(course.start), BayFootprint(course.spot)))
         Fail("start", "the car starts in the bay");
