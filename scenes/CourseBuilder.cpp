@@ -9,6 +9,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "level/MovingObstacle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,6 +248,17 @@ void DressObstacle(GameObject& o, const Obstacle& ob, Palette& palette)
     case ObstacleKind::Barrier:
         Piece(o, "Body", Mesh::Box(s), palette.Solid(ob.color, palette.Stripes()), middle);
         break;
+    case ObstacleKind::Boom:
+    {
+        // A striped arm at bonnet height with a counterweight at its hinge; the collider fills the
+        // space under it, as the arm stops any car body that tries to pass.
+        const float arm = std::min(0.14f, s.y * 0.3f);
+        Piece(o, "Arm", Mesh::Box({s.x, arm, std::min(s.z, 0.12f)}), palette.Solid(ob.color, palette.Stripes()),
+              {0, s.y - arm * 0.5f, 0});
+        Piece(o, "Weight", Mesh::Box({0.35f, 0.3f, 0.3f}), palette.Solid(Color{0.2f, 0.2f, 0.22f, 1}),
+              {-s.x * 0.5f + 0.18f, s.y - 0.15f, 0});
+        break;
+    }
     case ObstacleKind::Post:
     case ObstacleKind::Bollard:
         Piece(o, "Body", Mesh::Cylinder(r, s.y), palette.Solid(ob.color), middle);
@@ -327,6 +339,14 @@ void AddTouchAnimation(GameObject& o, const Obstacle& ob)
         o.AddComponent<KnockedOver>();
 }
 
+void AddMotion(GameObject& o, const Obstacle& ob)
+{
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    o.AddComponent<MovingObstacle>().obstacle = ob;
+}
+
 GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacle& ob, size_t index,
                           Palette& palette)
 {
@@ -336,7 +356,9 @@ GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacl
     o.transform().SetLocalRotation(Yaw(ob.pose.yaw));
     DressObstacle(o, ob, palette);
     AddObstacleCollider(o, ob);
-    if (ob.animation != TouchAnimation::None)
+    if (ob.motion.Moves())
+        AddMotion(o, ob);
+    else if (ob.animation != TouchAnimation::None)
         AddTouchAnimation(o, ob);
     return o;
 }

@@ -52,6 +52,7 @@ enum class ObstacleKind
     Bollard,
     Planter,
     TyreStack,
+    Boom, ///< a barrier arm across the way, lifted about its left end
 };
 
 /// What an obstacle does once the car touches it; played by its animator.
@@ -63,6 +64,27 @@ enum class TouchAnimation
     Slide,  ///< is pushed a little along the ground
 };
 
+/// How an obstacle moves by itself: a barrier arm that lifts, a gate that slides aside, a car that
+/// pulls out. It stands where the course puts it (shut) and opens over `travel` seconds once `delay`
+/// seconds of the level have passed. With a `rest` it shuts again after `hold` seconds open and opens
+/// again after `rest` seconds shut, for as long as the level runs; without one it opens once and stays.
+struct ObstacleMotion
+{
+    engine::Vec2 slide{0.0f}; ///< metres it has moved when open (x, z)
+    float lift = 0.0f;        ///< degrees it has risen about its left end (local -x) when open
+    float delay = 0.0f;       ///< seconds after the level starts before it first opens
+    float travel = 0.0f;      ///< seconds to open, and to shut; 0 for an obstacle that stands still
+    float hold = 0.0f;        ///< seconds it stays open each time, when it repeats
+    float rest = 0.0f;        ///< seconds it stays shut between openings; 0 when it opens only once
+
+    bool Moves() const { return travel > 0.0f; }
+    bool Repeats() const { return rest > 0.0f; }
+    /// How far open, 0 shut to 1 open, that many seconds after the level started.
+    float Openness(float seconds) const;
+    /// Seconds it stays wholly open from that time on: 0 when it is not open, infinity once for good.
+    float OpenFor(float seconds) const;
+};
+
 struct Obstacle
 {
     ObstacleKind kind = ObstacleKind::Cone;
@@ -71,6 +93,7 @@ struct Obstacle
     engine::Color color = engine::Color::White();
     int variant = 0; ///< model variant (a parked car's body style)
     TouchAnimation animation = TouchAnimation::None;
+    ObstacleMotion motion;           ///< standing still unless it moves by itself
     std::string tag{kObstacleTag}; ///< always "Obstacles"
     int entry = -1;                ///< index of the course file's entry it came from (a row makes several)
 };

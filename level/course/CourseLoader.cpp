@@ -228,6 +228,7 @@ constexpr ObstacleDefaults kObstacleDefaults[] = {
     {ObstacleKind::Bollard, {0.25f, 0.9f, 0.25f}, {0.95f, 0.8f, 0.1f, 1}, TouchAnimation::None},
     {ObstacleKind::Planter, {1.2f, 0.6f, 1.2f}, {0.45f, 0.3f, 0.2f, 1}, TouchAnimation::None},
     {ObstacleKind::TyreStack, {0.7f, 0.9f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, TouchAnimation::Slide},
+    {ObstacleKind::Boom, {4.0f, 1.0f, 0.15f}, {0.97f, 0.97f, 0.97f, 1}, TouchAnimation::None},
 };
 
 // Body colours of parked cars by variant, so a row of them does not look cloned.
@@ -262,6 +263,7 @@ constexpr NameOf<ObstacleKind> kObstacleNames[] = {
     {"bollard", ObstacleKind::Bollard},
     {"planter", ObstacleKind::Planter},
     {"tyre_stack", ObstacleKind::TyreStack},
+    {"boom", ObstacleKind::Boom},
 };
 constexpr NameOf<TouchAnimation> kAnimationNames[] = {
     {"none", TouchAnimation::None},
@@ -394,6 +396,20 @@ std::vector<GroundPose> ReadPlacements(const json& entry, const std::string& pat
     return out;
 }
 
+ObstacleMotion ReadMotion(const json& object, const std::string& path)
+{
+    CheckObject(object, path, {"slide", "lift", "delay", "travel", "hold", "rest"});
+    ObstacleMotion m;
+    if (const json* slide = Find(object, "slide"))
+        m.slide = ReadVec2(*slide, Join(path, "slide"));
+    m.lift = ReadNumber(object, path, "lift", 0.0f);
+    m.delay = ReadNumber(object, path, "delay", 0.0f);
+    m.travel = ReadNumber(Require(object, path, "travel"), Join(path, "travel"));
+    m.hold = ReadNumber(object, path, "hold", 0.0f);
+    m.rest = ReadNumber(object, path, "rest", 0.0f);
+    return m;
+}
+
 void ReadObstacles(const json& list, const std::string& path, CourseData& course)
 {
     if (!list.is_array())
@@ -404,7 +420,7 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
         const json& entry = list[i];
         CheckObject(entry, at,
                     {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size", "color",
-                     "variant", "animation"});
+                     "variant", "animation", "motion"});
         const ObstacleKind kind = ReadName(Require(entry, at, "kind"), Join(at, "kind"), kObstacleNames);
         const ObstacleDefaults& defaults = DefaultsFor(kind);
         Obstacle proto;
@@ -419,6 +435,11 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
         proto.animation = Find(entry, "animation")
                               ? ReadName(entry["animation"], Join(at, "animation"), kAnimationNames)
                               : defaults.animation;
+        if (const json* m = Find(entry, "motion"))
+            proto.motion = ReadMotion(*m, Join(at, "motion"));
+        // A touch must not start a second animation on top of the obstacle's own movement.
+        if (proto.motion.Moves())
+            proto.animation = TouchAnimation::None;
         proto.entry = static_cast<int>(i);
         for (const GroundPose& pose : ReadPlacements(entry, at))
         {
@@ -588,6 +609,32 @@ void CheckBay(const ParkingBay& bay, const Ground& ground, const std::string& pa
         Fail(path, "does not lie wholly on the ground");
 }
 
+// A moving obstacle needs a timetable that opens the way and brings it back in reach of the lot.
+void CheckMotion(const Obstacle& o, const Ground& ground, const std::string& at)
+{
+    const ObstacleMotion& m = o.motion;
+    const std::string path = Join(at, "motion");
+    if (!(m.travel > 0.0f) || !std::isfinite(m.travel))
+        Fail(Join(path, "travel"), "must be finite and greater than 0");
+    for (const auto& [value, key] : {std::pair{m.delay, "delay"}, {m.hold, "hold"}, {m.rest, "rest"}})
+    {
+        if (!(value >= 0.0f) || !std::isfinite(value))
+            Fail(Join(path, key), "must be finite and at least 0");
+    }
+    if (m.rest > 0.0f && m.hold <= 0.0f)
+        Fail(Join(path, "hold"), "must be greater than 0 when it shuts again (a rest is given)");
+    if (!Finite(m.slide) || !std::isfinite(m.lift))
+        Fail(path, "must be finite");
+    if (m.lift != 0.0f && o.kind != ObstacleKind::Boom)
+        Fail(Join(path, "lift"), "only a boom lifts");
+    if (m.lift < 0.0f || m.lift > 90.0f)
+        Fail(Join(path, "lift"), "must be 0 to 90 degrees");
+    if (m.lift == 0.0f && glm::length(m.slide) < 0.05f)
+        Fail(path, "moves nothing: give a slide or a lift");
+    if (!InsideGround(ground, ObstacleAt(o, 1.0f).pose.position))
+        Fail(Join(path, "slide"), "takes it off the ground");
+}
+
 void CheckThings(const CourseData& course)
 {
     for (size_t i = 0; i < course.obstacles.size(); ++i)
@@ -601,6 +648,8 @@ void CheckThings(const CourseData& course)
             Fail(at, "must carry the tag \"Obstacles\"");
         if (!InsideGround(course.ground, o.pose.position))
             Fail(Join(at, "position"), "is off the ground");
+        if (o.motion.Moves())
+            CheckMotion(o, course.ground, at);
     }
     for (size_t i = 0; i < course.decoration.size(); ++i)
     {
@@ -643,10 +692,14 @@ void CheckClear(const CourseData& course, const Footprint& area, const std::stri
 {
     for (size_t i = 0; i < course.obstacles.size(); ++i)
     {
+        // A moving one must keep off the start and the bay all the way: it would strike a car there.
         const Obstacle& o = course.obstacles[i];
-        if (Overlaps(area, ObstacleFootprint(o)))
-            Fail(path,
-                 what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) + ")");
+        for (const Footprint& f : SweptFootprints(o))
+        {
+            if (Overlaps(area, f))
+                Fail(path, what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) +
+                               (o.motion.Moves() ? ", as it moves)" : ")"));
+        }
     }
     for (size_t i = 0; i < course.decoration.size(); ++i)
     {
