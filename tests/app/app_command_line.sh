@@ -29,7 +29,7 @@ if "$game" --headless --data-dir "$dir/b" --set-int Coins=lots >/dev/null 2>&1; 
 # A corrupt store does not stop the game: it is set aside and the game starts empty.
 mkdir -p "$dir/c"
 head -c 4096 /dev/urandom > "$dir/c/progress.db"
-out=$("$game" --headless --frames 3 --data-dir "$dir/c" --scene MainMenu --log-level error --dump-store)
+out=$("$game" --headless --frames 3 --data-dir "$dir/c" --scene Splash --log-level error --dump-store)
 [ "$out" = "{}" ] || fail "corrupt store not replaced by an empty one: $out"
 ls "$dir/c" | grep -q 'progress.db.corrupt' || fail "corrupt store not set aside"
 
