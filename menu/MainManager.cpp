@@ -9,6 +9,9 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UI.h"
 #include "garage/LockManager.h"
+#include "garage/MenuHooks.h"
+#include "level/LevelHooks.h"
+#include "menu/AnimationManager.h"
 #include "level/LevelNumbers.h"
 #include "progress/Keys.h"
 #include "progress/Ranks.h"
@@ -36,6 +39,10 @@ void SetActive(engine::GameObject* o, bool active)
 
 bool IsActive(const engine::GameObject* o) { return o && o->activeSelf(); }
 
+AnimationManager* Animations() { return AnimationManager::instance; }
+ADCallingHook& Ads() { return LevelHooks::ADCalling(); }
+AdsManagerHook& AdManager() { return LevelHooks::AdsManager(); }
+
 keys::IntKey CounterOf(int mode)
 {
     switch (mode)
@@ -61,14 +68,14 @@ int PageOf(int mode)
 
 MainManager::~MainManager()
 {
-    MenuHooks::Uninstall(this);
+    MenuHooks::Uninstall(&m_hooks);
     if (instacne == this)
         instacne = nullptr;
 }
 
 void MainManager::OnDestroy()
 {
-    MenuHooks::Uninstall(this);
+    MenuHooks::Uninstall(&m_hooks);
     if (instacne == this)
         instacne = nullptr;
 }
@@ -77,7 +84,7 @@ void MainManager::Awake()
 {
     GetPlatform().SetTargetFrameRate(60);
     instacne = this;
-    MenuHooks::InstallMainMenu(this);
+    MenuHooks::InstallMainMenu(&m_hooks);
     SetCurrentCar();
     Setcoins(); // the label shows the balance stored so far
     SetEnviorment();
@@ -156,7 +163,10 @@ void MainManager::StartLevel()
 
 void MainManager::ShowMainMenuPanel()
 {
-    SetActive(MainMenuPanel, true);
+    if (AnimationManager* a = Animations())
+        a->MainMenuAnimation(true, MainMenuPanel);
+    else
+        SetActive(MainMenuPanel, true);
     engine::Log::Info(kTag, "SHOWING MAIN MENU PANEL");
     PanelsChanged();
 }
@@ -175,12 +185,14 @@ void MainManager::OpenLevel(int i)
     prefs::Set(GetStore(), keys::CurrentLevel, i);
     SetMode(i);
     GetScenes().LoadScene(flow::kLoading);
+    Ads().MenuBack();
 }
 
 void MainManager::OpenPracticeGame()
 {
     prefs::Set(GetStore(), keys::Mode, levels::kModePractice);
     GetScenes().LoadScene(flow::kLoading);
+    Ads().MenuBack();
 }
 
 bool MainManager::IsLevelOpen(int i) const
@@ -208,17 +220,28 @@ int MainManager::LockedLevelCount() const
 
 void MainManager::ShowLevelsPanel(bool can)
 {
+    AnimationManager* a = Animations();
     if (can)
     {
         SetActive(LevelsPanel, true);
+        if (a)
+            a->LevelsPanelAnimation(true, LevelsPanel);
         ShowModesPanel(false);
+        Ads().LevelPanel();
+    }
+    else if (a)
+    {
+        // The closing ends by opening the modes again.
+        a->LevelsPanelAnimation(false, LevelsPanel);
     }
     else
     {
-        // Closing the levels returns to the modes.
         SetActive(LevelsPanel, false);
-        ShowModesPanel(true);
+        SetActive(ModesPanel, true);
     }
+    // A player with almost every level open is shown the level panel's ad once more.
+    if (LockedLevelCount() < 5)
+        Ads().LevelPanel();
     PanelsChanged();
 }
 
@@ -241,18 +264,35 @@ void MainManager::ShowModeLevels(int mode)
 void MainManager::ShowModesPanel(bool can)
 {
     engine::ProgressStore& store = GetStore();
-    SetActive(ModesPanel, can);
+    if (AnimationManager* a = Animations())
+        a->ModesPanelAnimation(can, ModesPanel);
+    else
+        SetActive(ModesPanel, can);
     if (can)
     {
         if (prefs::Get(store, keys::FirstTimeShared, 0) != 0)
+        {
+            StartCoroutine(ModesAdLater());
             engine::Log::Info(kTag, "MODES PANEL SHOW AD");
+        }
         else
         {
+            // The very first opening shows no ad.
             engine::Log::Info(kTag, "MODES PANEL ADS SHOWN NOT FIRST TIME");
             prefs::Set(store, keys::FirstTimeShared, 1);
         }
     }
+    else
+    {
+        AdManager().hideBanner();
+    }
     PanelsChanged();
+}
+
+engine::Routine MainManager::ModesAdLater()
+{
+    co_await engine::WaitForSeconds(1.0f);
+    Ads().MapPanel();
 }
 
 void MainManager::UnlockLevels()
@@ -304,12 +344,20 @@ void MainManager::UnlockNextLevel()
 void MainManager::ShowSettingsPanel(bool can)
 {
     SetActive(SettingsPanel, can);
+    if (can)
+        Ads().SettingPanel();
+    else
+        AdManager().hideBanner();
     PanelsChanged();
 }
 
 void MainManager::ShowQuitPanel(bool can)
 {
     SetActive(QuitPanel, can);
+    if (can)
+        Ads().ExitPanel();
+    else
+        Ads().MenuBack();
     PanelsChanged();
 }
 
@@ -322,7 +370,10 @@ void MainManager::QuitApplication()
 
 void MainManager::ShowRateUsPanel(bool can)
 {
-    SetActive(RateUsPanel, can);
+    if (AnimationManager* a = Animations())
+        a->RateUsPanelAnimation(can, RateUsPanel);
+    else
+        SetActive(RateUsPanel, can);
     PanelsChanged();
 }
 
@@ -352,7 +403,14 @@ void MainManager::More()
 
 void MainManager::ShowRanksPanel(bool can)
 {
-    SetActive(RanksPanel, can);
+    if (AnimationManager* a = Animations())
+        a->RanksPanelAnimation(can, RanksPanel);
+    else
+        SetActive(RanksPanel, can);
+    if (can)
+        AdManager().Mediation();
+    else
+        AdManager().hideBanner();
     PanelsChanged();
 }
 
@@ -360,22 +418,31 @@ void MainManager::ShowGaradgePanel(bool can)
 {
     if (CameraAnimator)
         CameraAnimator->SetBool("ingaradge", can);
+    AnimationManager* a = Animations();
     if (can)
     {
-        SetActive(GaragePanel, true);
+        if (a)
+            a->GaradgePanelAnimation(true, GaragePanel);
+        else
+            SetActive(GaragePanel, true);
         SetActive(CarParent, true);
         SetActive(MainMenuPanel, false);
         SetCurrentCar();
     }
     else
     {
+        // A colour only previewed goes; the paid one comes back.
         if (LockManager::instance)
             LockManager::instance->ColorCar(prefs::Get(GetStore(), keys::CarColor, 1));
         SetActive(MainMenuPanel, true);
         SetActive(CarParent, true);
-        SetActive(GaragePanel, false);
+        if (a)
+            a->GaradgePanelAnimation(false, GaragePanel);
+        else
+            SetActive(GaragePanel, false);
         ShowPopUp(false);
         SetCurrentCar();
+        AdManager().hideBanner();
     }
     PanelsChanged();
 }
@@ -387,7 +454,10 @@ void MainManager::OpenGarage()
 
 void MainManager::ShowPopUp(bool can)
 {
-    SetActive(Popup, can);
+    if (AnimationManager* a = Animations(); a && (can || IsActive(Popup)))
+        a->PopUpPanelAnimation(can, Popup);
+    else
+        SetActive(Popup, can);
     SetActive(CarParent, true);
     PanelsChanged();
 }
@@ -427,7 +497,7 @@ void MainManager::SkipUserData()
 {
     prefs::Set(GetStore(), keys::UserName, kGuest);
     SetActive(GetDataPanel, false);
-    engine::Log::Info(kTag, std::string(kEventSkippedUserData));
+    AdManager().LogEvent(kEventSkippedUserData);
     PanelsChanged();
 }
 
@@ -616,12 +686,19 @@ void MainManager::SetOrientation(int i)
 
 void MainManager::RequestVideo(int rewardKind)
 {
-    (void)rewardKind;
-    Say(kVideoNotAvailable);
+    // Without an ad manager there is no video to show: the player is told rather than left waiting.
+    if (!DriveHooks::ads)
+    {
+        Say(kVideoNotAvailable);
+        return;
+    }
+    DriveHooks::ads->Option = rewardKind;
+    DriveHooks::ads->ShowRewardedAd();
 }
 
 void MainManager::WatchVideo()
 {
+    // The main menu's free-coins video pays the coins it promises.
     RequestVideo(1);
 }
 

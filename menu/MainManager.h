@@ -12,8 +12,9 @@
 //   and shows the car chosen here.
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
+#include "engine/core/Routine.h"
 #include "engine/ui/Sprites.h"
-#include "garage/MenuHooks.h"
+#include "progress/ProgressHooks.h"
 
 #include <array>
 #include <functional>
@@ -47,7 +48,7 @@ struct SwitchFace
     engine::Color color = engine::Color::White();
 };
 
-class MainManager : public engine::Behaviour, public IMainMenuHooks
+class MainManager : public engine::Behaviour
 {
 public:
     /// The main menu's controller while its scene is loaded (spelled as the game always has).
@@ -158,8 +159,8 @@ public:
     /// Loads the garage menu scene.
     void OpenGarage();
     void ShowMainMenuPanel();
-    void ShowPopUp(bool can) override;
-    void SetPopUpText(std::string_view text) override;
+    void ShowPopUp(bool can);
+    void SetPopUpText(std::string_view text);
     void CommingSoon();
     void ShowRewardPopUp(engine::ui::Sprite rewardImage);
     void CloseRewardPopup();
@@ -180,7 +181,7 @@ public:
     bool IsCarOwned(int carIndex) const;
 
     // ---- Coins, settings, videos ------------------------------------------------------------------
-    void Setcoins() override;
+    void Setcoins();
     void BuyCoins(int coinsamount);
     void setMusic(int i);
     void setSound(int i);
@@ -204,6 +205,22 @@ public:
     engine::GameObject* TopPanel() const;
 
 private:
+    // What the garages, the ranks and the panel animations reach the menu through.
+    class Hooks final : public IMainMenuHooks
+    {
+    public:
+        explicit Hooks(MainManager& menu) : m_menu(menu) {}
+        void SetPopUpText(std::string_view text) override { m_menu.SetPopUpText(text); }
+        void ShowPopUp(bool can) override { m_menu.ShowPopUp(can); }
+        void Setcoins() override { m_menu.Setcoins(); }
+        void BuyCoins(int coins) override { m_menu.BuyCoins(coins); }
+        engine::GameObject* ModesPanel() override { return m_menu.ModesPanel; }
+
+    private:
+        MainManager& m_menu;
+    };
+
+    engine::Routine ModesAdLater();
     void StartOpening();
     void RequestVideo(int rewardKind);
     void RefreshRewardButtons();
@@ -212,6 +229,7 @@ private:
     void Say(std::string_view text);
     int CarIndexRead() const;
 
+    Hooks m_hooks{*this};
     int m_shownMode = 1;
     bool m_opening = false;
 };

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/UI.h"
-#include "menu/MainManager.h"
 #include "progress/Keys.h"
+#include "progress/ProgressHooks.h"
 #include "progress/Ranks.h"
 
 #include <string>
@@ -110,16 +110,10 @@ void RankManager::GetReward(int r)
     if (engine::ui::Button* button = At(RanksRewardsButtonsReal, r - ranks::kFirstRewardRank))
         button->interactable = false;
     const ranks::RankReward reward = ranks::RewardOf(r);
-    if (menu)
-    {
-        menu->ShowPopUp(true);
-        menu->SetPopUpText(reward.text);
-        menu->BuyCoins(reward.coins);
-    }
-    else
-    {
-        prefs::Set(store, keys::Coins, prefs::Get(store, keys::Coins, 0) + reward.coins);
-    }
+    IMainMenuHooks& menu = ProgressHooks::MainMenu();
+    menu.ShowPopUp(true);
+    menu.SetPopUpText(reward.text);
+    menu.BuyCoins(reward.coins);
     prefs::Set(store, keys::RecievedReward, r - 1);
     RefreshRewardButtons();
 }

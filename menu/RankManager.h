@@ -20,8 +20,6 @@ class Text;
 namespace kerbside
 {
 
-class MainManager;
-
 class RankManager : public engine::Behaviour
 {
 public:
@@ -38,7 +36,6 @@ public:
     engine::ui::Image* currentRank = nullptr;             ///< shows the current rank's badge
     engine::ui::Image* fillingbar = nullptr;              ///< progress inside the current rank
     engine::ui::Text* rankText = nullptr;                 ///< the rank number
-    MainManager* menu = nullptr; ///< pays the rewards and shows their pop-up
 
     ~RankManager() override;
     void Start() override;

@@ -15,10 +15,12 @@
 #include "garage/GarageData.h"
 #include "garage/LockManager.h"
 #include "level/LevelNumbers.h"
+#include "menu/AnimationManager.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
 #include "menu/RankManager.h"
 #include "menu/UpdateManager.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "progress/Ranks.h"
 #include "scenes/CarModel.h"
@@ -1008,13 +1010,13 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     Showroom showroom = BuildShowroom(scene, assetsDir, garage);
 
     GameObject& canvas = ui::CreateCanvas(scene, "Canvas", 0).gameObject();
+    AnimationManager& animations = scene.CreateObject("AnimationManager").AddComponent<AnimationManager>();
     GameObject& controller = scene.CreateObject("MainManager");
     MainManager& mm = controller.AddComponent<MainManager>();
     LockManager& lock = controller.AddComponent<LockManager>();
     RankManager& rm = controller.AddComponent<RankManager>();
     UpdateManager& update = controller.AddComponent<UpdateManager>();
     MenuFocus& focus = canvas.AddComponent<MenuFocus>();
-    rm.menu = &mm;
 
     MenuElements el;
     MainPanelParts main = BuildMainPanel(canvas, mm, el);
@@ -1099,12 +1101,65 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
             return update.UpdatePanel;
         return mm.TopPanel();
     };
-    (void)ranksDim;
-    (void)ranksCard;
-    (void)popUpCard;
-    (void)rate;
-    // Until the panel animations run here, every element rests in place.
-    (void)&HideForOpening;
+    const GameSettings& settings = Settings();
+    mm.storePage = settings.storePage;
+    mm.moreGames = settings.moreGames;
+    mm.shareTitle = settings.shareTitle;
+    update.storePage = settings.storePage;
+    update.gameVersion = settings.version;
+
+    // The panel animations move the elements that rest at (0, 0) in their slots.
+    for (const auto& [name, rect] : el.slots)
+    {
+        const std::string_view n = name;
+        AnimationManager::Element* field = nullptr;
+        for (auto [fieldName, slot] : std::initializer_list<std::pair<std::string_view, AnimationManager::Element*>>{
+                 {"UpBar", &animations.UpBar},
+                 {"ExitButton", &animations.ExitButton},
+                 {"GuestButton", &animations.GuestButton},
+                 {"RanksBar", &animations.RanksBar},
+                 {"DownBar", &animations.DownBar},
+                 {"MoreButton", &animations.MoreButton},
+                 {"SettingsButton", &animations.SettingsButton},
+                 {"ShareButton", &animations.ShareButton},
+                 {"RateUsButton", &animations.RateUsButton},
+                 {"GetFreeCoinsButton", &animations.GetFreeCoinsButton},
+                 {"GaradgeBar", &animations.GaradgeBar},
+                 {"ColorsPanel", &animations.ColorsPanel},
+                 {"ColorsLocksPanel", &animations.ColorsLocksPanel},
+                 {"ApplyColorsButton", &animations.ApplyColorsButton},
+                 {"GameAd", &animations.GameAd},
+                 {"NextButton", &animations.NextButton},
+                 {"PreviousButton", &animations.PreviousButton},
+                 {"GetFreeCoinsButtonGaradge", &animations.GetFreeCoinsButtonGaradge},
+                 {"ClassicMode", &animations.ClassicMode},
+                 {"MissionsMode", &animations.MissionsMode},
+                 {"TimerMode", &animations.TimerMode},
+                 {"ChallengeModeMode", &animations.ChallengeModeMode},
+                 {"NightMode", &animations.NightMode},
+                 {"Chapters", &animations.Chapters},
+                 {"GameAd1", &animations.GameAd1},
+                 {"GameAd2", &animations.GameAd2}})
+            if (fieldName == n)
+                field = slot;
+        if (field)
+            *field = rect;
+    }
+    animations.RateUsPanelBG = rate.modal.dim;
+    animations.RateUsPanel = &RectOf(*rate.modal.card);
+    animations.Stars = &RectOf(*rate.stars);
+    animations.RanksPanelBG = ranksDim;
+    animations.RanksPanel = &RectOf(*ranksCard);
+    animations.PopUpPanel = &RectOf(*popUpCard);
+    // Each element starts where its closing leaves it, so the first opening looks like every other.
+    HideForOpening(el);
+    for (ui::Image* dim : {rate.modal.dim, ranksDim})
+    {
+        dim->color = Color{0.02f, 0.07f, 0.18f, 0.0f}; // faded in to a deep blue behind the card
+    }
+    for (GameObject* card : {rate.modal.card, rate.stars, ranksCard, popUpCard})
+        card->transform().SetLocalScale(Vec3(0.0f));
+    RectOf(*popUpCard).anchoredPosition = {0.0f, 2000.0f};
 }
 
 } // namespace kerbside

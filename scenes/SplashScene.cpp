@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "menu/SplashManager.h"
+#include "progress/GameSettings.h"
 #include "scenes/MenuKit.h"
 
 namespace kerbside
@@ -90,6 +91,7 @@ void BuildSplashScene(engine::Scene& scene)
 
     SplashManager& splash = canvas.AddComponent<SplashManager>();
     splash.loadingSlider = &bar.slider;
+    splash.splashSeconds = Settings().splashSeconds;
 }
 
 } // namespace kerbside

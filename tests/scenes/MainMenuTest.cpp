@@ -1,5 +1,6 @@
 // The main menu through its real scene: the opening, coins, modes and levels with their locks, the
 // showroom, the settings and the keys a desktop player uses.
+#include "level/LevelHooks.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
 #include "progress/CarItem.h"
@@ -19,7 +20,7 @@ struct MainMenu : MenuFixture
     {
         Load(kSceneMainMenu);
         ASSERT_NE(MainManager::instacne, nullptr);
-        Run(3.2f);
+        Run(6.3f); // the opening fill, then the main panel's bars and buttons sliding in
     }
     void Own(const std::string& carName)
     {
@@ -161,15 +162,62 @@ TEST_F(MainMenu, ClosingTheLevelsReturnsToTheModes)
     EXPECT_TRUE(Active(Menu().ModesPanel));
 }
 
-TEST_F(MainMenu, LockedLevelCountIsTheLockIconsLessTheCounters)
+struct AdCalls : ADCallingHook
 {
+    int levelPanel = 0, mapPanel = 0, menuBack = 0, exitPanel = 0;
+    void LevelPanel() override { ++levelPanel; }
+    void MapPanel() override { ++mapPanel; }
+    void MenuBack() override { ++menuBack; }
+    void ExitPanel() override { ++exitPanel; }
+};
+
+TEST_F(MainMenu, LevelSelectionAdIsAskedOnceMoreWhenAlmostEveryLevelIsOpen)
+{
+    AdCalls ads;
+    LevelHooks::InstallADCalling(&ads);
+    struct Case
+    {
+        int day, night, time, noHit;
+        int locked;
+        int onOpening, onClosing;
+    };
+    for (Case c : {Case{1, 1, 1, 1, 96, 1, 0}, Case{20, 20, 30, 27, 3, 2, 1}})
+    {
+        prefs::Set(*store, keys::DayUnlockedLevels, c.day);
+        prefs::Set(*store, keys::NightUnlockedLevels, c.night);
+        prefs::Set(*store, keys::TimeUnlockedLevels, c.time);
+        prefs::Set(*store, keys::NoHitUnlockedLevels, c.noHit);
+        prefs::Set(*store, keys::FirstTimeUserData, 0);
+        Open();
+        EXPECT_EQ(Menu().LockedLevelCount(), c.locked);
+        Tap("Play");
+        ads.levelPanel = 0;
+        Tap("DAY");
+        EXPECT_EQ(ads.levelPanel, c.onOpening) << c.locked;
+        Tap("Back");
+        EXPECT_EQ(ads.levelPanel, c.onOpening + c.onClosing) << c.locked;
+        EXPECT_TRUE(Active(Menu().ModesPanel)) << "closing the levels opens the modes again";
+    }
+    LevelHooks::Uninstall(&ads);
+}
+
+TEST_F(MainMenu, ModesAdComesOneSecondAfterEveryOpeningButTheFirst)
+{
+    AdCalls ads;
+    LevelHooks::InstallADCalling(&ads);
+    prefs::Set(*store, keys::FirstTimeUserData, 0);
     Open();
-    EXPECT_EQ(Menu().LockedLevelCount(), 96);
-    prefs::Set(*store, keys::DayUnlockedLevels, 20);
-    prefs::Set(*store, keys::NightUnlockedLevels, 20);
-    prefs::Set(*store, keys::TimeUnlockedLevels, 30);
-    prefs::Set(*store, keys::NoHitUnlockedLevels, 27);
-    EXPECT_EQ(Menu().LockedLevelCount(), 3);
+    Menu().ShowModesPanel(true);
+    Run(2.0f);
+    EXPECT_EQ(ads.mapPanel, 0);
+    Menu().ShowModesPanel(false);
+    Run(1.0f);
+    Menu().ShowModesPanel(true);
+    Run(0.9f);
+    EXPECT_EQ(ads.mapPanel, 0);
+    Run(0.2f);
+    EXPECT_EQ(ads.mapPanel, 1);
+    LevelHooks::Uninstall(&ads);
 }
 
 TEST_F(MainMenu, TheShowroomArrowsStopAtBothEnds)
@@ -199,10 +247,12 @@ TEST_F(MainMenu, SetCarTakesOnlyAnOwnedCarAndKeepsTheLevelOnTheSameCar)
     Open();
     MainManager& mm = Menu();
     mm.ShowGaradgePanel(true);
+    Run(1.0f);
     ASSERT_TRUE(Active(mm.GaragePanel));
     EXPECT_FALSE(Active(mm.MainMenuPanel));
 
     mm.SetCar(7);
+    Run(1.0f);
     EXPECT_EQ(prefs::Get(*store, keys::CarIndex, 0), 1);
     EXPECT_FALSE(Active(mm.GaragePanel)) << "any number still closes the garage";
 
@@ -214,6 +264,7 @@ TEST_F(MainMenu, SetCarTakesOnlyAnOwnedCarAndKeepsTheLevelOnTheSameCar)
 
     Own("Tesla");
     mm.SetCar(2);
+    Run(1.0f);
     EXPECT_EQ(prefs::Get(*store, keys::CarIndex, 0), 2);
     EXPECT_EQ(prefs::Get(*store, keys::CarEquiped, -1), 1);
     EXPECT_FALSE(Active(mm.GaragePanel));

@@ -69,14 +69,15 @@ struct MenuFixture : ::testing::Test
         engine->Frame(kFrame);
         engine->input.TouchUp(7, at);
         engine->Frame(kFrame);
-        engine->Frame(kFrame); // a scene the tap asked for is in from this frame
+        // Long enough for a panel's opening or closing animation to finish, as a player waits.
+        Run(2.0f);
     }
     void Key(engine::Key key)
     {
         engine->input.KeyDown(key);
         engine->Frame(kFrame);
         engine->input.KeyUp(key);
-        engine->Frame(kFrame);
+        Run(1.5f);
     }
 };
 
