@@ -303,39 +303,6 @@ ui::Text& Heading(GameObject& parent, std::string_view text, Vec2 position)
 // ---------------------------------------------------------------------------------------------------
 // The main menu panel: top bar, bottom bar, the big buttons.
 
-struct RankBadgeLook
-{
-    ui::Sprite sprite;
-    Color color;
-};
-
-/// Rank badges 1..10: a star that warms from bronze through silver to gold, then a trophy.
-RankBadgeLook BadgeOf(int rank)
-{
-    static constexpr std::array<Color, 10> tints{
-        Color::FromBytes(205, 127, 50), Color::FromBytes(215, 145, 70), Color::FromBytes(225, 165, 90),
-        Color::FromBytes(200, 205, 215), Color::FromBytes(220, 225, 235), Color::FromBytes(240, 245, 255),
-        Color::FromBytes(255, 205, 60), Color::FromBytes(255, 185, 40), Color::FromBytes(255, 160, 20),
-        Color::FromBytes(255, 120, 40)};
-    const size_t i = static_cast<size_t>(std::clamp(rank, 1, 10) - 1);
-    return {rank >= 9 ? ui::Sprite::Trophy : ui::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
-}
-
-/// Hidden template images of the rank badges, 1..count, for the rank controllers to copy from.
-std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)
-{
-    GameObject& holder = Node(parent, "Badges", {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
-    std::vector<ui::Image*> badges;
-    for (int r = 1; r <= count; ++r)
-    {
-        RankBadgeLook look = BadgeOf(r);
-        ui::Image& img = ui::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color);
-        badges.push_back(&img);
-    }
-    holder.SetActive(false);
-    return badges;
-}
-
 struct MainPanelParts
 {
     GameObject* panel = nullptr;

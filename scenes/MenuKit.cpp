@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 
+#include <algorithm>
+#include <array>
+
 namespace kerbside::menukit
 {
 
@@ -91,6 +94,30 @@ ui::Image& Icon(GameObject& parent, std::string name, ui::Sprite sprite, Vec2 an
                 Color color)
 {
     return Place(ui::MakeIcon(parent, std::move(name), sprite, size, color), anchor, position);
+}
+
+RankBadgeLook BadgeOf(int rank)
+{
+    static constexpr std::array<Color, 10> tints{
+        Color::FromBytes(205, 127, 50), Color::FromBytes(215, 145, 70), Color::FromBytes(225, 165, 90),
+        Color::FromBytes(200, 205, 215), Color::FromBytes(220, 225, 235), Color::FromBytes(240, 245, 255),
+        Color::FromBytes(255, 205, 60), Color::FromBytes(255, 185, 40), Color::FromBytes(255, 160, 20),
+        Color::FromBytes(255, 120, 40)};
+    const size_t i = static_cast<size_t>(std::clamp(rank, 1, 10) - 1);
+    return {rank >= 9 ? ui::Sprite::Trophy : ui::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
+}
+
+std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)
+{
+    GameObject& holder = Node(parent, "Badges", {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f});
+    std::vector<ui::Image*> badges;
+    for (int r = 1; r <= count; ++r)
+    {
+        RankBadgeLook look = BadgeOf(r);
+        badges.push_back(&ui::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color));
+    }
+    holder.SetActive(false);
+    return badges;
 }
 
 Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string_view title, Color ribbonColor)

@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -61,6 +62,16 @@ engine::ui::StyledButton IconButton(engine::GameObject& parent, std::string name
                                     engine::Color color = engine::ui::style::kTeal);
 engine::ui::Image& Icon(engine::GameObject& parent, std::string name, engine::ui::Sprite sprite, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color = engine::Color::White());
+
+/// The look of rank r's badge (1 to 10): a star warming from bronze through silver to gold, then a trophy.
+struct RankBadgeLook
+{
+    engine::ui::Sprite sprite;
+    engine::Color color;
+};
+RankBadgeLook BadgeOf(int rank);
+/// Hidden template images of the rank badges 1..count, for the rank displays to copy from.
+std::vector<engine::ui::Image*> BadgeTemplates(engine::GameObject& parent, int count);
 
 /// A modal: a dim over the screen and, in its middle, a card with a title ribbon.
 struct Modal
