@@ -617,8 +617,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
         ui::Sprite icon;
     };
     const std::array<Layout, 3> layouts{{{1, "WHEEL", ui::Sprite::SteeringWheel},
-                                         {2, "WIDE WHEEL", ui::Sprite::SteeringWheel},
-                                         {3, "ARROWS", ui::Sprite::ArrowRight}}};
+                                         {2, "WHEEL ONLY", ui::Sprite::SteeringWheel},
+                                         {3, "BUTTONS", ui::Sprite::ArrowRight}}};
     for (size_t i = 0; i < layouts.size(); ++i)
     {
         const Layout l = layouts[i];
