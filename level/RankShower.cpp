@@ -5,6 +5,8 @@
 #include "progress/Keys.h"
 #include "progress/Ranks.h"
 
+#include <string>
+
 namespace kerbside
 {
 
@@ -58,6 +60,10 @@ void RankShower::SetRankPanel()
     const int fraction = (unlocked % 10) * 10;
     ShowBadge(currentRank, rankSprites, rank - 1);
     ShowBadge(nextRank, rankSprites, rank);
+    if (currentRankNumber)
+        currentRankNumber->text = std::to_string(rank);
+    if (nextRankNumber)
+        nextRankNumber->text = std::to_string(rank + 1);
     if (rankfillbar)
     {
         rankfillbar->SetFillAmount(0.0f);

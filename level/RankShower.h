@@ -38,6 +38,8 @@ public:
     engine::ui::Image* rankfillbar = nullptr;
     int oldrank = 0; ///< rank - 1 when the scene started
     engine::GameObject* RewardPopUpPanel = nullptr;
+    engine::ui::Text* currentRankNumber = nullptr; ///< optional: the rank's number on its badge
+    engine::ui::Text* nextRankNumber = nullptr;    ///< optional: the next rank's number
 
     ~RankShower() override;
     void Awake() override;

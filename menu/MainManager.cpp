@@ -554,8 +554,15 @@ int MainManager::CarIndexRead() const
     return prefs::Get(GetStore(), keys::CarIndex, 1);
 }
 
+void MainManager::RefreshSelectButtons()
+{
+    for (int i = 0; i < kCarCount; ++i)
+        SetActive(carSelectButtons[static_cast<size_t>(i)], IsCarOwned(i + 1));
+}
+
 void MainManager::SetCurrentCar()
 {
+    RefreshSelectButtons();
     const int k = CarIndexRead();
     if (k < 1 || k > kCarCount)
         return;
@@ -574,6 +581,7 @@ void MainManager::ChangeCar(int i)
         SetActive(carSelctionPanels[static_cast<size_t>(c)], false);
     }
     currentcar = std::clamp(currentcar + i, 0, kCarCount - 1);
+    RefreshSelectButtons();
     SetActive(cars[static_cast<size_t>(currentcar)], true);
     SetActive(carSelctionPanels[static_cast<size_t>(currentcar)], true);
 }
@@ -621,8 +629,11 @@ void MainManager::SetCarTrue()
 
 void MainManager::Setcoins()
 {
+    const std::string balance = std::to_string(prefs::Get(GetStore(), keys::Coins, 0));
     if (Coins)
-        Coins->text = std::to_string(prefs::Get(GetStore(), keys::Coins, 0));
+        Coins->text = balance;
+    if (garageCoins)
+        garageCoins->text = balance;
 }
 
 void MainManager::BuyCoins(int coinsamount)

@@ -83,6 +83,7 @@ public:
     engine::GameObject* Popup = nullptr;
     engine::ui::Text* PopUpText = nullptr;
     engine::ui::Text* Coins = nullptr;
+    engine::ui::Text* garageCoins = nullptr; ///< the balance again, in the showroom (the top bar hides there)
     /// Lock icons over the level buttons of each mode, one per level in level order (20, 20, 30, 30).
     std::vector<engine::GameObject*> daylocks, nightlocks, timelocks, nohitlocks;
     /// The level buttons, parallel to the lock arrays (the lock rule also makes them look locked).
@@ -100,6 +101,8 @@ public:
     engine::GameObject* currentOrientation3 = nullptr;
     std::array<engine::GameObject*, kCarCount> cars{};
     std::array<engine::GameObject*, kCarCount> carSelctionPanels{};
+    /// Each car's select button: shown only for a car the player owns (the buy button takes its place).
+    std::array<engine::GameObject*, kCarCount> carSelectButtons{};
     engine::GameObject* CarParent = nullptr;
     engine::Animator* CameraAnimator = nullptr; ///< boolean "ingaradge" moves it to the garage view
     engine::ui::Image* carImage = nullptr;
@@ -224,6 +227,7 @@ private:
     void StartOpening();
     void RequestVideo(int rewardKind);
     void RefreshRewardButtons();
+    void RefreshSelectButtons();
     void ShowLockState(int mode);
     void PanelsChanged();
     void Say(std::string_view text);

@@ -81,7 +81,7 @@ void Building(Scene& scene, const char* name, Vec3 at, Vec3 size, const Color& w
         {
             const float x = -size.x * 0.5f + 1.3f + 2.6f * static_cast<float>(c);
             const float y = -size.y * 0.5f + 2.0f + 3.0f * static_cast<float>(r);
-            PlaceMesh(scene, "Window", Mesh::Box(Vec3(1.4f, 1.6f, 0.1f)), glass, Vec3(x, y, size.z * 0.5f + 0.05f),
+            PlaceMesh(scene, "Window", Mesh::Box(Vec3(1.4f, 1.6f, 0.1f)), glass, Vec3(x, y, -size.z * 0.5f - 0.05f),
                       &b.transform());
         }
 }
@@ -409,24 +409,25 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     freeCoins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
 
     // The big buttons on the right: play, the showroom and the garage.
-    GameObject& garageBar = Slot(panel, "GaradgeBar", {1.0f, 0.0f}, {-40.0f, 180.0f}, {520.0f, 520.0f});
+    GameObject& garageBar = Slot(panel, "GaradgeBar", {1.0f, 0.0f}, {-40.0f, 180.0f}, {560.0f, 520.0f});
     el.Add("GaradgeBar", garageBar);
     ui::StyledButton play = Button(garageBar, "Play", "PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, 0.0f},
-                                   {520.0f, 190.0f}, ui::Sprite::Play);
+                                   {560.0f, 190.0f}, ui::Sprite::Play);
     if (play.label)
         play.label->fontSize = 84.0f;
     play.button.onClick.AddListener([&mm] { mm.ShowModesPanel(true); });
     ui::StyledButton cars = Button(garageBar, "Cars", "CARS", ui::ButtonKind::Secondary, {0.0f, 0.0f},
-                                   {0.0f, 160.0f}, {250.0f, 130.0f}, ui::Sprite::Car);
+                                   {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Car);
     CompactIcon(cars, 70.0f);
     cars.button.onClick.AddListener([&mm] { mm.ShowGaradgePanel(true); });
     ui::StyledButton garage = Button(garageBar, "Garage", "GARAGE", ui::ButtonKind::Secondary, {1.0f, 0.0f},
-                                     {0.0f, 160.0f}, {250.0f, 130.0f}, ui::Sprite::Settings);
-    CompactIcon(garage, 60.0f);
-    garage.label->maxSize = 36.0f;
+                                     {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Settings);
+    CompactIcon(garage, 56.0f);
+    garage.label->bestFit = false; // one line at a fixed size, rather than a wrapped word
+    garage.label->fontSize = 38.0f;
     garage.button.onClick.AddListener([&mm] { mm.OpenGarage(); });
     ui::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", ui::ButtonKind::Success, {0.5f, 0.0f},
-                                       {0.0f, 0.0f}, {520.0f, 130.0f}, ui::Sprite::Car);
+                                       {0.0f, 0.0f}, {560.0f, 130.0f}, ui::Sprite::Car);
     practice.button.onClick.AddListener([&mm] { mm.OpenPracticeGame(); });
     return p;
 }
@@ -638,8 +639,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildQuitPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "QuitPanel", {1000.0f, 560.0f}, "EXIT", style::kDanger);
-    Label(*m.card, "Question", "Leave the car park for now?", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 60.0f},
-          {900.0f, 120.0f});
+    Label(*m.card, "Question", "Leave the car park for now?", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 50.0f},
+          {900.0f, 180.0f});
     Button(*m.card, "Yes", "YES", ui::ButtonKind::Danger, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
            ui::Sprite::Power)
         .button.onClick.AddListener([&mm] { mm.QuitApplication(); });
@@ -738,14 +739,14 @@ GameObject& BuildUpdatePanel(GameObject& canvas, UpdateManager& update, MenuFocu
 
 GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm, ui::Image*& dim, GameObject*& card)
 {
-    Modal m = MakeModal(canvas, "RanksPanel", {1500.0f, 780.0f}, "RANKS", style::kPrimaryDeep);
+    Modal m = MakeModal(canvas, "RanksPanel", {1300.0f, 680.0f}, "RANKS", style::kPrimaryDeep);
     dim = m.dim;
     card = m.card;
     CloseButton(*m.card).onClick.AddListener([&mm] { mm.ShowRanksPanel(false); });
 
     // The current rank: badge, number and the bar inside the rank.
-    GameObject& now = Node(*m.card, "Current", {0.5f, 1.0f}, {0.0f, -120.0f}, {1300.0f, 170.0f});
-    rm.currentRank = &Icon(now, "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {40.0f, 0.0f}, {150.0f, 150.0f});
+    GameObject& now = Node(*m.card, "Current", {0.5f, 1.0f}, {0.0f, -95.0f}, {1150.0f, 160.0f});
+    rm.currentRank = &Icon(now, "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f});
     ui::Text& word = Label(now, "Word", "YOUR RANK", ui::TextRole::Caption, {0.0f, 1.0f}, {220.0f, -10.0f},
                            {400.0f, 50.0f});
     word.alignment = ui::TextAnchor::MiddleLeft;
@@ -753,21 +754,21 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
     rm.rankText = &Label(now, "Rank", "1", ui::TextRole::Title, {0.0f, 1.0f}, {520.0f, 0.0f}, {200.0f, 100.0f});
     rm.rankText->bold = true;
     rm.rankText->alignment = ui::TextAnchor::MiddleLeft;
-    ui::StyledProgressBar bar = ui::MakeProgressBar(now, "Progress", {1000.0f, 44.0f}, style::kPrimary);
+    ui::StyledProgressBar bar = ui::MakeProgressBar(now, "Progress", {900.0f, 40.0f}, style::kPrimary);
     Place(bar.back, {0.0f, 0.0f}, {220.0f, 20.0f});
     rm.fillingbar = &bar.fill;
 
     // The row of nine ranks with the bars between them and a reward under each rank from 2.
-    GameObject& row = Node(*m.card, "Row", {0.5f, 0.0f}, {0.0f, 40.0f}, {1400.0f, 400.0f});
+    GameObject& row = Node(*m.card, "Row", {0.5f, 0.0f}, {0.0f, 20.0f}, {1250.0f, 380.0f});
     rm.rankimages = BadgeTemplates(row, ranks::kTopRank);
     for (int i = 0; i < ranks::kTopRank; ++i)
     {
-        const float x = -640.0f + 160.0f * static_cast<float>(i);
-        GameObject& node = Node(row, "Rank " + std::to_string(i + 1), {0.5f, 0.5f}, {x, 90.0f}, {130.0f, 130.0f});
+        const float x = -572.0f + 143.0f * static_cast<float>(i);
+        GameObject& node = Node(row, "Rank " + std::to_string(i + 1), {0.5f, 0.5f}, {x, 80.0f}, {120.0f, 120.0f});
         RankBadgeLook look = BadgeOf(i + 1);
-        ui::Image& dull = Icon(node, "Dull", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f},
+        ui::Image& dull = Icon(node, "Dull", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f},
                                Color{0.5f, 0.55f, 0.65f, 0.55f});
-        ui::Image& shine = Icon(node, "Shine", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {110.0f, 110.0f}, look.color);
+        ui::Image& shine = Icon(node, "Shine", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, look.color);
         shine.gameObject().SetActive(false);
         ui::Text& n = Label(node, "Number", std::to_string(i + 1), ui::TextRole::Caption, {0.5f, 0.5f}, {0.0f, -4.0f},
                             {60.0f, 50.0f});
@@ -781,14 +782,14 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         rm.CurrentRankSprite.push_back(&here.gameObject());
         if (i + 1 < ranks::kTopRank)
         {
-            ui::StyledProgressBar step = ui::MakeProgressBar(row, "Step " + std::to_string(i + 1), {100.0f, 18.0f},
+            ui::StyledProgressBar step = ui::MakeProgressBar(row, "Step " + std::to_string(i + 1), {80.0f, 16.0f},
                                                              style::kPrimary);
-            Place(step.back, {0.5f, 0.5f}, {x + 80.0f, 90.0f});
+            Place(step.back, {0.5f, 0.5f}, {x + 71.5f, 80.0f});
             step.fill.SetFillAmount(0.0f);
             rm.Rankfillbar.push_back(&step.fill);
         }
         // The reward of rank i + 1 (ranks 2 to 9), or the start mark under rank 1.
-        GameObject& under = Node(row, "Under " + std::to_string(i + 1), {0.5f, 0.5f}, {x, -70.0f}, {150.0f, 150.0f});
+        GameObject& under = Node(row, "Under " + std::to_string(i + 1), {0.5f, 0.5f}, {x, -75.0f}, {135.0f, 145.0f});
         const ranks::RankReward reward = ranks::RewardOf(i + 1);
         if (reward.coins == 0)
         {
@@ -798,7 +799,7 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
             continue;
         }
         ui::StyledButton claim = Button(under, "Reward " + std::to_string(i + 1), "", ui::ButtonKind::Success,
-                                        {0.5f, 0.5f}, {0.0f, 0.0f}, {145.0f, 150.0f});
+                                        {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 145.0f});
         Icon(claim.button.gameObject(), "Gift", ui::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
         ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins), ui::TextRole::Caption,
                                  {0.5f, 0.0f}, {0.0f, 8.0f}, {140.0f, 50.0f});
@@ -826,11 +827,11 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     BackButton(panel).onClick.AddListener([&mm] { mm.ShowGaradgePanel(false); });
     Heading(panel, "CARS", {0.0f, -40.0f});
 
-    GameObject& prev = Slot(panel, "PreviousButton", {0.0f, 0.5f}, {560.0f, 40.0f}, {140.0f, 140.0f});
+    GameObject& prev = Slot(panel, "PreviousButton", {0.0f, 0.5f}, {60.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("PreviousButton", prev);
     IconButton(prev, "Previous", ui::Sprite::ArrowLeft, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(-1); });
-    GameObject& next = Slot(panel, "NextButton", {1.0f, 0.5f}, {-560.0f, 40.0f}, {140.0f, 140.0f});
+    GameObject& next = Slot(panel, "NextButton", {1.0f, 0.5f}, {-540.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("NextButton", next);
     IconButton(next, "Next", ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(1); });
@@ -865,6 +866,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         ui::StyledButton select = Button(info, "Select", "SELECT", ui::ButtonKind::Success, {0.5f, 0.0f},
                                          {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Check);
         select.button.onClick.AddListener([&mm, carIndex] { mm.SetCar(carIndex); });
+        mm.carSelectButtons[static_cast<size_t>(i)] = &select.button.gameObject();
         if (i > 0)
         {
             const int price = garage.prices.CarPrice(carIndex);
@@ -913,8 +915,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     Button(freeCoins, "Garage Free Coins", "FREE COINS", ui::ButtonKind::Success, {0.5f, 0.5f}, {0.0f, 0.0f},
            {360.0f, 120.0f}, ui::Sprite::Video)
         .button.onClick.AddListener([&mm] { mm.WatchVideo(); });
-    ui::Text& coins = CoinChip(ad, {0.5f, 0.5f}, {0.0f, 0.0f});
-    (void)coins;
+    mm.garageCoins = &CoinChip(ad, {0.5f, 0.5f}, {0.0f, 0.0f});
     return panel;
 }
 
@@ -1122,7 +1123,9 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     HideForOpening(el);
     for (ui::Image* dim : {rate.modal.dim, ranksDim})
     {
-        dim->color = Color{0.02f, 0.07f, 0.18f, 0.0f}; // faded in to a deep blue behind the card
+        // The animation fades the backdrop in to full; a group over it keeps the street in view.
+        dim->color = Color{0.02f, 0.07f, 0.18f, 0.0f};
+        dim->gameObject().AddComponent<ui::CanvasGroup>().alpha = 0.82f;
     }
     for (GameObject* card : {rate.modal.card, rate.stars, ranksCard, popUpCard})
         card->transform().SetLocalScale(Vec3(0.0f));

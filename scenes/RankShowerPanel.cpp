@@ -17,7 +17,7 @@ using namespace menukit;
 RankShower& BuildRankShower(GameObject& passCard)
 {
     // A card of its own at the panel's left, so it grows and shrinks with the panel.
-    GameObject& side = Node(passCard, "Rank Card", {0.0f, 0.5f}, {-400.0f, 60.0f}, {360.0f, 640.0f});
+    GameObject& side = Node(passCard, "Rank Card", {0.0f, 0.5f}, {-400.0f, 90.0f}, {360.0f, 480.0f});
     ui::Image& face = side.AddComponent<ui::Image>();
     face.color = style::kPanel;
     face.cornerRadius = style::kCornerRadius;
@@ -33,18 +33,28 @@ RankShower& BuildRankShower(GameObject& passCard)
     title.color = style::kPrimary;
     rs.rankSprites = BadgeTemplates(side, 10);
     rs.currentRank = &Icon(side, "Current Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
+    rs.currentRankNumber = &ui::MakeLabel(rs.currentRank->gameObject(), "Number", "1", ui::TextRole::Heading,
+                                          {120.0f, 80.0f});
+    rs.currentRankNumber->bold = true;
+    rs.currentRankNumber->color = style::kTextDark;
+    rs.currentRankNumber->shadowColor = Color::Clear();
     ui::StyledProgressBar bar = ui::MakeProgressBar(side, "Rank Bar", {280.0f, 34.0f}, style::kPrimary);
     Place(bar.back, {0.5f, 1.0f}, {0.0f, -300.0f});
     rs.rankfillbar = &bar.fill;
     Label(side, "Next Word", "NEXT", ui::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
         style::kTextMuted;
-    rs.nextRank = &Icon(side, "Next Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -395.0f}, {100.0f, 100.0f});
+    rs.nextRank = &Icon(side, "Next Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
+    rs.nextRankNumber = &ui::MakeLabel(rs.nextRank->gameObject(), "Number", "2", ui::TextRole::Caption, {80.0f, 50.0f});
+    rs.nextRankNumber->bold = true;
+    rs.nextRankNumber->color = style::kTextDark;
+    rs.nextRankNumber->shadowColor = Color::Clear();
 
-    ui::Image& popup = ui::MakePanel(side, "RewardPopUpPanel", {330.0f, 150.0f}, style::kPrimaryDeep);
-    Place(popup, {0.5f, 0.0f}, {0.0f, 15.0f});
+    // The announcement hangs under the card like a tag.
+    ui::Image& popup = ui::MakePanel(side, "RewardPopUpPanel", {340.0f, 170.0f}, style::kPrimaryDeep);
+    Place(popup, {0.5f, 0.0f}, {0.0f, -185.0f});
     rs.RewardPopUpPanel = &popup.gameObject();
     ui::Text& saying = ui::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!", ui::TextRole::Body,
-                                     {310.0f, 140.0f});
+                                     {320.0f, 160.0f});
     saying.bold = true;
     saying.bestFit = true;
     saying.minSize = 16.0f;
