@@ -24,7 +24,7 @@ void LoadingManager::Start()
         GetTweens().Delay(loadingTime).SetTarget(&gameObject()).OnComplete([this] { StartLevel(); });
     }
     if (fillamount)
-        fillamount->text = "0";
+        fillamount->text = std::to_string(0);
     if (tips.empty())
     {
         // The scene should always give tips; without one the label stays empty rather than failing.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace kerbside
 {
@@ -592,7 +593,13 @@ bool MainManager::IsCarOwned(int carIndex) const
         return true; // the starting car is always owned
     if (carIndex < 1 || carIndex > kCarCount)
         return false;
-    const std::optional<CarData> record = SaveSystem::LoadData(carNames[static_cast<size_t>(carIndex - 1)]);
+    // A car never bought has no file yet: that is no error worth a log line.
+    const std::string& name = carNames[static_cast<size_t>(carIndex - 1)];
+    const std::optional<std::filesystem::path> path = SaveSystem::PathFor(name);
+    std::error_code ec;
+    if (!path || !std::filesystem::exists(*path, ec))
+        return false;
+    const std::optional<CarData> record = SaveSystem::LoadData(name);
     return record && record->Unlocked;
 }
 

@@ -56,7 +56,7 @@ public:
 
     // Texts and log lines.
     static constexpr std::string_view kComingSoon = "Coming Soon";
-    static constexpr std::string_view kLevelLocked = "Win the level before to open this one";
+    static constexpr std::string_view kLevelLocked = "Win the level before this one to open it";
     static constexpr std::string_view kVideoNotAvailable = "Video not available right now";
     static constexpr std::string_view kCarNotOwned = "Buy this car first";
     static constexpr std::string_view kGuest = "Guest";

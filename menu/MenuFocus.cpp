@@ -42,6 +42,29 @@ void MenuFocus::Unmark()
 {
     if (m_focused)
         m_focused->gameObject().transform().SetLocalScale(engine::Vec3(1.0f));
+    if (m_frame)
+        m_frame->SetActive(false);
+}
+
+void MenuFocus::Mark()
+{
+    if (!m_focused)
+        return;
+    if (!m_frame)
+    {
+        m_frame = &GetScene().CreateObject("Focus Frame", &gameObject().transform());
+        m_frame->AddComponent<engine::ui::RectTransform>().Stretch();
+        engine::ui::Image& glow = m_frame->AddComponent<engine::ui::Image>();
+        glow.color = engine::Color{1.0f, 1.0f, 1.0f, 0.28f};
+        glow.cornerRadius = engine::ui::style::kButtonRadius;
+        glow.raycastTarget = false;
+    }
+    // Laid over the button as its last child, so it draws on top and goes wherever the button goes.
+    m_frame->transform().SetParent(&m_focused->gameObject().transform(), false);
+    engine::ui::RectTransform* r = m_frame->GetComponent<engine::ui::RectTransform>();
+    r->Stretch();
+    r->sizeDelta = {12.0f, 12.0f};
+    m_frame->SetActive(true);
 }
 
 void MenuFocus::OnDisable()
@@ -67,6 +90,7 @@ void MenuFocus::Move(int step, engine::GameObject* root)
         index = ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;
     }
     m_focused = buttons[static_cast<size_t>(index)];
+    Mark();
 }
 
 void MenuFocus::Update()

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard reach for the menus on a desktop: the arrow keys or Tab move a visible focus between the
-// buttons of the panel on top, Enter presses the focused one. The focus shows as a gentle pulse of
-// the button's size, and is only drawn once a key has been used, so touch players never see it.
+// buttons of the panel on top, Enter presses the focused one. The focus shows as a light frame over
+// the button and a gentle pulse of its size, and only once a key has been used, so touch players
+// never see it.
 #include "engine/core/Behaviour.h"
 
 #include <functional>
@@ -33,9 +34,11 @@ public:
 private:
     void Move(int step, engine::GameObject* root);
     void Unmark();
+    void Mark();
 
     engine::ui::Button* m_focused = nullptr;
     engine::GameObject* m_root = nullptr;
+    engine::GameObject* m_frame = nullptr; ///< the highlight, moved onto the focused button
     bool m_keyboardUsed = false;
     float m_phase = 0.0f;
 };

@@ -424,7 +424,8 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
                                      {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Settings);
     CompactIcon(garage, 56.0f);
     garage.label->bestFit = false; // one line at a fixed size, rather than a wrapped word
-    garage.label->fontSize = 38.0f;
+    garage.label->horizontalOverflow = ui::HorizontalWrap::Overflow;
+    garage.label->fontSize = 34.0f;
     garage.button.onClick.AddListener([&mm] { mm.OpenGarage(); });
     ui::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", ui::ButtonKind::Success, {0.5f, 0.0f},
                                        {0.0f, 0.0f}, {560.0f, 130.0f}, ui::Sprite::Car);

@@ -1,6 +1,7 @@
 // The main menu through its real scene: the opening, coins, modes and levels with their locks, the
 // showroom, the settings and the keys a desktop player uses.
 #include "level/LevelHooks.h"
+#include "vehicle/DriveHooks.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
 #include "progress/CarItem.h"
@@ -322,6 +323,38 @@ TEST_F(MainMenu, RateShareMoreAndTheVideoButtonsReachThePlatform)
     Tap("Free Coins");
     EXPECT_TRUE(Active(mm.Popup));
     EXPECT_EQ(mm.PopUpText->text, MainManager::kVideoNotAvailable);
+}
+
+struct Videos : AdsManagerHook
+{
+    std::vector<int> asked;
+    void ShowRewardedAd() override { asked.push_back(Option); }
+};
+
+TEST_F(MainMenu, VideoButtonsAskForTheirRewardAndTheNextLevelOpensOnTheModeShown)
+{
+    prefs::Set(*store, keys::FirstTimeUserData, 0);
+    Open();
+    Tap("Play");
+    Tap("NIGHT");
+    Tap("Unlock Next Level");
+    EXPECT_EQ(Menu().PopUpText->text, MainManager::kVideoNotAvailable) << "no ad manager: the player is told";
+    Tap("Ok");
+
+    Videos videos;
+    DriveHooks::ads = &videos;
+    Tap("Unlock Next Level");
+    Tap("Level Free Coins");
+    DriveHooks::ads = nullptr;
+    EXPECT_EQ(videos.asked, (std::vector<int>{5, 1}));
+
+    // What the ad manager calls once the next-level video has been watched to the end.
+    ASSERT_TRUE(Menu().nightlocks[1]->activeSelf());
+    Menu().UnlockNextLevel();
+    EXPECT_EQ(prefs::Get(*store, keys::NightUnlockedLevels, 0), 2);
+    EXPECT_EQ(prefs::Get(*store, keys::UnlockedLevels, 0), 2);
+    EXPECT_FALSE(Menu().nightlocks[1]->activeSelf());
+    EXPECT_TRUE(Menu().IsLevelOpen(22));
 }
 
 TEST_F(MainMenu, EscapeActsOnceOnGoingDownAndTheKeyboardReachesQuit)

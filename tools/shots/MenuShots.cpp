@@ -74,6 +74,16 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     ok = s.Shoot("menu-main-animating.png") && ok;
     s.Run(3.0f);
     ok = s.Shoot("menu-main.png") && ok;
+    // A desktop player's keyboard: the focused button pulses.
+    for (engine::Key key : {engine::Key::Tab, engine::Key::Tab, engine::Key::Tab})
+    {
+        engine.input.KeyDown(key);
+        engine.Frame(kStep);
+        engine.input.KeyUp(key);
+        engine.Frame(kStep);
+    }
+    s.Run(0.25f);
+    ok = s.Shoot("menu-focus.png") && ok;
 
     s.Click("Play");
     s.Run(2.5f);
