@@ -2,6 +2,7 @@
 // list, the splash scene and one frame with its draw list), and loading the main menu (its street,
 // four cars and every panel), which the splash hides behind its bar.
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UIPainter.h"
 #include "progress/SaveSystem.h"
@@ -51,4 +52,14 @@ void BM_MainMenuSceneLoad(benchmark::State& state)
 BENCHMARK(BM_MainMenuSceneLoad)->Unit(benchmark::kMillisecond);
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Every load writes a line; the figures are what matter here.
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -18,6 +18,11 @@ grep -q '"UserName":{"type":"string","value":"Guest"}' <<<"$out" || fail "string
 out=$("$game" --headless --frames 1 --data-dir "$dir/a" --log-level error --dump-store)
 grep -q '"CurrentLevel":{"type":"int","value":3}' <<<"$out" || fail "not persisted: $out"
 
+# A bare start is the splash, which hands over to the main menu after its five seconds.
+out=$("$game" --headless --frames 400 --data-dir "$dir/e" 2>&1)
+grep -q 'running scene "Splash"' <<<"$out" || fail "bare start not on the splash: $out"
+grep -q 'loaded scene "MainMenu"' <<<"$out" || fail "splash did not lead to the main menu: $out"
+
 # A scene by index and by name; an unknown one is refused.
 out=$("$game" --headless --frames 3 --data-dir "$dir/b" --scene 1 2>&1)
 grep -q 'running scene "MainMenu"' <<<"$out" || fail "scene by index"
