@@ -113,7 +113,7 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     p.passed = MakeModal(canvas, "LevelPassedPanel", {1100.0f, 760.0f}, "LEVEL COMPLETE", style::kSuccess);
     GameObject& passCard = *p.passed.card;
     RewardRow(passCard, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 230.0f).text = "100";
-    p.noHitBonus = &RewardRow(passCard, "NoBrakeBonus", "No-hit bonus", ui::Sprite::Check, style::kSuccess, 145.0f);
+    p.noBrakeBonus = &RewardRow(passCard, "NoBrakeBonus", "No-brake bonus", ui::Sprite::Check, style::kSuccess, 145.0f);
     p.noReviveBonus = &RewardRow(passCard, "NoReviveBonus", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 60.0f);
     p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -30.0f);
     // Next and home share a place: a mode's last level shows home instead of next.
@@ -215,7 +215,8 @@ void BindPanelButtons(const Panels& p, LevelManager& lm, GUIManager& gui, Contro
     p.failedButtons.retry->onClick.AddListener([&gui] { gui.Restart(); });
     p.failedButtons.home->onClick.AddListener([&lm] { lm.Home(); });
     p.gameOverButtons.retry->onClick.AddListener([&gui] { gui.Restart(); });
-    p.gameOverButtons.home->onClick.AddListener([&gui] { gui.Home(); });
+    // Every HOME leaves the level; the GUI's own Home only tells the ad placement.
+    p.gameOverButtons.home->onClick.AddListener([&lm] { lm.Home(); });
 
     p.winButtons.next->onClick.AddListener([&lm] { lm.NextLevel(); });
     p.winButtons.home->onClick.AddListener([&lm] { lm.Home(); });

@@ -33,7 +33,7 @@ struct Panels
     engine::ui::Text* loadingPercent = nullptr;
     engine::ui::Text* winCoins = nullptr;
     engine::ui::Text* winGems = nullptr;
-    engine::ui::Text* noHitBonus = nullptr;
+    engine::ui::Text* noBrakeBonus = nullptr;
     engine::ui::Text* noReviveBonus = nullptr;
     engine::ui::Text* total = nullptr;
     engine::ui::Button* reviveCoins = nullptr;

@@ -21,6 +21,8 @@
 #include "vehicle/KeyboardPedals.h"
 #include "vehicle/UserInput.h"
 
+#include <string>
+
 namespace kerbside
 {
 
@@ -83,6 +85,15 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     g.selection = &scene.CreateObject("CarSelectionManager").AddComponent<CarSelectionManager>();
     g.selection->SetColours(garage.colours);
     g.show = &g.rig.introObject->AddComponent<ShowLevel>();
+
+    if (g.courses.loadFailed)
+    {
+        g.hud.notice->text = "Level " + std::to_string(g.level) + "'s course could not be loaded: practice ground";
+        g.hud.notice->transform().Parent()->gameObject().SetActive(true);
+    }
+    // A mode's last level has no next level, on either result panel.
+    if (LevelManager::IsLastLevelOfMode(g.level))
+        g.panels.winButtons.next->gameObject().SetActive(false);
 
     WireControls(*g.controls, g);
     BindPanelButtons(g.panels, *g.levelManager, *g.gui, *g.controls);
