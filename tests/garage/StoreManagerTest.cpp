@@ -155,6 +155,7 @@ TEST_F(StoreManagerTest, EquipingSavesTheCarOnlyWhenItIsOwned)
     Car(0).Sensor = 6;
     m_storeManager->Equiped();
     EXPECT_EQ(prefs::Get(Store(), keys::CarEquiped, -1), 0);
+    EXPECT_EQ(prefs::Get(Store(), keys::CarIndex, -1), 1) << "the main menu's numbering of the same car";
     std::optional<kerbside::CarData> saved = kerbside::SaveSystem::LoadData(Car(0).CarName);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Paint, 3);
@@ -215,4 +216,37 @@ TEST_F(StoreManagerTest, AnEmptyListDoesNothing)
     m_storeManager->Equiped();
     EXPECT_EQ(Coins(), 100);
     EXPECT_FALSE(prefs::Has(Store(), keys::CarEquiped));
+}
+
+TEST_F(StoreManagerTest, ACarWhoseFileCannotBeWrittenIsNotPaidFor)
+{
+    Load();
+    m_storeManager->Next();
+    // Its file's place is taken by a folder, so the record cannot be written.
+    const std::filesystem::path file = m_dataDir / (*Car(1).CarName + ".kerbside");
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    SetCoins(5000);
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_FALSE(Car(1).Unlocked);
+    EXPECT_TRUE(BuyShown());
+    EXPECT_EQ(m_garageMenu.messages, std::vector<std::string>{std::string(StoreManager::kPurchaseNotSaved)});
+
+    std::filesystem::remove(file);
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 4000);
+    EXPECT_TRUE(Car(1).GetStatus(Car(1).CarName));
+}
+
+TEST_F(StoreManagerTest, AnOwnedCarIsNotBoughtAgain)
+{
+    Load();
+    SetCoins(5000);
+    m_storeManager->BuyBtn(); // the starting car
+    m_storeManager->Next();
+    m_storeManager->BuyBtn();
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 4000);
+    EXPECT_TRUE(PlayShown());
 }
