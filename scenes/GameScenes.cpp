@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/GarageScene.h"
 #include "scenes/LevelSelectScene.h"
 #include "scenes/PlaceholderScene.h"
 
@@ -48,7 +49,7 @@ void RegisterGameScenes(engine::Engine& engine)
     const std::filesystem::path assets = AssetsDirectory();
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameLoading));
-    scenes.push_back(Placeholder(kSceneNameGarage));
+    scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameTutorial));
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});

@@ -19,6 +19,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/GarageShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -152,6 +153,8 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string(argv[2]) == "garage")
+        return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
     for (int level : levels)
