@@ -90,6 +90,13 @@ void ShowroomDisplay::Arrange()
             paints[i]->SetColor(engine::kColorProperty, car->BodyColour());
         if (car && i < rims.size() && rims[i] && car->Rim >= 0 && car->Rim < static_cast<int>(CarItem::RimColours().size()))
             rims[i]->SetColor(engine::kColorProperty, CarItem::RimColours()[static_cast<std::size_t>(car->Rim)]);
+        if (car && i < sensors.size())
+        {
+            if (sensors[i][0])
+                sensors[i][0]->SetActive(car->Sensor > 0);
+            if (sensors[i][1])
+                sensors[i][1]->SetActive(car->Sensor >= 6);
+        }
         engine::Transform* spot = static_cast<int>(i) == equipped ? platform : (bay < bays.size() ? bays[bay++] : nullptr);
         if (!spot)
         {

@@ -65,6 +65,7 @@ public:
     std::vector<engine::GameObject*> models;                 ///< one per store car, same order
     std::vector<std::shared_ptr<engine::Material>> paints;   ///< each model's body material
     std::vector<std::shared_ptr<engine::Material>> rims;     ///< each model's rim material
+    std::vector<std::array<engine::GameObject*, 2>> sensors; ///< each model's rear and front sensor marks
     engine::Transform* platform = nullptr;                   ///< the turning platform: the equipped car
     std::vector<engine::Transform*> bays;                    ///< where the other cars stand
 

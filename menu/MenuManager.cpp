@@ -31,6 +31,8 @@ namespace
 constexpr int kSceneMainMenu = 1;
 constexpr int kSceneGameplay = 2;
 constexpr std::string_view kSceneNameTutorial = "Tutorial";
+// "CarColor" when the car wears its own garage paint rather than a main-menu colour.
+constexpr int kCarOwnPaint = 0;
 
 void SetActive(engine::GameObject* object, bool active)
 {
@@ -411,6 +413,10 @@ void MenuManager::Colour(int i)
     car->Paint = i;
     ShowMessage(kPaintApplied);
     car->ChangeColour(i); // indexes without a colour are recorded and leave the body as it is
+    // The newest paint is the one a level shows: a main-menu colour ("CarColor" 1..8) would paint
+    // over the car's own, so it is set aside (0 is no colour for the main menu and the level).
+    if (i >= 0 && i < static_cast<int>(CarItem::PaintColours().size()))
+        prefs::Set(GetStore(), keys::CarColor, kCarOwnPaint);
     StoreManager::Instance->Equiped();
 }
 
@@ -439,6 +445,7 @@ void MenuManager::Sensor(int i)
     if (const int value = SensorManager::SensorValue(i); value != 0)
     {
         car->Sensor = value;
+        car->ShowSensors();
         ShowMessage(kSensorApplied);
     }
     StoreManager::Instance->Equiped();

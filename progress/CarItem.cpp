@@ -1,5 +1,6 @@
 #include "progress/CarItem.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "progress/SaveSystem.h"
 
@@ -77,6 +78,15 @@ void CarItem::ApplyData()
 {
     ChangeColour(Paint);
     ChangeRimColour(Rim);
+    ShowSensors();
+}
+
+void CarItem::ShowSensors()
+{
+    const bool shown[] = {Sensor > 0, Sensor >= 6};
+    for (std::size_t i = 0; i < SensorMarks.size(); ++i)
+        if (SensorMarks[i])
+            SensorMarks[i]->SetActive(shown[i]);
 }
 
 void CarItem::ChangeRimColour(int index)

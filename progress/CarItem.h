@@ -37,6 +37,9 @@ public:
     engine::GameObject* Body = nullptr; ///< the body mesh whose material shows the paint; not saved
     std::shared_ptr<engine::Material> BodyMaterial; ///< the body's paint material (shared by its panels); not saved
     std::shared_ptr<engine::Material> RimMaterial;  ///< the wheel rims' material (shared by the four); not saved
+    /// Parking sensors on the bumpers: the rear set (shown with any sensor) and the front set (with 6);
+    /// not saved.
+    std::array<engine::GameObject*, 2> SensorMarks{};
 
     /// Paint colours by index (red, green, yellow, blue, white).
     static const std::array<engine::Color, 5>& PaintColours();
@@ -52,8 +55,10 @@ public:
     /// Copies every saved field from this car's file, then shows the paint. Without a readable file
     /// the car keeps its values (the reason is logged).
     void LoadData();
-    /// Shows the paint `Paint` on the body and the rim `Rim` on the wheels.
+    /// Shows the paint `Paint` on the body, the rim `Rim` on the wheels and the sensors `Sensor`.
     void ApplyData();
+    /// Shows the sensor marks that `Sensor` fits: none for 0, the rear set for 4, both sets for 6.
+    void ShowSensors();
     /// Sets the body's material colour (BodyMaterial's "_Color"), so the paint shows at once.
     void ChangeColour(const engine::Color& colour);
     /// Sets the body's colour from the paint table; any other index changes nothing.

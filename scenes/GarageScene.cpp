@@ -216,7 +216,26 @@ struct DisplayCar
     GameObject* root = nullptr;
     std::shared_ptr<Material> paint;
     std::shared_ptr<Material> rim;
+    std::array<GameObject*, 2> sensors{}; ///< rear set, front set
 };
+
+/// Round sensor heads set into a bumper, facing out; hidden until a sensor is fitted.
+GameObject* SensorSet(Scene& scene, engine::Transform& body, const CarSpec& spec, bool front, int count)
+{
+    static std::shared_ptr<Material> head = Glow("SensorHead", Color{0.1f, 0.6f, 0.9f, 1}, Color{0.2f, 1.0f, 1.5f, 1});
+    const CarBoxSpec lower = spec.boxes.empty() ? CarBoxSpec{} : spec.boxes.front();
+    GameObject& set = scene.CreateObject(front ? "FrontSensors" : "RearSensors", &body);
+    const float z = lower.center.z + (front ? 0.5f : -0.5f) * lower.size.z + (front ? 0.03f : -0.03f);
+    const float y = lower.center.y - lower.size.y * 0.15f;
+    for (int k = 0; k < count; ++k)
+    {
+        const float x = (static_cast<float>(k) - (static_cast<float>(count) - 1.0f) * 0.5f) * lower.size.x * 0.26f;
+        PlaceMesh(scene, "Sensor", Mesh::Cylinder(0.055f, 0.04f, 12), head, Vec3(x, y, z), &set.transform(),
+                  Vec3(90.0f, 0.0f, 0.0f));
+    }
+    set.SetActive(false);
+    return &set;
+}
 
 DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpec& spec, const std::string& specName,
                            const std::string& name)
@@ -236,6 +255,7 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpe
     if (model.headlights)
         model.headlights->SetActive(false);
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
+    car.sensors = {SensorSet(scene, body.transform(), spec, false, 4), SensorSet(scene, body.transform(), spec, true, 2)};
     for (int w = 0; w < 4; ++w)
     {
         const AxleSpec& axle = w < 2 ? spec.front : spec.rear;
@@ -315,6 +335,7 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
         display.models.push_back(car.root);
         display.paints.push_back(car.paint);
         display.rims.push_back(car.rim);
+        display.sensors.push_back(car.sensors);
     }
     engine::Camera& mainCamera = MakeCamera(scene, "MainCamera", nullptr, Vec3(0.0f, 3.9f, 10.5f), Vec3(0.0f, 0.9f, -1.6f));
     set.mainCamera = &mainCamera.gameObject();
@@ -341,6 +362,7 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
         item.Body = car.root;
         item.BodyMaterial = car.paint;
         item.RimMaterial = car.rim;
+        item.SensorMarks = car.sensors;
         item.ChangeColour(item.Paint);
         store.cars.push_back(&item);
     }
@@ -554,7 +576,7 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     // Sensor buttons count from 1; the prices follow the button number.
     sensors.Sensors = CatalogueRow(scene, *sensorPanel, [&sensors](int i) { return sensors.PriceOf(i + 1); }, false, 2,
                                    {Color::FromBytes(90, 200, 255), Color::FromBytes(64, 200, 90)},
-                                   {"4 SENSORS", "6 SENSORS"},
+                                   {"REAR", "FULL"},
                                    [&menu, &sensors](int i)
                                    {
                                        if (sensors.isUnlocked(i))
@@ -601,24 +623,30 @@ void LevelScreen(Scene& scene, GameObject& canvas, MenuManager& menu, const char
     GameObject& screen = Screen(scene, canvas, name);
     ui::MakeDim(screen, "Dim");
     TitleBar(screen, title, menu);
-    const int columns = 5, rows = 5;
-    ui::StyledScrollView view =
-        ui::MakeScrollView(screen, "Levels", {1400.0f, 760.0f}, {1360.0f, 1100.0f}, true, true);
-    Place(*view.scroll.gameObject().GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, -60.0f});
+    // One strip of levels, left to right; the scroll bar's position follows the cleared levels, so
+    // the next level to play is in view.
+    const int count = MenuManager::kLevelsPerScreen;
+    const float width = 250.0f, gap = 40.0f;
+    ui::StyledScrollView view = ui::MakeScrollView(screen, "Levels", {1700.0f, 520.0f},
+                                                   {static_cast<float>(count) * (width + gap) + gap, 500.0f}, false, true);
+    Place(*view.scroll.gameObject().GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, -40.0f});
     slider = view.scrollbar;
-    for (int i = 0; i < columns * rows; ++i)
+    for (int i = 0; i < count; ++i)
     {
         const int level = firstLevel + i;
-        const float x = -540.0f + 270.0f * static_cast<float>(i % columns);
-        const float y = -110.0f - 215.0f * static_cast<float>(i / columns);
+        const float x = gap + static_cast<float>(i) * (width + gap);
         ui::StyledButton b = ui::MakeButton(view.content.gameObject(), "Level " + std::to_string(level),
-                                            std::to_string(level), ui::ButtonKind::Primary, {220.0f, 180.0f});
+                                            std::to_string(level), ui::ButtonKind::Primary, {width, 320.0f});
         ui::RectTransform& r = *b.button.gameObject().GetComponent<ui::RectTransform>();
-        r.AnchorAt({0.5f, 1.0f}, {x, y}, r.sizeDelta);
+        r.AnchorAt({0.0f, 0.5f}, {x, 10.0f}, r.sizeDelta);
+        if (b.label)
+            b.label->fontSize = style::kTitle;
         b.button.interactable = level == 1;
         b.button.onClick.AddListener([&menu, level] { menu.laodlevel(level); });
-        ui::Image& lock = Place(ui::MakeIcon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {60.0f, 60.0f}),
-                                {1.0f, 1.0f}, {-10.0f, -10.0f});
+        Label(b.button.gameObject(), "Caption", "LEVEL", ui::TextRole::Caption, {220.0f, 40.0f}, {0.5f, 1.0f},
+              {0.0f, -20.0f}, style::kTextDark, true);
+        ui::Image& lock = Place(ui::MakeIcon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {70.0f, 70.0f}),
+                                {0.5f, 0.0f}, {0.0f, 24.0f});
         LockMark& mark = b.button.gameObject().AddComponent<LockMark>();
         mark.button = &b.button;
         mark.mark = &lock.gameObject();

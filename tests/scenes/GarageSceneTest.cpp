@@ -138,10 +138,12 @@ TEST_F(GarageSceneTest, ABoughtSensorIsFittedToTheCarOnDisplay)
     Tap("Next");
     Tap("Buy");
     Tap("TabSENSORS");
-    Tap("6 SENSORS");
+    Tap("FULL");
     CarItem& second = *StoreManager::Instance->cars[1];
     EXPECT_EQ(second.Sensor, 6);
+    EXPECT_TRUE(second.SensorMarks[0]->activeSelf() && second.SensorMarks[1]->activeSelf()) << "shown on the car";
     EXPECT_EQ(StoreManager::Instance->cars[0]->Sensor, 0);
+    EXPECT_FALSE(StoreManager::Instance->cars[0]->SensorMarks[0]->activeSelf());
     EXPECT_EQ(Int(keys::Coins), 5000 - 1000 - 250);
 }
 
@@ -168,7 +170,7 @@ TEST_F(GarageSceneTest, BeforeTheTutorialEveryLevelButtonLeadsIntoIt)
     Tap("PlayCar");
     EXPECT_EQ(CurrentScreen(), "ModePanel");
     Tap("Normal");
-    Tap("Level 7");
+    Tap("Level 10");
     EXPECT_FALSE(store->HasKey(keys::CurrentLevel.name));
     engine->RunFrames(120, kFrame);
     EXPECT_EQ(engine->scenes.ActiveScene()->Name(), kSceneNameTutorial);
@@ -181,8 +183,8 @@ TEST_F(GarageSceneTest, AfterTheTutorialALevelButtonStartsThatLevelBehindTheLoad
     OpenGarage();
     Menu().ShowLevels(0);
     engine->Frame(kFrame);
-    Tap("Level 7", 1);
-    EXPECT_EQ(Int(keys::CurrentLevel), 7);
+    Tap("Level 10", 1);
+    EXPECT_EQ(Int(keys::CurrentLevel), 10);
     EXPECT_EQ(CurrentScreen(), "LoadingPanel");
     EXPECT_EQ(Active("Level 9"), nullptr);
     engine->RunFrames(120, kFrame);

@@ -100,7 +100,7 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     s.Tap("GOLD", 1.2f);
     ok = s.Shoot("store-rims") && ok;
     s.Tap("TabSENSORS");
-    s.Tap("6 SENSORS", 1.2f);
+    s.Tap("FULL", 1.2f);
     ok = s.Shoot("store-sensors") && ok;
     s.Tap("PlayCar");
     ok = s.Shoot("modes") && ok;
@@ -109,7 +109,6 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     s.Tap("Back");
     s.Tap("Hard");
     ok = s.Shoot("modes-hard-locked") && ok;
-    s.Tap("Back");
     s.Tap("Back");
     s.Tap("Back");
     s.Tap("Setting");
