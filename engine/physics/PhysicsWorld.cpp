@@ -621,6 +621,11 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     b.body->setCcdSweptSphereRadius(minHalf * 0.8f);
     b.fastMotion = minHalf * 0.5f;
 
+    // The pair filter reads these while Bullet forms the new body's pairs inside addRigidBody, and
+    // Bullet never filters a pair again once formed: set them first, or every kinematic cone keeps a
+    // pair with the floor and a narrow-phase test runs for it every step.
+    b.appliedKinematic = kinematic;
+    b.appliedLayer = rb.gameObject().layer;
     m_world->addRigidBody(b.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     if (!rb.useGravity)
     {
@@ -635,9 +640,7 @@ void PhysicsWorld::RebuildBody(BodyRecord& b)
     b.inWorld = true;
     b.rebuild = false;
     b.appliedMass = mass;
-    b.appliedKinematic = kinematic;
     b.appliedGravity = rb.useGravity;
-    b.appliedLayer = rb.gameObject().layer;
     b.lastPosition = bodyPos;
     b.lastRotation = bodyRot;
 }
