@@ -56,6 +56,12 @@ void StoreManager::Start()
         for (CarItem* car : cars)
             if (car)
                 car->LoadData();
+    // The store opens on the car the player drives, so its SELECT (which equips the car on show)
+    // keeps that car instead of handing back the starting one.
+    const int equipped = prefs::Get(GetStore(), keys::CarEquiped, 0);
+    if (equipped >= 0 && equipped < static_cast<int>(cars.size()) && cars[static_cast<std::size_t>(equipped)] &&
+        cars[static_cast<std::size_t>(equipped)]->Unlocked)
+        current = equipped;
     // Show only the car at `current`, with its own buttons. The cars' loaded records already say
     // who owns what, so no file is probed here.
     for (std::size_t i = 0; i < cars.size(); ++i)

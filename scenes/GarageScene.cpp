@@ -144,7 +144,7 @@ ui::Image& Card(GameObject& parent, const char* name, Vec2 size, Vec2 anchor, Ve
 
 struct Showroom
 {
-    std::shared_ptr<Material> floor, platform, platformRing, wall, strip;
+    std::shared_ptr<Material> floor, platform, platformRing, wall;
 };
 
 Showroom MakeShowroom(Scene& scene)
@@ -160,18 +160,17 @@ Showroom MakeShowroom(Scene& scene)
     s.platform = Paint("Platform", Color{0.2f, 0.22f, 0.26f, 1}, 0.9f);
     s.platformRing = Glow("PlatformRing", Color{0.2f, 0.75f, 1.0f, 1}, Color{0.25f, 0.9f, 1.3f, 1});
     s.wall = Paint("Wall", Color{0.13f, 0.15f, 0.2f, 1}, 0.2f);
-    s.strip = Glow("LightStrip", Color{1.0f, 0.95f, 0.85f, 1}, Color{1.6f, 1.5f, 1.3f, 1});
 
     PlaceMesh(scene, "Floor", Mesh::Plane(60.0f, 60.0f, 1.0f), s.floor, Vec3(0.0f, 0.0f, 0.0f));
     PlaceMesh(scene, "BackWall", Mesh::Box(Vec3(40.0f, 9.0f, 0.4f)), s.wall, Vec3(0.0f, 4.5f, -9.0f));
     PlaceMesh(scene, "LeftWall", Mesh::Box(Vec3(0.4f, 9.0f, 30.0f)), s.wall, Vec3(-13.0f, 4.5f, 0.0f));
     PlaceMesh(scene, "RightWall", Mesh::Box(Vec3(0.4f, 9.0f, 30.0f)), s.wall, Vec3(13.0f, 4.5f, 0.0f));
-    // A neon line along the walls at head height, and a lit sign panel on the back wall.
-    PlaceMesh(scene, "WallStrip", Mesh::Box(Vec3(26.0f, 0.08f, 0.05f)), s.strip, Vec3(0.0f, 2.7f, -8.75f));
+    // A low neon line along the back wall, and lighter panels behind the bays that give the room
+    // depth; nothing bright runs behind the buttons.
     PlaceMesh(scene, "WallStripLow", Mesh::Box(Vec3(26.0f, 0.05f, 0.05f)), s.platformRing, Vec3(0.0f, 0.35f, -8.75f));
-    PlaceMesh(scene, "SignPanel", Mesh::Box(Vec3(9.0f, 1.6f, 0.1f)), Paint("Sign", Color{0.08f, 0.2f, 0.42f, 1}, 0.4f),
-              Vec3(0.0f, 5.2f, -8.7f));
-    PlaceMesh(scene, "SignLine", Mesh::Box(Vec3(8.6f, 0.06f, 0.05f)), s.platformRing, Vec3(0.0f, 4.55f, -8.62f));
+    auto panel = Paint("WallPanel", Color{0.2f, 0.23f, 0.3f, 1}, 0.35f);
+    for (const float x : {-7.0f, 0.0f, 7.0f})
+        PlaceMesh(scene, "WallPanel", Mesh::Box(Vec3(6.0f, 3.2f, 0.08f)), panel, Vec3(x, 2.4f, -8.76f));
 
     GameObject& key = scene.CreateObject("Directional Light");
     key.transform().SetEulerAngles(Vec3(52.0f, 150.0f, 0.0f));
@@ -458,10 +457,14 @@ std::vector<GameObject*> CatalogueRow(Scene& scene, GameObject& panel, const std
         const bool free = i == 0 && freeFirst;
         lock.gameObject().SetActive(!free);
         tag.transform().Parent()->gameObject().SetActive(!free);
-        ui::Image& swatch = Place(ui::MakePanel(entry, "Swatch", {96.0f, 96.0f}, swatches[static_cast<std::size_t>(i)]),
-                                  {0.5f, 0.5f}, {0.0f, 8.0f});
-        swatch.cornerRadius = 48.0f;
-        swatch.raycastTarget = false;
+        if (static_cast<std::size_t>(i) < swatches.size())
+        {
+            ui::Image& swatch = Place(
+                ui::MakePanel(entry, "Swatch", {96.0f, 96.0f}, swatches[static_cast<std::size_t>(i)]), {0.5f, 0.5f},
+                {0.0f, 8.0f});
+            swatch.cornerRadius = 48.0f;
+            swatch.raycastTarget = false;
+        }
         Label(entry, "Name", names[static_cast<std::size_t>(i)], ui::TextRole::Caption, {170.0f, 40.0f}, {0.0f, 1.0f},
               {12.0f, -8.0f}, style::kText, true)
             .alignment = ui::TextAnchor::MiddleLeft;
@@ -575,8 +578,7 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
                              });
     // Sensor buttons count from 1; the prices follow the button number.
     sensors.Sensors = CatalogueRow(scene, *sensorPanel, [&sensors](int i) { return sensors.PriceOf(i + 1); }, false, 2,
-                                   {Color::FromBytes(90, 200, 255), Color::FromBytes(64, 200, 90)},
-                                   {"REAR", "FULL"},
+                                   {}, {"REAR", "FULL"},
                                    [&menu, &sensors](int i)
                                    {
                                        if (sensors.isUnlocked(i))
@@ -584,11 +586,36 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
                                        else
                                            sensors.BuySensor(i + 1);
                                    });
+    // What a sensor buys is lives: a heart with the level's life total on it (the sensor value + 2).
     for (std::size_t i = 0; i < sensors.Sensors.size(); ++i)
-        Label(*sensors.Sensors[i], "Lives", i == 0 ? "6 LIVES" : "8 LIVES", ui::TextRole::Caption, {220.0f, 36.0f},
-              {0.5f, 0.5f}, {0.0f, 8.0f}, style::kTextDark, true);
+    {
+        const int lives = SensorManager::SensorValue(static_cast<int>(i)) + 2;
+        ui::Image& heart = Place(ui::MakeIcon(*sensors.Sensors[i], "Heart", ui::Sprite::Heart, {104.0f, 104.0f}),
+                                 {0.5f, 0.5f}, {0.0f, 10.0f});
+        heart.raycastTarget = false;
+        Label(heart.gameObject(), "Lives", std::to_string(lives), ui::TextRole::Body, {100.0f, 60.0f}, {0.5f, 0.5f},
+              {0.0f, 4.0f}, style::kText, true);
+    }
     rimPanel->SetActive(false);
     sensorPanel->SetActive(false);
+}
+
+/// A big mode card: the icon above its name, a line of detail along the bottom.
+ui::StyledButton ModeCard(GameObject& screen, const char* name, const char* label, ui::ButtonKind kind, float x,
+                          ui::Sprite icon, Color iconColor, const char* hint, Color hintColor, std::function<void()> onClick)
+{
+    ui::StyledButton card = Button(screen, name, label, kind, {560.0f, 360.0f}, {0.5f, 0.5f}, {x, -20.0f},
+                                   std::move(onClick));
+    Place(ui::MakeIcon(card.button.gameObject(), "Icon", icon, {150.0f, 150.0f}, iconColor), {0.5f, 1.0f},
+          {0.0f, -34.0f});
+    if (card.label)
+    {
+        card.label->rectTransform().anchoredPosition = {0.0f, -30.0f};
+        card.label->maxSize = style::kHeading;
+    }
+    Label(card.button.gameObject(), "Hint", hint, ui::TextRole::Caption, {500.0f, 50.0f}, {0.5f, 0.0f},
+          {0.0f, 30.0f}, hintColor, true);
+    return card;
 }
 
 void ModeScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
@@ -596,22 +623,17 @@ void ModeScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
     GameObject& screen = Screen(scene, canvas, "ModePanel");
     ui::MakeDim(screen, "Dim");
     TitleBar(screen, "CHOOSE MODE", menu);
-    ui::StyledButton normal = Button(screen, "Normal", "NORMAL", ui::ButtonKind::Primary, {560.0f, 360.0f},
-                                     {0.5f, 0.5f}, {-320.0f, -20.0f}, [&menu] { menu.ShowLevels(0); });
-    Place(ui::MakeIcon(normal.button.gameObject(), "Icon", ui::Sprite::Car, {170.0f, 170.0f}, style::kTextDark),
-          {0.5f, 1.0f}, {0.0f, -30.0f});
-    Label(normal.button.gameObject(), "Hint", "Levels 1 to 25", ui::TextRole::Caption, {500.0f, 50.0f}, {0.5f, 0.0f},
-          {0.0f, 30.0f}, style::kTextDark, true);
-    ui::StyledButton hard = Button(screen, "Hard", "HARD", ui::ButtonKind::Danger, {560.0f, 360.0f}, {0.5f, 0.5f},
-                                   {320.0f, -20.0f}, [&menu] { menu.ShowLevels(1); });
-    Place(ui::MakeIcon(hard.button.gameObject(), "Icon", ui::Sprite::Trophy, {170.0f, 170.0f}), {0.5f, 1.0f},
-          {0.0f, -30.0f});
+    ModeCard(screen, "Normal", "NORMAL", ui::ButtonKind::Primary, -320.0f, ui::Sprite::Car, style::kTextDark,
+             "Levels 1 to 25", style::kTextDark, [&menu] { menu.ShowLevels(0); });
+    ui::StyledButton hard = ModeCard(screen, "Hard", "HARD", ui::ButtonKind::Danger, 320.0f, ui::Sprite::Trophy,
+                                     Color::White(), "Levels 26 to 50", style::kText, [&menu] { menu.ShowLevels(1); });
     hard.button.interactable = false;
     menu.HardMode = &hard.button;
+    // The lock and what opens it go together once the hard levels open.
     ui::Image& lock = Place(ui::MakeIcon(hard.button.gameObject(), "Lock", ui::Sprite::Lock, {90.0f, 90.0f}),
                             {1.0f, 1.0f}, {-20.0f, -20.0f});
-    Label(hard.button.gameObject(), "Hint", "Levels 26 to 50: clear 25 first", ui::TextRole::Caption, {500.0f, 50.0f}, {0.5f, 0.0f},
-          {0.0f, 30.0f}, style::kText, true);
+    Label(lock.gameObject(), "Needs", "Clear 25 levels first", ui::TextRole::Caption, {500.0f, 44.0f}, {0.5f, 0.5f},
+          {-215.0f, -192.0f}, style::kCoin, true);
     LockMark& mark = hard.button.gameObject().AddComponent<LockMark>();
     mark.button = &hard.button;
     mark.mark = &lock.gameObject();

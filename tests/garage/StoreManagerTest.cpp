@@ -87,6 +87,33 @@ TEST_F(StoreManagerTest, ABoughtCarIsStillOwnedAfterARestart)
     EXPECT_EQ(prefs::Get(Store(), keys::FirstTimeStore, 0), 1);
 }
 
+TEST_F(StoreManagerTest, TheStoreOpensOnTheEquippedCarWhenItIsOwned)
+{
+    Load();
+    SetCoins(1000);
+    m_storeManager->Next();
+    m_storeManager->BuyBtn();
+    m_storeManager->Equiped();
+
+    StartEngine();
+    Load();
+    EXPECT_EQ(m_storeManager->current, 1) << "selecting again keeps the car the player drives";
+    EXPECT_TRUE(OnlyShown(1));
+    EXPECT_TRUE(PlayShown());
+    EXPECT_EQ(m_turntable->target, &Car(1).transform());
+
+    // An equipped position naming a car not owned, or no car at all, opens on the first.
+    for (int equipped : {2, 9, -1})
+    {
+        SCOPED_TRACE(equipped);
+        prefs::Set(Store(), keys::CarEquiped, equipped);
+        StartEngine();
+        Load();
+        EXPECT_EQ(m_storeManager->current, 0);
+        EXPECT_TRUE(OnlyShown(0));
+    }
+}
+
 TEST_F(StoreManagerTest, BuyingAtExactlyThePriceLeavesNothingAndShowsPlay)
 {
     Load();

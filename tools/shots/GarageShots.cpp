@@ -90,8 +90,22 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     ok = s.Shoot("daily-reward-claimed") && ok;
     s.Tap("Back");
 
+    s.Tap("More");
+    ok = s.Shoot("more-games") && ok;
+    s.Tap("Back");
+    s.Tap("About");
+    ok = s.Shoot("about") && ok;
+    s.Tap("Back");
+
     s.Tap("Garage");
+    ok = s.Shoot("store-first-car") && ok;
     s.Tap("Next");
+    s.Tap("Next");
+    ok = s.Shoot("store-third-car") && ok;
+    s.Tap("Next");
+    ok = s.Shoot("store-fourth-car") && ok;
+    s.Tap("Previous");
+    s.Tap("Previous");
     ok = s.Shoot("store-locked-car") && ok;
     s.Tap("Buy");
     s.Tap("GREEN", 1.2f);
@@ -127,6 +141,8 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     s.Tap("PlayCar");
     s.Tap("Hard");
     ok = s.Shoot("levels-hard") && ok;
+    s.Tap("Level 31", 0.1f);
+    ok = s.Shoot("loading") && ok;
     engine.scenes.UnloadAll();
     SaveSystem::Configure(std::move(previous));
     return ok;
