@@ -728,6 +728,8 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
         ui::Image& back = ui::MakePanel(screen, "Backdrop", {1920.0f, 1080.0f}, style::kBackdrop);
         back.cornerRadius = 0.0f;
         back.gameObject().GetComponent<ui::RectTransform>()->Stretch();
+        Place(ui::MakeIcon(screen, "Car", ui::Sprite::Car, {220.0f, 220.0f}, style::kPrimary), {0.5f, 0.5f},
+              {0.0f, 230.0f});
         Label(screen, "Loading", "LOADING...", ui::TextRole::Title, {1000.0f, 130.0f}, {0.5f, 0.5f}, {0.0f, 60.0f},
               style::kPrimary, true);
         Label(screen, "Tip", "Tip: the brake pedal holds the car still", ui::TextRole::Body, {1200.0f, 60.0f},
@@ -740,6 +742,10 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
         ui::Image& card = Card(screen, "Card", {1000.0f, 500.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
         Label(card.gameObject(), "Text", "More parking and driving games from us", ui::TextRole::Body,
               {900.0f, 70.0f}, {0.5f, 1.0f}, {0.0f, -90.0f});
+        const std::array<ui::Sprite, 3> kinds{ui::Sprite::Car, ui::Sprite::SteeringWheel, ui::Sprite::Trophy};
+        for (std::size_t k = 0; k < kinds.size(); ++k)
+            Place(ui::MakeIcon(card.gameObject(), "Game", kinds[k], {110.0f, 110.0f}, style::kPrimary), {0.5f, 0.5f},
+                  {(static_cast<float>(k) - 1.0f) * 170.0f, 35.0f});
         Button(card.gameObject(), "Open", "SEE THEM", ui::ButtonKind::Primary, {420.0f, 120.0f}, {0.5f, 0.0f},
                {0.0f, 70.0f}, [&menu, moreGamesLink] { menu.OpenLink(moreGamesLink); }, ui::Sprite::Play);
     }

@@ -141,7 +141,9 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     s.Tap("PlayCar");
     s.Tap("Hard");
     ok = s.Shoot("levels-hard") && ok;
-    s.Tap("Level 31", 0.1f);
+    // The loading screen shows from the tap until the level is loaded, a frame or two here.
+    s.Tap("Level 31", 0.0f);
+    engine.Frame(kStep);
     ok = s.Shoot("loading") && ok;
     engine.scenes.UnloadAll();
     SaveSystem::Configure(std::move(previous));
