@@ -11,6 +11,7 @@
 #include "level/course/CourseData.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/SaveSystem.h"
 
 #include <algorithm>
 #include <optional>
@@ -25,8 +26,6 @@ using engine::Vec3;
 
 namespace
 {
-constexpr std::array<const char*, 4> kCarSpecs{"civic", "tesla", "truck", "prado"};
-
 CarSpec LoadSpec(const std::filesystem::path& assetsDir, const std::string& name)
 {
     std::optional<CarSpec> carSpec = LoadCarSpec((assetsDir / "cars" / (name + ".json")).string());
@@ -37,17 +36,50 @@ CarSpec LoadSpec(const std::filesystem::path& assetsDir, const std::string& name
     }
     return carSpec.value_or(CarSpec{});
 }
+
+bool Owned(const GarageData& garage, size_t index)
+{
+    if (index == 0)
+        return true; // the starting car is always owned
+    const StoreCarEntry& entry = garage.storeCars[index];
+    if (!SaveSystem::DataExists(entry.name))
+        return entry.unlocked;
+    const std::optional<CarData> data = SaveSystem::LoadData(entry.name);
+    return data && data->Unlocked;
+}
+
+size_t LevelCarIndex(engine::ProgressStore& store, const GarageData& garage)
+{
+    const int count = static_cast<int>(garage.storeCars.size());
+    if (count == 0)
+        return 0;
+    // A lent car drives while it is lent, owned or not: that is what lending is.
+    if (prefs::Get(store, keys::TempCar, 0) == 1)
+    {
+        const int lent = prefs::Get(store, keys::TempCarIndex, 4) - 1;
+        if (lent >= 1 && lent < count)
+            return static_cast<size_t>(lent);
+        engine::Log::Warning("Gameplay", "TempCarIndex " + std::to_string(lent + 1) +
+                                             " names no car; driving the equipped car");
+    }
+    const int equipped = prefs::Get(store, keys::CarEquiped, 0);
+    if (equipped >= 0 && equipped < count && Owned(garage, static_cast<size_t>(equipped)))
+        return static_cast<size_t>(equipped);
+    // The starting car is the first owned car, and always owned.
+    engine::Log::Warning("Gameplay", "CarEquiped " + std::to_string(equipped) +
+                                         " is not an owned car; driving " + garage.storeCars.front().name);
+    return 0;
+}
 } // namespace
 
 PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, const GarageData& garage,
                          const CourseData& course)
 {
     engine::ProgressStore& store = scene.GetEngine().Store();
-    // The car that drives is the main-menu choice, or the temporary car while one is lent.
-    int carIndex = prefs::Get(store, keys::TempCar, 0) == 1 ? prefs::Get(store, keys::TempCarIndex, 4)
-                                                           : prefs::Get(store, keys::CarIndex, 1);
-    carIndex = std::clamp(carIndex, 1, 4);
-    CarSpec carSpec = LoadSpec(assetsDir, kCarSpecs[static_cast<size_t>(carIndex - 1)]);
+    // One car: the one whose body shows is the one whose physics drive.
+    const size_t chosen = LevelCarIndex(store, garage);
+    const std::string chosenSpec = chosen < garage.storeCars.size() ? garage.storeCars[chosen].carSpec : "civic";
+    CarSpec carSpec = LoadSpec(assetsDir, chosenSpec);
 
     PlayerCar car;
     CarBuildOptions options;
@@ -59,15 +91,14 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     GameObject& body = *car.parts.body;
     body.tag = "Player";
 
-    const int equipped = prefs::Get(store, keys::CarEquiped, 0);
     const size_t storeCount = std::max<size_t>(garage.storeCars.size(), 1);
     for (size_t i = 0; i < storeCount; ++i)
     {
         const std::string specName = i < garage.storeCars.size() ? garage.storeCars[i].carSpec : "civic";
-        CarSpec look = specName == kCarSpecs[static_cast<size_t>(carIndex - 1)] ? carSpec : LoadSpec(assetsDir, specName);
+        CarSpec look = specName == chosenSpec ? carSpec : LoadSpec(assetsDir, specName);
         CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(specName), garage.colours.mainMenuColours[0]);
         model.root->name = i < garage.storeCars.size() ? garage.storeCars[i].name : "Car";
-        model.root->SetActive(static_cast<int>(i) == equipped);
+        model.root->SetActive(i == chosen);
         car.bodies.push_back(model.root);
         car.models.push_back(model);
         if (i < car.headlights.size())
@@ -79,8 +110,8 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
             DressWheel(scene, *car.parts.wheelVisuals[w], car.parts.wheels[w]->radius, w % 2 == 0);
     }
 
-    // The equipped car's record: its sensor decides the lives.
-    car.shown = std::min(static_cast<size_t>(std::max(equipped, 0)), car.bodies.size() - 1);
+    // The level car's record: its sensor decides the lives.
+    car.shown = std::min(chosen, car.bodies.size() - 1);
     car.item = &car.bodies[car.shown]->AddComponent<CarItem>();
     if (car.shown < garage.storeCars.size())
         ApplyStoreCarEntry(*car.item, garage.storeCars[car.shown]);

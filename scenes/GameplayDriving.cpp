@@ -2,6 +2,7 @@
 
 #include "scenes/GameplayWidgets.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/SteeringWheelDisplay.h"
 #include "vehicle/UserInput.h"
 
 namespace kerbside::gameplay
@@ -49,6 +50,7 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     wheelImage.raycastTarget = false;
     p.wheel->wheelGraphic = &RectOf(wheelGraphic);
     p.wheel->maxAngle = 270.0f;
+    wheelObject.AddComponent<SteeringWheelDisplay>().driver = &driver;
 
     // The third layout steers with two buttons where the wheel would be.
     GameObject& steer = Node(root, "SteerButtons", {wheelSide, 0.0f}, {inward * 120.0f, 150.0f}, {460.0f, 220.0f});
@@ -86,8 +88,10 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
         input.Handbreak(true);
         input.StopCameraMove(true);
     });
+    // Letting go of the brake frees the wheels: the brake only holds the car while it is pressed.
     brake.onRelease.AddListener([&input] {
         input.Handbreak(false);
+        input.ResetTyreTorques();
         input.StopCameraMove(false);
     });
     p.accelerator = &accelerator.gameObject();

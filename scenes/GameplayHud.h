@@ -26,6 +26,7 @@ struct Hud
     engine::ui::Text* hits = nullptr;
     engine::ui::Text* coins = nullptr;
     engine::ui::Text* message = nullptr;
+    engine::ui::Text* notice = nullptr; ///< a standing line under the chips, hidden unless needed
     engine::GameObject* timer = nullptr;
     engine::GameObject* timerClock = nullptr;
     engine::ui::Image* timerRing = nullptr;

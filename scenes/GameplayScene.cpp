@@ -15,11 +15,14 @@
 #include "level/ScoreCounter.h"
 #include "level/ShowLevel.h"
 #include "level/TimerMode.h"
+#include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameplayWiring.h"
 #include "vehicle/ControlsManager.h"
 #include "vehicle/KeyboardPedals.h"
 #include "vehicle/UserInput.h"
+
+#include <string>
 
 namespace kerbside
 {
@@ -72,6 +75,8 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     g.right = BuildDrivePanel(*g.hud.gameplayPanel, "GamePlayPanelRight", true, *g.input, driver);
     g.controls = &managers.AddComponent<ControlsManager>();
     g.panels = BuildPanels(canvas.gameObject());
+    g.popUps = BuildPopUps(canvas.gameObject());
+    g.animations = &managers.AddComponent<AnimationManager>();
     BuildPauseButton(g.hud);
     managers.AddComponent<KeyboardPause>().level = g.levelManager;
     g.speakerSound = &Speaker(scene, "SpeakerSound", nullptr, false);
@@ -84,8 +89,18 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     g.selection->SetColours(garage.colours);
     g.show = &g.rig.introObject->AddComponent<ShowLevel>();
 
+    if (g.courses.loadFailed)
+    {
+        g.hud.notice->text = "Level " + std::to_string(g.level) + "'s course could not be loaded: practice ground";
+        g.hud.notice->transform().Parent()->gameObject().SetActive(true);
+    }
+    // A mode's last level has no next level, on either result panel.
+    if (LevelManager::IsLastLevelOfMode(g.level))
+        g.panels.winButtons.next->gameObject().SetActive(false);
+
     WireControls(*g.controls, g);
-    BindPanelButtons(g.panels, *g.levelManager, *g.gui, *g.controls);
+    BindPanelButtons(g.panels, *g.levelManager, *g.gui, *g.animations);
+    WireAnimations(*g.animations, g);
     WireHudButtons(g);
     WireLevelManager(*g.levelManager, g);
     WireGui(*g.gui, g);

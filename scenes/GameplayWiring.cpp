@@ -35,7 +35,7 @@ void WireLevelManager(LevelManager& lm, const Gameplay& g)
     lm.currentOrientation2 = panels.orientationMarks[1];
     lm.currentOrientation3 = panels.orientationMarks[2];
     lm.Revivewithcoinsbutton = panels.reviveCoins;
-    lm.nohitbonuscoinstext = panels.noHitBonus;
+    lm.nohitbonuscoinstext = panels.noBrakeBonus;
     lm.norevicebonuscoinstext = panels.noReviveBonus;
     lm.totaltext = panels.total;
     lm.loadingpanel = panels.loading;
@@ -90,6 +90,7 @@ void WireGui(GUIManager& gui, const Gameplay& g)
     gui.LevelRewardCoins = g.panels.winCoins;
     gui.LevelRewarGems = g.panels.winGems;
     gui.Cars = g.car.bodies;
+    gui.shownCar = static_cast<int>(g.car.shown);
 }
 
 void WireControls(ControlsManager& controls, const Gameplay& g)

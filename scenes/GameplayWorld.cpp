@@ -23,7 +23,7 @@ Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const
     c.levels.reserve(kLevelCount);
     CourseResult practiceResult = LoadPracticeGround(assetsDir);
     CourseData practice = practiceResult ? practiceResult.Value() : BuiltInPracticeGround();
-    bool showPractice = practiceMode;
+    bool failed = false;
     CourseData current;
     if (!practiceMode)
     {
@@ -35,12 +35,13 @@ Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const
             engine::Log::Error("Gameplay", "level " + std::to_string(level) +
                                                " cannot be played: " + result.Error().Describe() +
                                                "; showing the practice ground instead");
-            showPractice = true;
+            failed = true;
+            c.loadFailed = true;
         }
     }
     for (int n = 1; n <= kLevelCount; ++n)
     {
-        if (!showPractice && n == level)
+        if (!practiceMode && !failed && n == level)
         {
             c.built = BuildCourse(scene, current, &c.root->transform(), false);
             c.data = current;
@@ -53,18 +54,24 @@ Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const
             c.levels.push_back(&slot);
         }
     }
-    if (showPractice)
+    if (practiceMode)
     {
         c.built = BuildCourse(scene, practice, nullptr, true);
         c.data = practice;
         c.practice = c.built.root;
+        return c;
     }
-    else
+    if (failed)
     {
-        // The practice ground exists in every level scene, hidden, as the mode dresser expects.
-        c.practice = &scene.CreateObject("Practice ground");
-        c.practice->SetActive(false);
+        // A level without a usable course is still played on the practice ground: it goes under the
+        // courses' root, which every level mode shows, beside the level slots, which the level hides.
+        c.built = BuildCourse(scene, practice, &c.root->transform(), true);
+        c.built.root->name = "Level " + std::to_string(level) + " stand-in";
+        c.data = practice;
     }
+    // The practice ground exists in every level scene, hidden, as the mode dresser expects.
+    c.practice = &scene.CreateObject("Practice ground");
+    c.practice->SetActive(false);
     return c;
 }
 

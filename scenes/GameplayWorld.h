@@ -35,6 +35,7 @@ struct Courses
     engine::GameObject* practice = nullptr;
     BuiltCourse built;
     CourseData data;
+    bool loadFailed = false; ///< the level's course could not be loaded: the practice ground stands in
 };
 
 Courses BuildCourses(engine::Scene& scene, const std::filesystem::path& assetsDir, const CourseSource& source,

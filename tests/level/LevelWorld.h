@@ -82,6 +82,8 @@ struct LevelWorldOptions
     float timeToComplete = 30.0f;   ///< of the course, read in the timed mode
     bool oneResultsPanel = false;   ///< the win panel and the level's passed panel are one object
     bool secondFloor = false;       ///< the scene has a second floor for the mode dresser
+    bool brokenCourse = false;      ///< the course cannot be loaded
+    bool shippedCourse = false;     ///< the game's own course of the level instead of the test's
 };
 
 /// The references of the scene as last built (rebuilt on every load).
@@ -200,6 +202,33 @@ public:
         return text ? text->text : std::string("<no label>");
     }
 
+    /// The centre of the active UI object of that name, in screen pixels.
+    engine::Vec2 CentreOf(std::string_view name) const
+    {
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+        {
+            if (!object->IsDestroyed() && object->name == name && object->activeInHierarchy())
+                return object->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+        }
+        ADD_FAILURE() << "no active control named " << name;
+        return engine::Vec2(-1.0f);
+    }
+    /// A finger put on (or lifted from) the control of that name, as a player does it.
+    void Touch(std::string_view name, bool down, int finger = 1)
+    {
+        const engine::Vec2 at = CentreOf(name);
+        down ? engine.input.TouchDown(finger, at) : engine.input.TouchUp(finger, at);
+        Frames(1);
+    }
+    /// A tap on the control of that name.
+    void Tap(std::string_view name)
+    {
+        Touch(name, true, 9);
+        Touch(name, false, 9);
+    }
+    /// The car's speed over the ground, m/s.
+    float Speed() const { return glm::length(refs.car.rigidbody->velocity()); }
+
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
     RecordingAds ads;
@@ -230,7 +259,13 @@ private:
         record.Sensor = m_options.sensor;
         SaveSystem::SaveCarData(record);
 
-        gameplay::GameplaySetup setup{KERBSIDE_ASSET_DIR, [this](int level) { return CourseResult(Course(level)); }};
+        gameplay::GameplaySetup setup{KERBSIDE_ASSET_DIR, [this](int level) {
+                                          if (m_options.brokenCourse)
+                                              return CourseResult(CourseError{"level.json", "spot", "is missing"});
+                                          return CourseResult(Course(level));
+                                      }};
+        if (m_options.shippedCourse)
+            setup.courses = {};
         refs = {};
         refs.scene = gameplay::BuildGameplay(scene, setup);
         gameplay::Gameplay& g = refs.scene;

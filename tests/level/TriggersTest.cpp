@@ -223,7 +223,7 @@ TEST(Parking, DrivingIntoTheBayAndBrakingWins)
     EXPECT_EQ(world.Int(keys::DayUnlockedLevels, 1), 2);
 }
 
-TEST(Parking, AWinAfterAGameOverShowsThePanelButPaysNothing)
+TEST(Parking, AWinAfterAGameOverPaysNothingAndOnlyTheGameOverPanelStays)
 {
     LevelWorld world(WithBarrierAhead());
     world.Set(keys::Coins, 300);
@@ -235,7 +235,8 @@ TEST(Parking, AWinAfterAGameOverShowsThePanelButPaysNothing)
 
     world.PlaceCar(kSpot);
     world.GameSeconds(0.5f);
-    EXPECT_TRUE(world.Shown("GameWinPanel"));
+    EXPECT_FALSE(world.Shown("GameWinPanel")) << "the level has ended: one result panel";
+    EXPECT_TRUE(world.Shown("GameOverPanel"));
     EXPECT_FALSE(world.Shown("LevelPassedPanel"));
     EXPECT_EQ(world.Int(keys::Coins), 300);
     EXPECT_EQ(world.Int(keys::Gems), 0);
