@@ -15,6 +15,8 @@
 //
 // The controller publishes itself (instance, and the level's and the controls' animation hooks) when
 // its scene starts, before the first frame, not on creation: use it from scene-start work onward.
+// Scene starts run in creation order, so a builder adds it before the controllers whose own scene
+// start opens a panel (the main menu's opening animation).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Tween.h"

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
+#include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScene.h"
@@ -50,7 +51,7 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({std::string(kSceneNameMainMenu), [assets](engine::Scene& scene) { BuildMainMenuScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
-    scenes.push_back(Placeholder(kSceneNameGarage));
+    scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameTutorial));
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
