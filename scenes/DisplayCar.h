@@ -1,18 +1,13 @@
 #pragma once
-// A show car for the showrooms of the main menu and the garage: the car's body with its head and brake
-// lights blinking together and its gauges sweeping (CarComponents), the headlights on a key
-// (on_off_light, H). Nothing here drives: a show car has no physics and no driver. Also a small
-// evening showroom with one show car, for stills and a look at the lights.
-#include "engine/core/Math.h"
+// What makes a showroom's car a show car: its head and brake lamps blinking together with the gauge
+// sweep (CarComponents), and its headlight beams on a key (on_off_light, H). The showrooms of the main
+// menu and the garage build their cars and call this on each; nothing here drives, and the driving
+// car's lamps are never touched.
 #include "scenes/CarModel.h"
-
-#include <filesystem>
 
 namespace engine
 {
 class GameObject;
-class Scene;
-class Transform;
 } // namespace engine
 
 namespace kerbside
@@ -21,19 +16,13 @@ namespace kerbside
 class CarComponents;
 class on_off_light;
 
-struct DisplayCar
+struct ShowCar
 {
-    engine::GameObject* root = nullptr;
-    CarModel model;
     CarComponents* show = nullptr;
     on_off_light* headlightKey = nullptr;
 };
 
-/// A show car at the parent's origin facing +Z (or at the scene's origin when parent is null).
-DisplayCar BuildDisplayCar(engine::Scene& scene, engine::Transform* parent, const CarSpec& carSpec, CarStyle style,
-                           const engine::Color& paint);
-
-/// An evening showroom floor with one show car (the first car of the garage) and a camera on it.
-void BuildDisplayShowroom(engine::Scene& scene, const std::filesystem::path& assetsDir);
+/// Adds the show behaviours to a showroom car (car is the object they live on, model its body).
+ShowCar DressShowCar(engine::GameObject& car, const CarModel& model);
 
 } // namespace kerbside

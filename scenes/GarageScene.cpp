@@ -27,6 +27,7 @@
 #include "progress/GameSettings.h"
 #include "progress/RewardManager.h"
 #include "scenes/CarModel.h"
+#include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
 
@@ -247,12 +248,9 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpe
     body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + spec.rear.radius - spec.rear.mount.y, 0.0f));
     CarModel model = BuildCarModel(scene, body.transform(), spec, StyleForCar(specName), CarItem::PaintColours()[0]);
     car.paint = model.paint;
-    if (model.brakeLights)
-        model.brakeLights->SetActive(false);
     if (model.reverseLights)
         model.reverseLights->SetActive(false);
-    if (model.headlights)
-        model.headlights->SetActive(false);
+    DressShowCar(root, model); // head and brake lamps blinking, beams on H
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
     car.sensors = {SensorSet(scene, body.transform(), spec, false, 4), SensorSet(scene, body.transform(), spec, true, 2)};
     for (int w = 0; w < 4; ++w)

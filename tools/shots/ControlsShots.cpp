@@ -11,7 +11,6 @@
 #include "engine/ui/UIPainter.h"
 #include "level/TutorialManager.h"
 #include "progress/Keys.h"
-#include "scenes/DisplayCar.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/ControlsManager.h"
 
@@ -124,10 +123,9 @@ bool EngineOff(Camera& c, engine::ProgressStore& store)
 
 bool ShowCar(Camera& c)
 {
-    const std::filesystem::path assets = AssetsDirectory();
-    c.engine.scenes.SetBuildList({{"Display", [assets](engine::Scene& s) { BuildDisplayShowroom(s, assets); }}});
-    c.engine.scenes.LoadSceneNow(0);
-    c.Seconds(1.0f); // the first two seconds of the rhythm: lights on
+    // The garage's showroom: its car's lamps blink on a two-second rhythm, on for the first two.
+    c.engine.scenes.LoadSceneNow(kSceneGarage);
+    c.Seconds(1.0f);
     return c.Shoot("display-car-lights-on.png");
 }
 } // namespace
@@ -139,7 +137,7 @@ bool ShootControls(engine::Engine& engine, engine::ProgressStore& store, engine:
     bool ok = Tutorial(c, store);
     ok = Layouts(c, store) && ok;
     ok = EngineOff(c, store) && ok;
-    ok = ShowCar(c) && ok; // last: it replaces the build list
+    ok = ShowCar(c) && ok;
     engine.scenes.UnloadAll();
     return ok;
 }
