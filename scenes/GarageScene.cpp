@@ -804,7 +804,8 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     scene.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
     scene.CreateObject("CashManager").AddComponent<CashManager>();
     Speaker(scene, "Music Manager", engine::synth::MusicLoop(), true);
-    Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false);
+    engine::AudioSource& clicks = *Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false)
+                                       .GetComponent<engine::AudioSource>();
 
     Setups set = BuildSetups(scene, assetsDir, garage);
 
@@ -849,6 +850,11 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
                           {0.0f, 0.0f}, style::kPrimary, true);
     menu.MessageBox = &messageBox.gameObject();
     messageBox.gameObject().SetActive(false);
+
+    // Every button of the garage answers a press with a click, at the sound slider's volume.
+    for (const auto& object : scene.Objects())
+        if (ui::Button* button = object->GetComponent<ui::Button>())
+            button->onClick.AddListener([&clicks] { clicks.PlayOneShot(clicks.clip); });
 }
 
 } // namespace kerbside
