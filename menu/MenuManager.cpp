@@ -16,6 +16,7 @@
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "level/LevelHooks.h"
+#include "level/LevelNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -264,6 +265,11 @@ void MenuManager::laodlevel(int level)
     if (menuSystem && LoadingPanel)
         menuSystem->ShowScreen(LoadingPanel);
     prefs::Set(store, keys::CurrentLevel, level);
+    // The level dresses itself by "Mode": one left from the practice ground (or another mode)
+    // would start the practice ground or this level in the wrong mode, so the level's own mode
+    // goes with it.
+    if (const int mode = levels::ModeOfLevel(level); mode != 0)
+        prefs::Set(store, keys::Mode, mode);
     GetScenes().LoadSceneAsync(kSceneGameplay);
 }
 

@@ -232,15 +232,23 @@ TEST_F(GarageSceneTest, AfterTheTutorialALevelButtonStartsThatLevelBehindTheLoad
 {
     Set(keys::LevelClear, 10);
     Set(keys::Tutorial, 1);
+    Set(keys::Mode, 2); // last played: the practice ground
     OpenGarage();
     Menu().ShowLevels(0);
     engine->Frame(kFrame);
     Tap("Level 10", 1);
     EXPECT_EQ(Int(keys::CurrentLevel), 10);
+    EXPECT_EQ(Int(keys::Mode), 1) << "level 10 is a day level, not the practice ground";
     EXPECT_EQ(CurrentScreen(), "LoadingPanel");
     EXPECT_EQ(Active("Level 9"), nullptr);
     engine->RunFrames(120, kFrame);
     EXPECT_EQ(engine->scenes.ActiveScene()->BuildIndex(), kSceneGameplay);
+
+    // A hard level past 20 is a night level.
+    Set(keys::LevelClear, 31);
+    OpenGarage();
+    Menu().laodlevel(27);
+    EXPECT_EQ(Int(keys::Mode), 3);
 }
 
 TEST_F(GarageSceneTest, TheBackKeyActsOncePerPress)
