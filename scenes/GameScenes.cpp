@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
@@ -54,6 +55,8 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
+    // The ad objects come first in every scene; the first scene's live for the whole run.
+    AddAdObjectsToScenes(scenes, GameAdSettings());
     engine.scenes.SetBuildList(std::move(scenes));
 }
 
