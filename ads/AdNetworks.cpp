@@ -49,7 +49,7 @@ constexpr Vec2 kRectangleSize{600.0f, 500.0f};
 constexpr float kEdgeMargin = 8.0f;
 
 // =================================================================================================
-// Small UI helpers
+// Small UI building blocks
 // =================================================================================================
 
 GameObject& Node(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size)

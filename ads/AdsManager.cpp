@@ -315,8 +315,19 @@ void AdsManager::CreateAndLoadRewardedAd(const std::string& unit)
     rewardedAd->OnAdFailedToShow = [](const std::string& message) {
         Say("HandleRewardedAdFailedToShow event received with message: " + message);
     };
-    rewardedAd->OnAdClosed = [] { Say("HandleRewardedAdClosed event received"); };
-    rewardedAd->OnUserEarnedReward = [this] { GiveReward(); };
+    // A video is used up once shown. One closed before its end earns nothing, and without a new one
+    // the first network would offer no video again in this run; a grant makes its own new one.
+    zenit::RewardedAd* raw = rewardedAd.get();
+    auto earned = std::make_shared<bool>(false);
+    rewardedAd->OnAdClosed = [this, raw, earned] {
+        Say("HandleRewardedAdClosed event received");
+        if (!*earned && rewardedAd.get() == raw)
+            CreateAndLoadRewardedAd(raw->AdUnitId());
+    };
+    rewardedAd->OnUserEarnedReward = [this, earned] {
+        *earned = true;
+        GiveReward();
+    };
     rewardedAd->LoadAd(CreateAdRequest());
 }
 

@@ -83,15 +83,20 @@ RemoteConfigClient& LumenServices::RemoteConfig()
 void LumenServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer)
 {
     // Our services need nothing installed: they are always available, one frame later.
-    m_pending.push_back([answer = std::move(answer)] { answer(DependencyStatus::Available); });
+    m_pending.push_back({GetTime().frameCount, [answer = std::move(answer)] { answer(DependencyStatus::Available); }});
 }
 
 void LumenServices::Update()
 {
-    if (m_pending.empty())
-        return;
+    // An answer asked for in this frame waits for the next one, as the outside service's would.
+    const int frame = GetTime().frameCount;
     std::vector<std::function<void()>> due;
-    due.swap(m_pending);
+    std::erase_if(m_pending, [&](Pending& p) {
+        if (p.askedInFrame >= frame)
+            return false;
+        due.push_back(std::move(p.answer));
+        return true;
+    });
     for (auto& f : due)
         f();
 }

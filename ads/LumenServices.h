@@ -57,7 +57,12 @@ public:
 private:
     std::unique_ptr<AnalyticsClient> m_analytics;
     std::unique_ptr<RemoteConfigClient> m_remote;
-    std::vector<std::function<void()>> m_pending;
+    struct Pending
+    {
+        int askedInFrame;
+        std::function<void()> answer;
+    };
+    std::vector<Pending> m_pending;
 };
 
 } // namespace kerbside

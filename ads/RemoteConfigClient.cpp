@@ -168,6 +168,7 @@ void RemoteConfigClient::FetchAsync(std::chrono::seconds cacheExpiration, Comple
             return;
         }
         m_running = true;
+        m_delivering = true;
         m_cancelled = false;
         m_info.lastFetchStatus = FetchStatus::Pending;
     }
@@ -182,6 +183,11 @@ void RemoteConfigClient::Run(std::chrono::system_clock::time_point started, Comp
     const Answer answer = Get();
     Finish(answer, started);
     done(answer.cancelled ? FetchOutcome::Canceled : answer.ok ? FetchOutcome::Completed : FetchOutcome::Faulted);
+    {
+        std::lock_guard lock(m_mutex);
+        m_delivering = false;
+    }
+    m_finished.notify_all();
 }
 
 RemoteConfigClient::Answer RemoteConfigClient::Get()
@@ -252,6 +258,12 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
     }
     answer.ok = ParseDocument(body, answer.values, answer.error);
     return answer;
+}
+
+bool RemoteConfigClient::WaitWhileRunning(std::chrono::milliseconds limit) const
+{
+    std::unique_lock lock(m_mutex);
+    return m_finished.wait_for(lock, limit, [this] { return !m_running && !m_delivering; });
 }
 
 void RemoteConfigClient::Finish(const Answer& answer, std::chrono::system_clock::time_point started)

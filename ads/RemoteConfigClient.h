@@ -22,6 +22,7 @@
 //
 // Thread-safe: every member may be called from any thread.
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -103,6 +104,9 @@ public:
     std::optional<std::string> GetValue(std::string_view key) const;
     FetchInfo Info() const;
     bool FetchRunning() const;
+    /// Blocks until no fetch runs and the last one's completion has run, at most `limit`; true when so. For tools and tests: the
+    /// game never waits on the network.
+    bool WaitWhileRunning(std::chrono::milliseconds limit) const;
     /// Stops a running fetch; its completion reports Canceled. Does not wait.
     void Cancel();
 
@@ -117,12 +121,14 @@ private:
 
     const RemoteConfigOptions m_options;
     mutable std::mutex m_mutex;
+    mutable std::condition_variable m_finished;
     std::map<std::string, std::string, std::less<>> m_defaults;
     std::map<std::string, std::string, std::less<>> m_active;
     std::optional<std::map<std::string, std::string, std::less<>>> m_fetched; ///< not yet activated
     FetchInfo m_info;
     std::optional<std::chrono::system_clock::time_point> m_lastSuccess;
     bool m_running = false;
+    bool m_delivering = false; ///< a started fetch whose completion has not yet run
     bool m_cancelled = false;
     httplib::Client* m_http = nullptr; ///< the running request's client, for Cancel
     std::thread m_worker;
