@@ -649,15 +649,18 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
         tile.cornerRadius = 12.0f;
         tile.shadow.enabled = false;
         ui::MakeIcon(tile.gameObject(), "Icon", c.icon, {64.0f, 64.0f});
-        ui::Text& title = Label(panel.gameObject(), "Title", c.title, ui::TextRole::Body, {0.0f, 0.5f}, {330.0f, 18.0f},
-                                {420.0f, 50.0f}, style::kTextDark);
+        // Anchored on the left edge, a label's left side is at its position: the texts start after
+        // the tile and keep clear of the right edge; the badge sits on the tile's corner.
+        ui::Text& title = Label(panel.gameObject(), "Title", c.title, ui::TextRole::Body, {0.0f, 0.5f}, {156.0f, 18.0f},
+                                {460.0f, 50.0f}, style::kTextDark);
         title.bold = true;
         title.alignment = ui::TextAnchor::MiddleLeft;
         ui::Text& body = Label(panel.gameObject(), "Body", c.body, ui::TextRole::Caption, {0.0f, 0.5f},
-                               {330.0f, -22.0f}, {420.0f, 40.0f}, Color::FromBytes(70, 80, 100));
+                               {156.0f, -22.0f}, {460.0f, 40.0f}, Color::FromBytes(70, 80, 100));
         body.alignment = ui::TextAnchor::MiddleLeft;
-        body.fontSize = 22.0f;
-        AdBadge(panel.gameObject(), {1.0f, 0.5f}, {-55.0f, 0.0f});
+        body.bestFit = true;
+        body.maxSize = 22.0f;
+        AdBadge(panel.gameObject(), {0.0f, 1.0f}, {6.0f, -4.0f});
     }
 }
 

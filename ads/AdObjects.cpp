@@ -86,6 +86,9 @@ void BuildAdObjects(engine::Scene& scene, const AdSettings& settings)
     managerObject.AddComponent<LumenServices>().settings = settings;
     AdsManager& ads = managerObject.AddComponent<AdsManager>();
     ads.fallbackRewardedUnit = settings.rewardedId;
+    // The banner goes along the bottom: the top edge holds the level's bar (level, lives, coins),
+    // and the banner only shows over pause and result panels, whose buttons end above it.
+    ads.Banner = BannerPos::BottomCenter;
 
     ADCalling& calling = scene.CreateObject("ADCalling").AddComponent<ADCalling>();
     calling.levelBannerUnit = settings.levelBannerId;
