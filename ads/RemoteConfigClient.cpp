@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -92,7 +93,15 @@ bool ParseDocument(const std::string& body, std::map<std::string, std::string, s
             error = "parameter \"" + key + "\" is not a string";
             return false;
         }
-        out[key] = value.get<std::string>();
+        // Values end up in the store and, for the app identifier, in the log: a line break or other
+        // control character there is no setting of ours, and would let a server forge log lines.
+        std::string text = value.get<std::string>();
+        if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+        {
+            error = "parameter \"" + key + "\" holds a control character";
+            return false;
+        }
+        out[key] = std::move(text);
     }
     return true;
 }

@@ -16,7 +16,8 @@
 //
 // A failed fetch changes no value. A fetch fails when the address is missing or unreachable, the
 // server does not answer within the read time-out, answers with anything but 200, sends more than
-// the size limit, or sends a document that is not a JSON object of strings. An HTTP 429 throttles:
+// the size limit, or sends a document that is not a JSON object of strings (a string holding a
+// control character, a line break say, counts as not a string of ours). An HTTP 429 throttles:
 // until the time its Retry-After names (seconds or an HTTP date; a minute when absent) every fetch
 // fails at once with the reason Throttled, without touching the network.
 //

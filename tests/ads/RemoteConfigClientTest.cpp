@@ -77,6 +77,7 @@ TEST(RemoteConfigClient, BadAnswersFailAndChangeNothing)
         {"not an object", 200, R"(["GameWin","false"])"},
         {"a value that is not a string", 200, R"({"GameWin":false})"},
         {"a nested object", 200, R"({"GameWin":{"value":"false"}})"},
+        {"a line break in a value", 200, R"({"APPID":"app\nRemoteConfig: forged line"})"},
         {"larger than 64 KiB", 200, oversized},
         {"not found", 404, ""},
     };
