@@ -1,6 +1,8 @@
 // kerbside: the game's entry point. Parses the command line, opens the progress store, registers the
 // scenes and runs the frame loop, in a window or headless.
 #include "app/AppOptions.h"
+#include "app/InputScript.h"
+#include "app/StateDump.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -27,7 +29,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace
@@ -96,11 +100,47 @@ bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
     return true;
 }
 
-int RunHeadless(engine::Engine& engine, int frames)
+int RunHeadless(engine::Engine& engine, int frames, InputScriptPlayer* script)
 {
     for (int i = 0; i < frames && !engine.Platform().QuitRequested(); ++i)
+    {
+        if (script)
+            script->BeforeFrame(engine, i * static_cast<double>(kHeadlessFrameSeconds));
         engine.Frame(kHeadlessFrameSeconds);
+    }
     return 0;
+}
+
+/// --input FILE: the whole timeline is read before the first frame, so a bad line stops the run.
+bool LoadInputScript(const std::string& path, std::optional<InputScriptPlayer>& player)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        std::cerr << "--input: cannot read \"" << path << "\"\n";
+        return false;
+    }
+    std::string error;
+    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(in, error);
+    if (!events)
+    {
+        std::cerr << "--input " << path << ": " << error << "\n";
+        return false;
+    }
+    player.emplace(std::move(*events));
+    return true;
+}
+
+bool WriteState(engine::Engine& engine, const std::string& path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << DumpState(engine) << "\n";
+    if (!out)
+    {
+        std::cerr << "--dump-state: cannot write \"" << path << "\"\n";
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -174,11 +214,19 @@ int main(int argc, char** argv)
     if (o.night && engine.scenes.NameOf(sceneIndex) == "Showcase" && engine.scenes.IndexOf("Showcase Night") >= 0)
         sceneIndex = engine.scenes.IndexOf("Showcase Night");
 
+    std::optional<InputScriptPlayer> script;
+    if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script))
+        return 2;
+
     if (o.headless)
     {
         StartFirstScene(engine, sceneIndex, o.demoLevel);
         engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
-        exitCode = RunHeadless(engine, o.frames >= 0 ? o.frames : kDefaultHeadlessFrames);
+        int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+        // Without --frames a replay runs to its last event and a second beyond it.
+        if (script && o.frames < 0)
+            frames = std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
+        exitCode = RunHeadless(engine, frames, script ? &*script : nullptr);
     }
     else
     {
@@ -198,6 +246,8 @@ int main(int argc, char** argv)
 #else
         w.onSuspend = [&store] { store->Flush(); };
 #endif
+        if (script)
+            w.beforeFrame = [&engine, &script](double runTime) { script->BeforeFrame(engine, runTime); };
         w.startGame = [&engine, sceneIndex, &o] {
             StartFirstScene(engine, sceneIndex, o.demoLevel);
             engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
@@ -205,6 +255,10 @@ int main(int argc, char** argv)
         exitCode = RunWindowed(engine, w);
     }
 
+    if (!o.dumpStateFile.empty() && !WriteState(engine, o.dumpStateFile) && exitCode == 0)
+        exitCode = 4;
+    if (script && script->FailedClicks() > 0 && exitCode == 0)
+        exitCode = 5; // each was reported on standard error as it happened
     if (o.dumpStore)
         std::cout << store->DumpJson() << std::endl;
     engine.scenes.UnloadAll();

@@ -1,7 +1,9 @@
 // One frame of a level while the car drives: every level behaviour, the car's input and controller,
-// a physics step, routines and tweens, on a course of 60 obstacles. A frame of play must stay far
+// a physics step, routines and tweens, on a course of 60 obstacles (and of 120, in an outer ring: the
+// difference over 60 is what each further obstacle costs). A frame of play must stay far
 // under the frame budget (target: under 0.1 ms on one core) and allocate nothing once driving; a
-// counting allocator shows the second, and the run fails if a frame allocates.
+// counting allocator (operator new and the physics library's own allocations) shows the second,
+// and the run fails if a frame allocates or the level ends while measuring.
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
@@ -44,7 +46,7 @@ using namespace kerbside;
 constexpr float kStep = 0.02f; ///< one physics step per frame
 
 /// The lot as the course builder lays it out, kept to what physics and the level see: a floor, the
-/// parking spot's trigger, and 60 obstacles tagged "Obstacles" in rings round an open middle where
+/// parking spot's trigger, and `count` obstacles tagged "Obstacles" in rings round an open middle where
 /// the car circles; every fourth one a kinematic body with a touch animator, as touchable ones are.
 struct BenchCourse
 {
@@ -52,13 +54,13 @@ struct BenchCourse
     engine::GameObject* floor = nullptr;
 };
 
-BenchCourse BuildLot(engine::Scene& scene)
+BenchCourse BuildLot(engine::Scene& scene, int count)
 {
     BenchCourse lot;
     lot.root = &scene.CreateObject("Level 45");
     lot.floor = &scene.CreateObject("Floor", &lot.root->transform());
     lot.floor->transform().SetPosition({0.0f, -0.5f, 0.0f});
-    lot.floor->AddComponent<engine::BoxCollider>().size = {60.0f, 1.0f, 60.0f};
+    lot.floor->AddComponent<engine::BoxCollider>().size = {90.0f, 1.0f, 90.0f};
     lot.floor->AddComponent<engine::MeshRenderer>();
 
     engine::GameObject& spot = scene.CreateObject("ParkingSpot", &lot.root->transform());
@@ -70,12 +72,13 @@ BenchCourse BuildLot(engine::Scene& scene)
     spot.AddComponent<ParkingSpot>();
 
     engine::GameObject& obstacles = scene.CreateObject("Obstacles", &lot.root->transform());
-    for (int i = 0; i < 60; ++i)
+    for (int i = 0; i < count; ++i)
     {
         engine::GameObject& o = scene.CreateObject("Obstacle", &obstacles.transform());
         o.tag = std::string(kObstacleTag);
         const float angle = static_cast<float>(i) * 6.0f * 3.14159265f / 180.0f;
-        const float radius = 18.0f + static_cast<float>(i % 3) * 3.5f;
+        const float ring = static_cast<float>(i / 60) * 12.0f;
+        const float radius = 18.0f + static_cast<float>(i % 3) * 3.5f + ring;
         o.transform().SetPosition({radius * std::sin(angle), 0.0f, radius * std::cos(angle)});
         o.transform().SetRotation(engine::QuatFromEuler({0.0f, static_cast<float>(i) * 6.0f, 0.0f}));
         const bool parkedCar = i % 6 == 3;
@@ -93,7 +96,7 @@ BenchCourse BuildLot(engine::Scene& scene)
 
 struct LevelBench
 {
-    LevelBench()
+    explicit LevelBench(int obstacles) : obstacles(obstacles)
     {
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);
@@ -115,7 +118,7 @@ struct LevelBench
 
     void Build(engine::Scene& scene)
     {
-        BenchCourse course = BuildLot(scene);
+        BenchCourse course = BuildLot(scene, obstacles);
         CarBuildOptions options;
         options.position = {-6.5f, 0.05f, 0.0f}; // circles the middle at full lock
         car = BuildCar(scene, carSpec, options);
@@ -160,12 +163,15 @@ struct LevelBench
         modes.mainCamera = &camera;
         engine::GameObject& timerObject = scene.CreateObject("Timer");
         TimerMode& timer = timerObject.AddComponent<TimerMode>();
-        timer.TimeToComplete.assign(100, 600.0f);
+        // Far beyond any run's length, so every measured frame is a level still in play (with 600 s
+        // the clock ran out after 30 000 frames and the rest measured a failed level).
+        timer.TimeToComplete.assign(100, 1.0e7f);
         timer.timerImage = &panel("Ring")->AddComponent<engine::ui::Image>();
         timerObject.SetActive(false);
         modes.TimerMode = &timerObject;
     }
 
+    int obstacles;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
     CarSpec carSpec;
@@ -174,7 +180,7 @@ struct LevelBench
 
 void BM_LevelFrameWhileDriving(benchmark::State& state)
 {
-    LevelBench bench;
+    LevelBench bench(static_cast<int>(state.range(0)));
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state)
@@ -190,10 +196,12 @@ void BM_LevelFrameWhileDriving(benchmark::State& state)
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["speed_mps"] = glm::length(bench.car.rigidbody->velocity());
     state.counters["hits"] = GUIManager::Instance ? GUIManager::Instance->failedNumbers : -1;
-    if (allocations != 0)
+    if (LevelManager::instance && LevelManager::instance->resultsannounced)
+        state.SkipWithError("the level ended while measuring: these frames were not frames of play");
+    else if (allocations != 0)
         state.SkipWithError("a frame of play allocated");
 }
-BENCHMARK(BM_LevelFrameWhileDriving)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LevelFrameWhileDriving)->Arg(60)->Arg(120)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -47,6 +47,23 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     e.RunFrames(30);
     engine::Rigidbody* body = CarController::instance->GetComponent<engine::Rigidbody>();
 
+    // Back to the start before the car reaches the end of the lane.
+    auto restartWhenDone = [&]
+    {
+        if (body->transform().Position().z <= 10.0f)
+            return false;
+        body->transform().SetPosition(engine::Vec3(0.0f, 0.05f, -22.0f));
+        body->SetVelocity(engine::Vec3(0.0f));
+        return true;
+    };
+    // Two laps first, so whatever a lap builds once (bodies of obstacles met on the way, pairs and
+    // the arrays behind them) is built before the counting starts.
+    for (int laps = 0; laps < 2;)
+    {
+        e.Frame(1.0f / 60.0f);
+        laps += restartWhenDone() ? 1 : 0;
+    }
+
     long long allocations = 0;
     long long frames = 0;
     for (auto _ : state)
@@ -55,12 +72,10 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
         e.Frame(1.0f / 60.0f);
         allocations += kerbside::testing::AllocationCount() - before;
         ++frames;
-        // Back to the start before the car reaches the end of the lane.
         if (body->transform().Position().z > 10.0f)
         {
             state.PauseTiming();
-            body->transform().SetPosition(engine::Vec3(0.0f, 0.05f, -22.0f));
-            body->SetVelocity(engine::Vec3(0.0f));
+            restartWhenDone();
             state.ResumeTiming();
         }
     }

@@ -9,39 +9,58 @@
 namespace engine
 {
 
-Mat4 Transform::LocalToWorldMatrix() const
+void Transform::Recompute() const
 {
-    Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
-                 glm::scale(Mat4(1.0f), m_localScale);
-    return m_parent ? m_parent->LocalToWorldMatrix() * local : local;
+    const Mat4 local = glm::translate(Mat4(1.0f), m_localPosition) * glm::mat4_cast(m_localRotation) *
+                       glm::scale(Mat4(1.0f), m_localScale);
+    if (m_parent)
+    {
+        const WorldPose& parent = m_parent->World();
+        m_world.matrix = parent.matrix * local;
+        m_world.rotation = glm::normalize(parent.rotation * m_localRotation);
+        m_world.lossyScale = parent.lossyScale * m_localScale;
+    }
+    else
+    {
+        m_world.matrix = local;
+        m_world.rotation = m_localRotation;
+        m_world.lossyScale = m_localScale;
+    }
+    m_world.stale = false;
+    m_world.inverseStale = true;
 }
 
-Mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
-
-Vec3 Transform::Position() const
+void Transform::MarkStale()
 {
-    if (!m_parent)
-        return m_localPosition;
-    return m_parent->TransformPoint(m_localPosition);
+    // Already stale means every descendant is stale too: nothing below needs a visit.
+    if (m_world.stale)
+        return;
+    m_world.stale = true;
+    for (Transform* child : m_children)
+        child->MarkStale();
+}
+
+const Mat4& Transform::WorldToLocalMatrix() const
+{
+    const WorldPose& world = World();
+    if (world.inverseStale)
+    {
+        m_world.inverse = glm::inverse(world.matrix);
+        m_world.inverseStale = false;
+    }
+    return m_world.inverse;
 }
 
 void Transform::SetPosition(const Vec3& p)
 {
-    m_localPosition = m_parent ? m_parent->InverseTransformPoint(p) : p;
-}
-
-Quat Transform::Rotation() const
-{
-    return m_parent ? glm::normalize(m_parent->Rotation() * m_localRotation) : m_localRotation;
+    SetLocalPosition(m_parent ? m_parent->InverseTransformPoint(p) : p);
 }
 
 void Transform::SetRotation(const Quat& q)
 {
     Quat n = glm::normalize(q);
-    m_localRotation = m_parent ? glm::normalize(glm::inverse(m_parent->Rotation()) * n) : n;
+    SetLocalRotation(m_parent ? glm::inverse(m_parent->Rotation()) * n : n);
 }
-
-Vec3 Transform::LossyScale() const { return m_parent ? m_parent->LossyScale() * m_localScale : m_localScale; }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const
 {
@@ -82,12 +101,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
     m_parent = parent;
     if (m_parent)
         m_parent->m_children.push_back(this);
+    MarkStale();
     if (worldPositionStays)
     {
         SetPosition(worldPos);
         SetRotation(worldRot);
         Vec3 parentScale = m_parent ? m_parent->LossyScale() : Vec3(1.0f);
-        m_localScale = worldScale / glm::max(parentScale, Vec3(1e-6f));
+        SetLocalScale(worldScale / glm::max(parentScale, Vec3(1e-6f)));
     }
     m_gameObject->OnParentChanged();
 }

@@ -56,5 +56,17 @@ Vec3 GetGravity(Scene& scene)
     return world ? world->Gravity() : Vec3(0.0f);
 }
 
+Stats GetStats(Scene& scene)
+{
+    Stats stats;
+    if (PhysicsWorld* world = PhysicsWorld::Of(scene))
+    {
+        btDiscreteDynamicsWorld& bullet = world->Bullet();
+        stats.overlappingPairs = bullet.getPairCache()->getNumOverlappingPairs();
+        stats.contactManifolds = bullet.getDispatcher()->getNumManifolds();
+    }
+    return stats;
+}
+
 } // namespace physics
 } // namespace engine

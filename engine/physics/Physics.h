@@ -72,5 +72,14 @@ bool GetIgnoreLayerCollision(Scene& scene, int layerA, int layerB);
 void SetGravity(Scene& scene, Vec3 gravity);
 Vec3 GetGravity(Scene& scene);
 
+/// What the collision pipeline holds now, for tests and benchmarks that watch its cost.
+struct Stats
+{
+    int overlappingPairs = 0; ///< pairs the broadphase let through to the narrow phase
+    int contactManifolds = 0; ///< narrow-phase results kept from the last step
+};
+/// Zeroes when the scene has no physics world.
+Stats GetStats(Scene& scene);
+
 } // namespace physics
 } // namespace engine

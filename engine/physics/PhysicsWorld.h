@@ -184,8 +184,14 @@ private:
     void Unplace(ShapeRecord& s);
     void BuildShape(ShapeRecord& s, const Vec3& scale);
     void RebuildBody(BodyRecord& b);
+    Vec3 BuildCompound(BodyRecord& b); ///< the compound of the body's solid shapes; gives the centre of mass
+    void CreateBulletBody(BodyRecord& b, const Vec3& com);
+    void AddBodyToWorld(BodyRecord& b, const Vec3& linear, const Vec3& angular);
     void RemoveBodyFromWorld(BodyRecord& b);
     void ApplySettings(BodyRecord& b, float dt);
+    void RefuseBadSettings(BodyRecord& b);
+    void ApplyMassAndGravity(BodyRecord& b);
+    void ApplyPose(BodyRecord& b); ///< a pose the game wrote (or a move target) goes to Bullet
     void PushStatics();
     void RebuildWatch();
     void MoveStatic(ShapeRecord& s);

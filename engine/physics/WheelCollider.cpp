@@ -226,75 +226,72 @@ float PlanarMass(const btRigidBody& body, const Vec3& n, const btVector3& arm, c
     return 1.0f / std::max(body.getInvMass() + turn, 1e-9f);
 }
 
-/// One grounded wheel, first pass: suspension load, the tyre's frame, and the spin with the forward
-/// force of a turning wheel. linear and angular are the body's velocities as the wheels handled so
-/// far leave them. Sideways grip, and the forward grip of a held (braked) wheel, are left to
-/// HoldContact, which settles all wheels together.
-void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, btVector3& linear,
-                     btVector3& angular)
+/// The spring and damper's push along the suspension (N); a spring never pulls the wheel down.
+float SuspensionLoad(const btRigidBody& body, const WheelCollider& w, const WheelState& s)
 {
-    btRigidBody& body = *b.body;
-    const btVector3 com = body.getCenterOfMassPosition();
-    const Vec3 n = glm::normalize(s.hit.normal);
-    const Vec3 up = s.up;
-    const Vec3 contact = s.hit.point;
-
-    // Suspension.
     const float travel = std::max(w.suspensionDistance, 0.0f);
     const float rest = (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f)) * travel;
-    const Vec3 relative =
-        FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - com)) - GroundVelocity(s, contact);
-    const float compressionSpeed = -glm::dot(relative, up);
-    float load =
+    const Vec3 relative = FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - body.getCenterOfMassPosition())) -
+                          GroundVelocity(s, s.hit.point);
+    const float compressionSpeed = -glm::dot(relative, s.up);
+    const float load =
         w.suspensionSpring.spring * (s.compression - rest) + w.suspensionSpring.damper * compressionSpeed;
-    if (!std::isfinite(load) || load < 0.0f)
-        load = 0.0f;
+    return std::isfinite(load) && load > 0.0f ? load : 0.0f;
+}
 
-    // Tyre frame on the ground.
-    const Vec3 steered = AngleAxis(w.steerAngle, up) * (s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f));
-    Vec3 forward = steered - n * glm::dot(steered, n);
-    const float fLen = glm::length(forward);
-    forward = fLen > 1e-6f ? forward / fLen : s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f);
-    const Vec3 side = glm::cross(n, forward);
+/// The steered wheel's heading laid flat on the ground (unit).
+Vec3 TyreForward(const WheelCollider& w, const WheelState& s, const Vec3& n)
+{
+    const Vec3 steered = AngleAxis(w.steerAngle, s.up) * (s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f));
+    const Vec3 forward = steered - n * glm::dot(steered, n);
+    const float length = glm::length(forward);
+    return length > 1e-6f ? forward / length : s.bodyRotation * Vec3(0.0f, 0.0f, 1.0f);
+}
 
-    const btVector3 arm = ToBt(contact) - com;
-    const Vec3 ground = GroundVelocity(s, contact);
-    const Vec3 v = PlanarVelocity(linear, angular, n, arm) - ground;
-    float vx = glm::dot(v, forward);
-    const float vy = glm::dot(v, side);
-    const float massFwd = PlanarMass(body, n, arm, forward);
-    const float massSide = PlanarMass(body, n, arm, side);
+/// What the tyre can push along its heading at a slip speed u, when the contact moves at vx: the
+/// friction curve, and at a crawl at least the curve's peak, like static friction.
+struct ForwardGrip
+{
+    const WheelCollider& w;
+    float load;
+    float low;  ///< 1 at a standstill, 0 from kLowSpeed on
+    float peak; ///< the curve's peak
 
-    // Longitudinal: spin and tyre force together, in sub-steps.
+    float At(float u, float vx) const
+    {
+        return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
+                        low * load * peak);
+    }
+};
+
+/// The wheel's spin and the tyre's forward force over one step, settled together in sub-steps.
+struct Longitudinal
+{
+    float omega = 0.0f;    ///< spin at the end (rad/s)
+    float forceSum = 0.0f; ///< sum of the sub-steps' forces (N)
+    float slip = 0.0f;
+    float vx = 0.0f;       ///< contact speed along the heading at the end (m/s)
+    bool held = false;     ///< the brakes held the wheel still in the last sub-step
+};
+
+Longitudinal SpinAndDrive(const WheelCollider& w, const ForwardGrip& grip, float omega, float vx,
+                          float massFwd, float holding, float dt)
+{
     const float radius = std::max(w.radius, 0.01f);
     const float inertia = Inertia(w);
     const float motor = std::clamp(w.motorTorque, -kMaxTorque, kMaxTorque);
-    const float brake = std::max(w.brakeTorque, 0.0f);
     const float damping = std::max(w.wheelDampingRate, 0.0f);
-    const float peakFwd = CurvePeak(w.forwardFriction);
-    const float speed = std::abs(vx);
-    const float low = std::clamp(1.0f - speed / kLowSpeed, 0.0f, 1.0f);
-    auto grip = [&](float u)
-    {
-        return std::max(load * CurveValue(w.forwardFriction, u / std::max(std::abs(vx), kSlipSpeedFloor)),
-                        low * load * peakFwd);
-    };
     const float h = dt / kSubSteps;
-    // Rolling resistance acts like a small brake; it is also what keeps a parked car from creeping.
-    const float holding = brake + kRollingResistance * load * radius;
     const float brakeImpulse = holding * h; // angular impulse the brakes can give per sub-step (may be inf)
-    float omega = s.omega;
-    float forceSum = 0.0f;
-    float slip = 0.0f;
-    bool held = false;
+    Longitudinal r;
     for (int k = 0; k < kSubSteps; ++k)
     {
         omega += (motor - damping * omega) / inertia * h;
         // First ask whether the brakes can hold the wheel still against its spin and the road.
-        const float lockedForce = Sign(-vx) * std::min(std::abs(vx) * massFwd / h, grip(-vx));
+        const float lockedForce = Sign(-vx) * std::min(std::abs(vx) * massFwd / h, grip.At(-vx, vx));
         float force;
-        held = std::abs(omega * inertia - lockedForce * radius * h) <= brakeImpulse;
-        if (held)
+        r.held = std::abs(omega * inertia - lockedForce * radius * h) <= brakeImpulse;
+        if (r.held)
         {
             omega = 0.0f;
             force = lockedForce;
@@ -305,17 +302,49 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
             omega = TowardsZero(omega, brakeImpulse / inertia);
             const float u = omega * radius - vx;
             const float stop = std::abs(u) / (h * (1.0f / massFwd + radius * radius / inertia));
-            force = Sign(u) * std::min(stop, grip(u));
+            force = Sign(u) * std::min(stop, grip.At(u, vx));
             omega -= force * radius * h / inertia;
         }
         if (!std::isfinite(force))
             force = 0.0f;
         omega = std::clamp(omega, -kMaxSpin, kMaxSpin);
         vx += force / massFwd * h;
-        forceSum += force;
-        slip = (omega * radius - vx) / std::max(std::abs(vx), kSlipSpeedFloor);
+        r.forceSum += force;
+        r.slip = (omega * radius - vx) / std::max(std::abs(vx), kSlipSpeedFloor);
     }
-    s.omega = omega;
+    r.omega = omega;
+    r.vx = vx;
+    return r;
+}
+
+/// One grounded wheel, first pass: suspension load, the tyre's frame, and the spin with the forward
+/// force of a turning wheel. linear and angular are the body's velocities as the wheels handled so
+/// far leave them. Sideways grip, and the forward grip of a held (braked) wheel, are left to
+/// HoldContact, which settles all wheels together.
+void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, btVector3& linear,
+                     btVector3& angular)
+{
+    btRigidBody& body = *b.body;
+    const Vec3 n = glm::normalize(s.hit.normal);
+    const float load = SuspensionLoad(body, w, s);
+    const Vec3 forward = TyreForward(w, s, n);
+    const Vec3 side = glm::cross(n, forward);
+
+    const btVector3 arm = ToBt(s.hit.point) - body.getCenterOfMassPosition();
+    const Vec3 ground = GroundVelocity(s, s.hit.point);
+    const Vec3 v = PlanarVelocity(linear, angular, n, arm) - ground;
+    const float vy = glm::dot(v, side);
+    const float massFwd = PlanarMass(body, n, arm, forward);
+    const float massSide = PlanarMass(body, n, arm, side);
+
+    const float radius = std::max(w.radius, 0.01f);
+    const float vx = glm::dot(v, forward);
+    const ForwardGrip grip{w, load, std::clamp(1.0f - std::abs(vx) / kLowSpeed, 0.0f, 1.0f),
+                           CurvePeak(w.forwardFriction)};
+    // Rolling resistance acts like a small brake; it is also what keeps a parked car from creeping.
+    const float holding = std::max(w.brakeTorque, 0.0f) + kRollingResistance * load * radius;
+    const Longitudinal spin = SpinAndDrive(w, grip, s.omega, vx, massFwd, holding, dt);
+    s.omega = spin.omega;
 
     // Lateral grip from the curve; at a crawl, full grip like static friction.
     const float forwardSpeed = glm::dot(v, forward);
@@ -335,18 +364,18 @@ void PrepareGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, b
     t.massForward = massFwd;
     t.massSide = massSide;
     t.load = load;
-    t.circle = load * std::max(peakFwd, peakSide);
-    t.held = held;
+    t.circle = load * std::max(grip.peak, peakSide);
+    t.held = spin.held;
     // A held wheel grips up to what the tyre or its brakes can take, whichever gives first.
-    t.capForward = std::min(grip(-forwardSpeed), holding / radius);
+    t.capForward = std::min(grip.At(-forwardSpeed, spin.vx), holding / radius);
     t.forwardSpeed = forwardSpeed;
     t.impulseSide = 0.0f;
     t.impulseForward = 0.0f;
-    t.slip = slip;
-    if (!held)
+    t.slip = spin.slip;
+    if (!spin.held)
     {
         // A turning wheel's force is settled here; what it uses is not there for cornering.
-        const float fx = forceSum / kSubSteps;
+        const float fx = spin.forceSum / kSubSteps;
         t.impulseForward = fx * dt;
         const btVector3 impulse = ToBt(forward) * t.impulseForward;
         linear += impulse * body.getInvMass();

@@ -13,6 +13,7 @@ std::atomic<long long> g_allocations{0};
 } // namespace
 
 long long kerbside::testing::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+void kerbside::testing::CountAllocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
 
 void* operator new(std::size_t size)
 {

@@ -52,6 +52,43 @@ TEST(Transforms, ParentingKeepsOrMovesTheWorldPose)
     ExpectNear(parent->transform().Forward(), {1, 0, 0});
 }
 
+TEST(Transforms, CachedWorldPosesFollowEveryChangeAboveThem)
+{
+    // Three levels deep, each world value read (and so cached) before each change above it.
+    engine::Engine e;
+    engine::GameObject *a = nullptr, *b = nullptr, *c = nullptr, *other = nullptr;
+    e.scenes.SetBuildList({{"T", [&](engine::Scene& s) {
+                                a = &s.CreateObject("a");
+                                b = &s.CreateObject("b", &a->transform());
+                                c = &s.CreateObject("c", &b->transform());
+                                other = &s.CreateObject("other");
+                            }}});
+    e.scenes.LoadSceneNow(0);
+    engine::Transform& tc = c->transform();
+    b->transform().SetLocalPosition({0, 0, 2});
+    tc.SetLocalPosition({1, 0, 0});
+    ExpectNear(tc.Position(), {1, 0, 2});
+
+    a->transform().SetPosition({5, 0, 0});
+    ExpectNear(tc.Position(), {6, 0, 2});
+    a->transform().SetEulerAngles({0, 90, 0}); // +Z turns to +X, +X to -Z
+    ExpectNear(tc.Position(), {7, 0, -1});
+    ExpectNear(tc.Forward(), {1, 0, 0});
+    b->transform().SetLocalScale({2, 2, 2});
+    ExpectNear(tc.Position(), {7, 0, -2});
+    ExpectNear(tc.LossyScale(), {2, 2, 2});
+    ExpectNear(tc.InverseTransformPoint(tc.Position()), {0, 0, 0});
+
+    // Re-parenting under a moved object keeps the world pose, then follows the new parent.
+    other->transform().SetPosition({0, 3, 0});
+    tc.SetParent(&other->transform());
+    ExpectNear(tc.Position(), {7, 0, -2});
+    other->transform().Translate({0, 1, 0});
+    ExpectNear(tc.Position(), {7, 1, -2});
+    a->transform().SetPosition({100, 0, 0});
+    ExpectNear(tc.Position(), {7, 1, -2}); // the old parent no longer moves it
+}
+
 TEST(InputFrames, TapWithinOneFrameIsSeenDownThenUp)
 {
     engine::Input input;

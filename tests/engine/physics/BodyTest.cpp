@@ -370,5 +370,34 @@ TEST_F(BodyTest, CollidersOnChildrenFormOneBody)
               rb);
 }
 
+TEST_F(BodyTest, KinematicBodiesRestingOnStaticsFormNoPairsUntilSomethingMovesAmongThem)
+{
+    engine::Rigidbody* mover = nullptr;
+    Load(
+        [&](engine::Scene& s)
+        {
+            Ground(s);
+            StaticBox(s, "Kerb", {4, 0.1f, 0}, {1, 0.2f, 6});
+            for (int i = 0; i < 5; ++i)
+            {
+                engine::Rigidbody& cone = DynamicBox(s, "Cone", {i * 1.5f, 0.5f, 0}, {0.5f, 1, 0.5f});
+                cone.isKinematic = true;
+            }
+        });
+    Steps(3);
+    engine::Scene& scene = *engine.scenes.ActiveScene();
+    engine::physics::Stats stats = engine::physics::GetStats(scene);
+    EXPECT_EQ(stats.overlappingPairs, 0) << "a kinematic body against statics needs no narrow phase";
+    EXPECT_EQ(stats.contactManifolds, 0);
+
+    // A dynamic body among them pairs with what it overlaps, and nothing else does.
+    mover = &DynamicBox(scene, "Mover", {0, 0.5f, 1.2f}, {1, 1, 1});
+    Steps(3);
+    stats = engine::physics::GetStats(scene);
+    EXPECT_GE(stats.overlappingPairs, 1);
+    EXPECT_LE(stats.overlappingPairs, 3) << "the ground and the cones it touches, never cone against ground";
+    EXPECT_NEAR(mover->transform().Position().y, 0.5f, 0.05f);
+}
+
 } // namespace
 } // namespace physics_test

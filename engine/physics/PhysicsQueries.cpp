@@ -1,0 +1,155 @@
+// The world's queries and settings: ray casts (the game's and the wheels'), the layer matrix and
+// gravity.
+#include "engine/physics/PhysicsWorldShared.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace engine::physics_detail
+{
+
+// ---------------------------------------------------------------------------------------------
+// Queries and settings
+
+namespace
+{
+
+struct QueryRay final : btCollisionWorld::ClosestRayResultCallback
+{
+    QueryRay(const btVector3& from, const btVector3& to) : ClosestRayResultCallback(from, to) {}
+    uint32_t layerMask = ~0u;
+    bool hitTriggers = false;
+    const BodyRecord* skipBody = nullptr;
+    const PhysicsWorld* world = nullptr;
+    int layer = -1; ///< when set, the layer matrix decides instead of the mask
+    int childIndex = -1;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override
+    {
+        const Side s = SideOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+        if (!s.solidBody || (s.trigger && !hitTriggers))
+            return false;
+        if (skipBody && s.body == skipBody)
+            return false;
+        if (layer >= 0)
+            return world->LayersCollide(layer, s.layer);
+        return (layerMask >> (s.layer & 31)) & 1u;
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override
+    {
+        if (r.m_hitFraction <= m_closestHitFraction)
+            childIndex = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+    }
+};
+
+} // namespace
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           uint32_t layerMask, bool hitTriggers)
+{
+    if (!Finite(origin) || !Finite(direction) || std::isnan(maxDistance) || maxDistance < 0.0f)
+        return false;
+    const float length = glm::length(direction);
+    if (length <= 0.0f)
+        return false;
+    // Colliders added since the last step are found; poses are those of the last step.
+    SyncStructure();
+    const Vec3 dir = direction / length;
+    const float reach = std::min(maxDistance, 1.0e6f);
+    const btVector3 from = ToBt(origin);
+    const btVector3 to = ToBt(origin + dir * reach);
+    QueryRay ray(from, to);
+    ray.layerMask = layerMask;
+    ray.hitTriggers = hitTriggers;
+    m_world->rayTest(from, to, ray);
+    if (!ray.hasHit())
+        return false;
+    ShapeRecord* s = ShapeAt(ray.m_collisionObject, ray.childIndex);
+    if (!s)
+        return false;
+    hit.point = FromBt(ray.m_hitPointWorld);
+    hit.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
+    hit.distance = ray.m_closestHitFraction * reach;
+    hit.collider = s->collider;
+    return true;
+}
+
+bool PhysicsWorld::WheelRaycast(const btVector3& from, const btVector3& to, const BodyRecord* own, int layer,
+                                btVector3& point, btVector3& normal, float& fraction, ShapeRecord*& hitShape)
+{
+    QueryRay ray(from, to);
+    ray.skipBody = own;
+    ray.world = this;
+    ray.layer = layer;
+    // The default sub-simplex cast against boxes is off by centimetres from step to step, which
+    // makes a car standing on a box ground shake on its springs; the GJK cast is exact enough.
+    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+    m_world->rayTest(from, to, ray);
+    if (!ray.hasHit())
+        return false;
+    point = ray.m_hitPointWorld;
+    normal = ray.m_hitNormalWorld.normalized();
+    fraction = ray.m_closestHitFraction;
+    hitShape = ShapeAt(ray.m_collisionObject, ray.childIndex);
+    return true;
+}
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide)
+{
+    if (a < 0 || a > 31 || b < 0 || b > 31)
+    {
+        Log::Warning(kTag, "layer out of range 0..31 in IgnoreLayerCollision");
+        return;
+    }
+    const uint32_t bitA = 1u << a, bitB = 1u << b;
+    if (collide)
+    {
+        m_layerMatrix[a] |= bitB;
+        m_layerMatrix[b] |= bitA;
+    }
+    else
+    {
+        m_layerMatrix[a] &= ~bitB;
+        m_layerMatrix[b] &= ~bitA;
+    }
+    // Existing pairs are filtered again once their objects re-enter the broadphase.
+    for (auto& s : m_shapes)
+    {
+        if (s->object)
+            m_world->refreshBroadphaseProxy(s->object.get());
+    }
+    for (auto& body : m_bodies)
+    {
+        if (body->inWorld)
+        {
+            m_world->refreshBroadphaseProxy(body->body.get());
+            body->body->activate(true);
+        }
+    }
+}
+
+void PhysicsWorld::SetGravity(Vec3 g)
+{
+    if (!Finite(g))
+    {
+        Log::Warning(kTag, "refused a gravity that is not finite");
+        return;
+    }
+    m_gravity = g;
+    m_world->setGravity(ToBt(g));
+    for (auto& b : m_bodies)
+    {
+        if (b->inWorld)
+            b->body->activate(true);
+    }
+}
+
+} // namespace engine::physics_detail
