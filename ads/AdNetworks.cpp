@@ -44,9 +44,14 @@ constexpr Creative kCreatives[] = {
 };
 constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
 
+// Views are laid out at these sizes and drawn scaled: on the 1920 x 1080 canvas a result or pause
+// card is 1100 wide and ends 90 above the bottom edge, so a rectangle of 400 x 333 fits beside it and
+// a banner of 512 x 80 below it, and neither hides a button of the game.
 constexpr Vec2 kBannerSize{640.0f, 100.0f};
 constexpr Vec2 kRectangleSize{600.0f, 500.0f};
-constexpr float kEdgeMargin = 8.0f;
+constexpr float kBannerScale = 0.8f;
+constexpr float kRectangleScale = 2.0f / 3.0f;
+constexpr float kEdgeMargin = 6.0f;
 
 // =================================================================================================
 // Small UI building blocks
@@ -603,6 +608,8 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
     const Vec2 size = rect ? kRectangleSize : kBannerSize;
     const Vec2 anchor = AnchorOf(banner.Position());
     GameObject& root = Node(*m_canvas, rect ? "AdRectangle" : "AdBanner", anchor, MarginFor(anchor), size);
+    const float scale = rect ? kRectangleScale : kBannerScale;
+    root.transform().SetLocalScale({scale, scale, 1.0f}); // about the pivot, which is the anchored corner
     banner.m_view = &root;
     ui::Image& panel = ui::MakePanel(root, "Panel", size, Color::FromBytes(245, 247, 252));
     panel.cornerRadius = rect ? 20.0f : 14.0f;

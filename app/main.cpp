@@ -12,6 +12,7 @@
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
 #include "menu/LevelSelect.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
@@ -169,14 +170,20 @@ int main(int argc, char** argv)
 
     std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
-    engine::HeadlessPlatform headlessPlatform(dataDir);
+    // The game's settings (links, share text, version, ad identifiers) are read once, before anything
+    // that uses them; a bad entry is logged and its default stands.
+    kerbside::LoadGameSettings(kerbside::AssetsDirectory());
+    engine::AppInfo appInfo;
+    if (!kerbside::Settings().version.empty())
+        appInfo.version = kerbside::Settings().version;
+    engine::HeadlessPlatform headlessPlatform(dataDir, appInfo);
     engine::Engine engine(store.get(), &headlessPlatform);
 #if KERBSIDE_HAVE_SDL_PLATFORM
     // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
     std::unique_ptr<engine::SdlPlatform> sdlPlatform;
     if (!o.headless)
     {
-        sdlPlatform = std::make_unique<engine::SdlPlatform>(engine::AppInfo{}, dataDir);
+        sdlPlatform = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
         // The share confirmation ("link copied") shows as a short notice at the top of the screen.
         sdlPlatform->notice = [&engine](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
         engine.SetPlatform(sdlPlatform.get());

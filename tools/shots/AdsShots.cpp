@@ -121,8 +121,8 @@ bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::G
     s.FlagsOn({keys::Zenitbanner, keys::Native_GameWin});
     s.StartLevel(3);
     autopilot::AttachAutopilot(*engine.scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 3));
-    ok = s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f) && ok;
-    s.Run(4.5f);
+    ok = s.RunUntil([] { return LevelManager::instance->LevelPassedPanel->activeSelf(); }, 90.0f) && ok;
+    s.Run(4.5f); // the panel's rows and buttons have settled
     ok = s.Shoot("ads-rectangle.png") && ok;
 
     // The interstitial over the failure panel, then the revive video with its countdown.

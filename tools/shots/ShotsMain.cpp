@@ -20,6 +20,7 @@
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/shots/AdsShots.h"
+#include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -87,7 +88,8 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     autopilot::AttachAutopilot(*s.engine.scenes.ActiveScene(), course);
     s.engine.RunFrames(static_cast<int>(4.0f / kStep), kStep);
     ok = s.Shoot(prefix + "driving.png") && ok;
-    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 4.5f);
+    // Long enough for the results panel to open and its stars, rows and buttons to settle.
+    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 7.5f);
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
@@ -121,7 +123,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|ads]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|panels|ads]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -157,6 +159,8 @@ int main(int argc, char** argv)
         return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
+    if (argc > 2 && std::string(argv[2]) == "panels")
+        return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
     for (int level : levels)
         ok = ShootLevel(shooter, *store, level) && ok;
     engine.scenes.UnloadAll();
