@@ -17,6 +17,7 @@
 // stop while the game is paused. Events fire from AdNetworkHost::Update, from Show(), or from the
 // ad's own buttons; an event may create, show or destroy ads.
 #include "engine/core/Behaviour.h"
+#include "progress/GameSettings.h"
 
 #include <functional>
 #include <memory>
@@ -38,14 +39,8 @@ class Text;
 namespace kerbside
 {
 
-/// How one local network behaves.
-struct LocalNetworkSettings
-{
-    bool present = true;          ///< false: it never initialises and never fills
-    float loadDelaySeconds = 1.0f; ///< real seconds from a request to its fill (or no-fill)
-    float noFillRate = 0.0f;      ///< 0..1, the share of requests that find no ad
-    float videoSeconds = 5.0f;    ///< length of a rewarded video, real seconds
-};
+/// How one local network behaves: the settings file's "first_network" and "second_network".
+using LocalNetworkSettings = AdNetworkBehaviour;
 
 class LocalAdNetwork;
 

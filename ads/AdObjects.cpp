@@ -69,56 +69,53 @@ void BuildCustomAd(engine::Scene& scene)
 }
 } // namespace
 
-const AdSettings& GameAdSettings()
-{
-    static const AdSettings settings;
-    return settings;
-}
-
-void BuildAdObjects(engine::Scene& scene, const AdSettings& settings)
+void BuildAdObjects(engine::Scene& scene, const GameSettings& settings)
 {
     // The run's first scene (normally the splash) holds the ad settings object: it is the one whose
     // start writes the first-run defaults, copies the remote values and lets the custom ad show.
     const bool firstScene = AdsManager::_instance == nullptr;
 
     engine::GameObject& managerObject = scene.CreateObject("AdsManager");
-    managerObject.AddComponent<AdNetworkHost>().Configure(settings.zenit, settings.quill);
-    managerObject.AddComponent<LumenServices>().settings = settings;
+    managerObject.AddComponent<AdNetworkHost>().Configure(settings.ads.firstNetwork, settings.ads.secondNetwork);
+    LumenServices& services = managerObject.AddComponent<LumenServices>();
+    services.remoteConfigAddress = settings.remoteConfigUrl;
+    services.analyticsEndpoint = settings.analyticsEndpoint;
     AdsManager& ads = managerObject.AddComponent<AdsManager>();
-    ads.fallbackRewardedUnit = settings.rewardedId;
+    ads.fallbackRewardedUnit = settings.ads.rewarded;
     // The banner goes along the bottom: the top edge holds the level's bar (level, lives, coins),
     // and the banner only shows over pause and result panels, whose buttons end above it.
     ads.Banner = BannerPos::BottomCenter;
 
     ADCalling& calling = scene.CreateObject("ADCalling").AddComponent<ADCalling>();
-    calling.levelBannerUnit = settings.levelBannerId;
-    calling.levelRect1Unit = settings.levelRect1Id;
+    calling.levelBannerUnit = settings.ads.levelBanner;
+    calling.levelRect1Unit = settings.ads.levelRectangle1;
 
-    scene.CreateObject("LumenConfig").AddComponent<LumenConfig>().isDebugLog = settings.remoteConfigDebugLog;
+    scene.CreateObject("LumenConfig").AddComponent<LumenConfig>();
 
     if (firstScene)
     {
         adInitialize& init = scene.CreateObject("adInitialize").AddComponent<adInitialize>();
-        init.AppID = settings.appId;
-        init.BannerId = settings.bannerId;
-        init.ZenitRect = settings.rectId;
-        init.ZenitRect1 = settings.rect1Id;
-        init.InterstitialId = settings.interstitialId;
-        init.SplashInterstitial = settings.splashInterstitialId;
-        init.quillid = settings.quillGameId;
-        init.zenitRewardedVideo = settings.rewardedId;
-        init.Test_ads = settings.testAds;
+        const AdSettings& ids = settings.ads;
+        init.AppID = ids.appId;
+        init.BannerId = ids.banner;
+        init.ZenitRect = ids.rectangle;
+        init.ZenitRect1 = ids.rectangle1;
+        init.InterstitialId = ids.interstitial;
+        init.SplashInterstitial = ids.splashInterstitial;
+        init.quillid = ids.secondNetworkGame;
+        init.zenitRewardedVideo = ids.rewarded;
+        init.Test_ads = ids.testMode;
     }
     if (scene.Name() == kMainMenuScene)
         BuildCustomAd(scene);
 }
 
-void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes, const AdSettings& settings)
+void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes)
 {
     for (engine::SceneDef& def : scenes)
     {
-        def.build = [build = std::move(def.build), settings](engine::Scene& scene) {
-            BuildAdObjects(scene, settings);
+        def.build = [build = std::move(def.build)](engine::Scene& scene) {
+            BuildAdObjects(scene, Settings());
             build(scene);
         };
     }

@@ -4,7 +4,7 @@
 // each scene as a designer would place them, the first scene's surviving and the later ones'
 // destroying themselves; the ad settings object in the run's first scene; and the custom ad in the
 // main menu.
-#include "ads/AdSettings.h"
+#include "progress/GameSettings.h"
 #include "engine/core/SceneManager.h"
 
 #include <string_view>
@@ -18,11 +18,11 @@ class Scene;
 namespace kerbside
 {
 
-/// Adds the ad objects to a scene being built; call before the scene's own objects.
-void BuildAdObjects(engine::Scene& scene, const AdSettings& settings);
-/// Makes every scene of the build list start with its ad objects.
-void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes, const AdSettings& settings);
-/// The ad values of the game's settings.
-const AdSettings& GameAdSettings();
+/// Adds the ad objects to a scene being built from the game's settings (identifiers, addresses, how
+/// the local networks behave); call before the scene's own objects.
+void BuildAdObjects(engine::Scene& scene, const GameSettings& settings);
+/// Makes every scene of the build list start with its ad objects, built from the game's settings as
+/// they are when the scene loads.
+void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes);
 
 } // namespace kerbside

@@ -56,7 +56,7 @@ AnalyticsClient& LumenServices::Analytics()
         const std::filesystem::path data = GetPlatform().DataDirectory();
         if (!data.empty())
             options.directory = data / "analytics";
-        options.endpoint = settings.analyticsEndpoint;
+        options.endpoint = analyticsEndpoint;
         m_analytics = std::make_unique<AnalyticsClient>(std::move(options));
     }
     return *m_analytics;
@@ -67,7 +67,7 @@ RemoteConfigClient& LumenServices::RemoteConfig()
     if (!m_remote)
     {
         RemoteConfigOptions options;
-        options.address = settings.remoteConfigAddress;
+        options.address = remoteConfigAddress;
         const std::filesystem::path data = GetPlatform().DataDirectory();
         if (!data.empty())
         {

@@ -3,11 +3,11 @@
 // analytics client and the remote configuration client, made on first use from the settings and
 // the data directory. Also the services' dependency check, whose answer arrives on the main thread
 // in a later frame, as an outside library's would.
-#include "ads/AdSettings.h"
 #include "engine/core/Behaviour.h"
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kerbside
@@ -43,7 +43,9 @@ public:
     ~LumenServices() override;
     static inline LumenServices* Instance = nullptr;
 
-    AdSettings settings; ///< set by the builder before the first frame
+    /// From the game's settings, set by the builder before the first frame; empty: not used.
+    std::string remoteConfigAddress;
+    std::string analyticsEndpoint;
 
     AnalyticsClient& Analytics();
     RemoteConfigClient& RemoteConfig();

@@ -1,6 +1,5 @@
 #include "ads/adInitialize.h"
 
-#include "ads/AdSettings.h"
 #include "ads/AdsManager.h"
 #include "ads/LumenServices.h"
 #include "ads/RemoteConfigClient.h"

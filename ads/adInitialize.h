@@ -11,6 +11,16 @@
 namespace kerbside
 {
 
+/// The first network's published test identifiers, used in test mode.
+namespace zenit_test_ids
+{
+inline constexpr const char* kApp = "zenit-test-app";
+inline constexpr const char* kBanner = "zenit-test-banner";
+inline constexpr const char* kRect = "zenit-test-rect";
+inline constexpr const char* kInterstitial = "zenit-test-interstitial";
+inline constexpr const char* kRewarded = "zenit-test-rewarded";
+} // namespace zenit_test_ids
+
 namespace remote_log
 {
 inline constexpr std::string_view kTag = "RemoteConfig";

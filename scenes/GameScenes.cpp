@@ -56,7 +56,7 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
     // The ad objects come first in every scene; the first scene's live for the whole run.
-    AddAdObjectsToScenes(scenes, GameAdSettings());
+    AddAdObjectsToScenes(scenes);
     engine.scenes.SetBuildList(std::move(scenes));
 }
 

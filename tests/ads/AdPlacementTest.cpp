@@ -13,7 +13,7 @@ struct AdPlacement : AdWorld
     void SetUp() override
     {
         AdWorld::SetUp();
-        settings.quill.present = secondNetworkPresent;
+        settings.ads.secondNetwork.present = secondNetworkPresent;
         Start();
         // The level's banner and rectangle 1, as the gameplay scene makes them.
         Calling().initializeAD();

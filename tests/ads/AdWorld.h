@@ -26,13 +26,25 @@ namespace kerbside::testing
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-inline AdSettings QuickAdSettings()
+/// Settings as a settings file would give them, with networks that fill at once and short videos.
+inline GameSettings QuickAdSettings()
 {
-    AdSettings s;
-    s.zenit.loadDelaySeconds = 0.0f;
-    s.quill.loadDelaySeconds = 0.0f;
-    s.zenit.videoSeconds = 1.0f;
-    s.quill.videoSeconds = 1.0f;
+    GameSettings s;
+    s.ads.appId = "test-app";
+    s.ads.banner = "test-banner";
+    s.ads.rectangle = "test-rect";
+    s.ads.rectangle1 = "test-rect-1";
+    s.ads.interstitial = "test-interstitial";
+    s.ads.splashInterstitial = "test-splash-interstitial";
+    s.ads.rewarded = "test-rewarded";
+    s.ads.secondNetworkGame = "test-game";
+    s.ads.levelBanner = "test-level-banner";
+    s.ads.levelRectangle1 = "test-level-rect-1";
+    for (AdNetworkBehaviour* network : {&s.ads.firstNetwork, &s.ads.secondNetwork})
+    {
+        network->loadDelaySeconds = 0.0f;
+        network->videoSeconds = 1.0f;
+    }
     return s;
 }
 
@@ -42,7 +54,7 @@ struct AdWorld : ::testing::Test
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     std::unique_ptr<engine::HeadlessPlatform> platform;
     std::unique_ptr<engine::Engine> engine;
-    AdSettings settings = QuickAdSettings();
+    GameSettings settings = QuickAdSettings();
 
     void SetUp() override
     {
@@ -57,6 +69,7 @@ struct AdWorld : ::testing::Test
     {
         if (engine)
             engine->scenes.UnloadAll();
+        UseSettings({});
     }
 
     /// Two empty scenes with the ad objects; starts the first and runs a few frames.
@@ -65,7 +78,8 @@ struct AdWorld : ::testing::Test
         // Each scene has its event system, as every scene of the game does, so fingers reach the ads.
         auto withTouches = [](engine::Scene& scene) { scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>(); };
         std::vector<engine::SceneDef> scenes = {{"Splash", withTouches}, {"MainMenu", withTouches}};
-        AddAdObjectsToScenes(scenes, settings);
+        UseSettings(settings);
+        AddAdObjectsToScenes(scenes);
         engine->scenes.SetBuildList(std::move(scenes));
         engine->scenes.LoadSceneNow(0);
         Frames(3);

@@ -20,6 +20,7 @@ struct AdsGameplay : AdWorld
     {
         AdWorld::SetUp();
         SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(engine->scenes)});
+        UseSettings(settings);
         RegisterGameScenes(*engine);
     }
     void StartLevel(int level, int mode)

@@ -26,7 +26,7 @@ struct AdsManagerTest : AdWorld
         Ads().ShowRewardedAd();
         ASSERT_TRUE(Zenit().FullScreenOpen()) << "no video showed";
         if (toTheEnd)
-            Seconds(settings.zenit.videoSeconds + 0.1f);
+            Seconds(settings.ads.firstNetwork.videoSeconds + 0.1f);
         else
             Frames(5);
         ASSERT_TRUE(Tap("AdClose"));
@@ -87,7 +87,7 @@ TEST_F(AdsManagerTest, SecondNetworkCarriesTheVideoWhenTheFirstHasNone)
     Ads().Option = 1;
     Ads().rewardedAd.reset();
     Ads().ShowRewardedAd();
-    Seconds(settings.quill.videoSeconds + 0.1f);
+    Seconds(settings.ads.secondNetwork.videoSeconds + 0.1f);
     ASSERT_TRUE(Tap("AdClose"));
     EXPECT_TRUE(log.Contains("finished"));
     EXPECT_EQ(Coins(), 500);

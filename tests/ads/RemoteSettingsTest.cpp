@@ -40,20 +40,20 @@ struct RemoteSettings : AdWorld
 
 TEST_F(RemoteSettings, FreshInstallWithoutNetworkCopiesTheDefaultsAndStartsTheNetworks)
 {
-    settings.remoteConfigAddress.clear();
+    settings.remoteConfigUrl.clear();
     Start();
     for (keys::StringKey flag : keys::PlacementFlags)
         EXPECT_EQ(prefs::Get(*store, flag), "true") << flag.name;
-    EXPECT_EQ(prefs::Get(*store, keys::APPID), settings.appId);
-    EXPECT_EQ(prefs::Get(*store, keys::Interstitial), settings.interstitialId);
-    EXPECT_EQ(prefs::Get(*store, keys::ZenitRewarded), settings.rewardedId);
-    EXPECT_EQ(prefs::Get(*store, keys::Quill), settings.quillGameId);
-    EXPECT_EQ(prefs::Get(*store, keys::ZenitRect1), settings.rect1Id);
+    EXPECT_EQ(prefs::Get(*store, keys::APPID), settings.ads.appId);
+    EXPECT_EQ(prefs::Get(*store, keys::Interstitial), settings.ads.interstitial);
+    EXPECT_EQ(prefs::Get(*store, keys::ZenitRewarded), settings.ads.rewarded);
+    EXPECT_EQ(prefs::Get(*store, keys::Quill), settings.ads.secondNetworkGame);
+    EXPECT_EQ(prefs::Get(*store, keys::ZenitRect1), settings.ads.rectangle1);
     EXPECT_EQ(prefs::Get(*store, keys::FirstTimeShared, 0), 1);
     EXPECT_TRUE(Zenit().IsInitialized());
     ASSERT_NE(Ads().interstitial, nullptr);
-    EXPECT_EQ(Ads().interstitial->AdUnitId(), settings.interstitialId);
-    EXPECT_EQ(Ads().rewardedAd->AdUnitId(), settings.rewardedId);
+    EXPECT_EQ(Ads().interstitial->AdUnitId(), settings.ads.interstitial);
+    EXPECT_EQ(Ads().rewardedAd->AdUnitId(), settings.ads.rewarded);
 }
 
 TEST_F(RemoteSettings, StartBeforeTheDefaultsAreSetBlanksNothing)
@@ -61,7 +61,7 @@ TEST_F(RemoteSettings, StartBeforeTheDefaultsAreSetBlanksNothing)
     prefs::Set(*store, keys::FirstTimeShared, 1); // not a first run: the store holds a fetched setup
     prefs::Set(*store, keys::GameWin, "false");
     prefs::Set(*store, keys::Interstitial, "fetched-unit");
-    settings.remoteConfigAddress.clear();
+    settings.remoteConfigUrl.clear();
     engine::LogCapture log;
     Start(); // the copy runs on the first frame, before the service has its defaults
     ASSERT_EQ(log.Count("APP ID is"), 1);
@@ -81,7 +81,7 @@ TEST_F(RemoteSettings, FetchedGameWinTurnsTheWinInterstitialOffOrOn)
         TearDown();
         SetUp();
         Serve(200, std::string(R"({"GameWin":")") + value + R"(","Interstitial":"remote-unit"})");
-        settings.remoteConfigAddress = server.Url();
+        settings.remoteConfigUrl = server.Url();
         engine::LogCapture log;
         Start();
         ASSERT_TRUE(FramesUntilLogged(log, "Fetch completed successfully!"));
@@ -103,7 +103,7 @@ TEST_F(RemoteSettings, FetchedGameWinTurnsTheWinInterstitialOffOrOn)
 TEST_F(RemoteSettings, ThrottledFetchLeavesEveryFlagAsItWas)
 {
     Serve(429, "", "300");
-    settings.remoteConfigAddress = server.Url();
+    settings.remoteConfigUrl = server.Url();
     prefs::Set(*store, keys::FirstTimeShared, 1);
     prefs::Set(*store, keys::GameWin, "false");
     prefs::Set(*store, keys::ExitPanel, "False");
@@ -119,7 +119,7 @@ TEST_F(RemoteSettings, ThrottledFetchLeavesEveryFlagAsItWas)
 TEST_F(RemoteSettings, SilentServerNeverHoldsAFrameUp)
 {
     server.HoldAnswers();
-    settings.remoteConfigAddress = server.Url();
+    settings.remoteConfigUrl = server.Url();
     engine::LogCapture log;
     Start();
     ASSERT_TRUE(server.WaitForRequest());
@@ -136,9 +136,9 @@ TEST_F(RemoteSettings, TestModeUsesTestValuesWhateverTheStoreHolds)
     prefs::Set(*store, keys::FirstTimeShared, 1);
     prefs::Set(*store, keys::GameWin, "false");
     prefs::Set(*store, keys::Interstitial, "live-unit");
-    settings.testAds = true;
+    settings.ads.testMode = true;
     Serve(200, R"({"GameWin":"false","Interstitial":"remote-unit"})");
-    settings.remoteConfigAddress = server.Url();
+    settings.remoteConfigUrl = server.Url();
     Start();
     Frames(30);
     for (keys::StringKey flag : keys::PlacementFlags)
