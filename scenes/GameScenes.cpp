@@ -4,8 +4,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/LevelSelectScene.h"
+#include "scenes/GarageScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/SplashScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
@@ -38,25 +41,26 @@ engine::SceneDef Placeholder(std::string_view name)
 }
 } // namespace
 
-void RegisterGameScenes(engine::Engine& engine)
+void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
 #if KERBSIDE_HAVE_PHYSICS
     engine::InstallPhysics(engine);
 #endif
     std::vector<engine::SceneDef> scenes;
-    scenes.push_back(Placeholder(kSceneNameSplash));
-    scenes.push_back({std::string(kSceneNameMainMenu), [](engine::Scene& scene) { BuildLevelSelectScene(scene); }});
     const std::filesystem::path assets = AssetsDirectory();
+    scenes.push_back({std::string(kSceneNameSplash), [](engine::Scene& scene) { BuildSplashScene(scene); }});
+    scenes.push_back({std::string(kSceneNameMainMenu), [assets](engine::Scene& scene) { BuildMainMenuScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
-    scenes.push_back(Placeholder(kSceneNameLoading));
-    scenes.push_back(Placeholder(kSceneNameGarage));
+    scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameTutorial));
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
     // The ad objects come first in every scene; the first scene's live for the whole run.
-    AddAdObjectsToScenes(scenes);
+    if (options.ads)
+        AddAdObjectsToScenes(scenes);
     engine.scenes.SetBuildList(std::move(scenes));
 }
 
