@@ -11,7 +11,7 @@
 #include "engine/ui/Notice.h"
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
 #include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
@@ -54,10 +54,9 @@ bool HasDisplay()
 /// The build index of a scene given by name or number; -1 when there is no such scene.
 int ResolveScene(const engine::SceneManager& scenes, const std::string& scene)
 {
-    // Until the splash and the main menu are built, the game opens on the level to play (level 1 of
-    // the day mode on a fresh install); its home button leads to the level choice.
+    // The game starts where a player's does: on the splash, which leads to the main menu.
     if (scene.empty())
-        return kerbside::kSceneGameplay;
+        return kerbside::kSceneSplash;
     int index = -1;
     auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec == std::errc() && ptr == scene.data() + scene.size())
@@ -89,7 +88,7 @@ void StartFirstScene(engine::Engine& engine, int sceneIndex, int demoLevel)
 /// --demo LEVEL: the level and its mode go to the store, and the game opens on that level.
 bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
 {
-    const int mode = kerbside::LevelSelect::ModeOfLevel(o.demoLevel);
+    const int mode = kerbside::levels::ModeOfLevel(o.demoLevel);
     if (mode == 0)
     {
         std::cerr << "--demo needs a level from 1 to 100\n";

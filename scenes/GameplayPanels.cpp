@@ -1,4 +1,5 @@
 #include "scenes/GameplayPanels.h"
+#include "scenes/RankShowerPanel.h"
 
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
@@ -166,6 +167,7 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     p.skip = &CardButton(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.0f, 215.0f}, ui::Sprite::Video,
                          {240.0f, 90.0f})
                   ->gameObject();
+    BuildRankShower(passCard);
 }
 
 void BuildCountdown(Panels& p, GameObject& canvas)
