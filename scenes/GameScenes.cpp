@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
@@ -31,7 +32,7 @@ std::filesystem::path AssetsDirectory()
     return KERBSIDE_ASSET_DIR;
 }
 
-void RegisterGameScenes(engine::Engine& engine)
+void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
 #if KERBSIDE_HAVE_PHYSICS
     engine::InstallPhysics(engine);
@@ -48,6 +49,9 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
+    // The ad objects come first in every scene; the first scene's live for the whole run.
+    if (options.ads)
+        AddAdObjectsToScenes(scenes);
     engine.scenes.SetBuildList(std::move(scenes));
 }
 

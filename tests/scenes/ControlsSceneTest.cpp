@@ -66,16 +66,20 @@ struct Level
         SaveSystem::Configure({});
     }
 
-    engine::GameObject* Active(std::string_view name) const
+    /// The shown object of that name in any loaded scene (the ads draw in the run's own).
+    engine::GameObject* Active(std::string_view name)
     {
-        for (const auto& object : engine.scenes.ActiveScene()->Objects())
-        {
-            if (object->name == name && object->activeInHierarchy())
-                return object.get();
-        }
-        return nullptr;
+        engine::GameObject* found = nullptr;
+        engine.scenes.ForEachScene([&](engine::Scene& scene) {
+            for (const auto& object : scene.Objects())
+            {
+                if (!found && object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
+                    found = object.get();
+            }
+        });
+        return found;
     }
-    engine::ui::Rect RectOf(std::string_view name) const
+    engine::ui::Rect RectOf(std::string_view name)
     {
         engine::GameObject* o = Active(name);
         EXPECT_NE(o, nullptr) << name;
@@ -202,22 +206,24 @@ TEST(ControlsScene, TheLayoutsPutTheSidePanelsUnderTheSameThumbsOnWidePhones)
     }
 }
 
-// The gift on the driving screen opens the random-car offer; with no ad network its WATCH says on the
-// card that there is no video, and the level goes on as it was.
-TEST(ControlsScene, TheRandomCarOffersWatchSaysWhenThereIsNoVideo)
+// The gift on the driving screen opens the random-car offer; a video watched to the end draws the
+// temporary car (2, 3 or 4, never the player's own 1 or the 5th) and goes on to the next level with it.
+TEST(ControlsScene, TheRandomCarOffersVideoWatchedToTheEndDrivesTheNextLevelInARandomCar)
 {
     Level l;
     l.Tap("RandomCarButton");
     l.Seconds(1.0f);
     ASSERT_NE(l.Active("RandomCarPopUp"), nullptr);
     l.Tap("Watch");
-    const engine::GameObject* message = l.Active("Message");
-    ASSERT_NE(message, nullptr);
-    EXPECT_EQ(message->GetComponent<engine::ui::Text>()->text, ControlsManager::kNoVideoMessage);
-    EXPECT_EQ(prefs::Get(*l.store, keys::TempCar, 0), 0);
-    l.Tap("NoThanks");
-    l.Seconds(1.0f);
-    EXPECT_EQ(l.Active("RandomCarPopUp"), nullptr);
+    ASSERT_NE(l.Active("AdClose"), nullptr) << "a video plays";
+    l.Seconds(6.0f);
+    l.Tap("AdClose");
+    l.Seconds(0.5f);
+    EXPECT_EQ(prefs::Get(*l.store, keys::TempCar, 0), 1);
+    const int car = prefs::Get(*l.store, keys::TempCarIndex, 0);
+    EXPECT_GE(car, 2);
+    EXPECT_LE(car, 4);
+    EXPECT_EQ(prefs::Get(*l.store, keys::CurrentLevel, 0), 2) << "the next level";
 }
 
 // A fresh install has no volume keys: the level plays its music and effects at the menu switches'
