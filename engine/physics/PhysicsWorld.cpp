@@ -3,6 +3,7 @@
 // it, dynamic bodies write their poses back and the step's contacts are compared with the last
 // step's to make enter, stay and exit events, which DispatchContacts delivers.
 #include "engine/physics/PhysicsWorldShared.h"
+#include "engine/physics/PooledAllocator.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -81,6 +82,7 @@ private:
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(&scene)
 {
+    InstallPooledAllocator();
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gContactAddedCallback = &ContactAdded;
