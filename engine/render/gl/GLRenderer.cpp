@@ -71,7 +71,28 @@ struct DrawItem
     Mat4 model;
     Vec3 center; // world bounding sphere
     float radius;
-    float distance; // to the camera, per camera
+    float distance;     // to the camera, per camera
+    bool still = false; // has not moved for a while: its shadow is kept in the still map
+};
+
+// A shadow caster's last pose, to tell the ones standing still from the ones moving.
+struct CasterMotion
+{
+    Mat4 model{1.0f};
+    uint64_t lastFrame = 0;
+    int stillFrames = 0;
+};
+
+// One camera's shadow maps. What stands still is drawn into its own map only when the fit or the
+// set of still casters changes; each frame that something moves, that map is copied and only the
+// moving casters (the car, a knocked cone) are drawn over it.
+struct ShadowMaps
+{
+    GLuint stillFbo = 0, stillTexture = 0;
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+    uint64_t lastFrame = 0;
+    std::vector<float> stillSignature, signature; // what each map was drawn from
 };
 
 struct LocalLight
@@ -173,11 +194,13 @@ struct GLRenderer::Impl
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
 
-    GLuint shadowFbo = 0, shadowTexture = 0;
+    std::unordered_map<const Camera*, ShadowMaps> shadowMaps;
+    std::unordered_map<const MeshRenderer*, CasterMotion> casterMotion;
+    std::vector<float> signatureScratch;
     int shadowSize = 0;
     Mat4 lightViewProj{1.0f};
     bool shadowValid = false;
-    std::vector<float> shadowSignature, lastShadowSignature; // what the map was drawn from
+    GLuint shadowSampled = 0; // the map the lit pass reads for the camera being drawn
 
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
@@ -212,7 +235,11 @@ struct GLRenderer::Impl
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     GpuTexture* Upload(const std::shared_ptr<Texture>& texture);
     GLuint UITexture(uint32_t id, const ui::IUITextureSource* source);
-    void EnsureShadowMap();
+    ShadowMaps& EnsureShadowMaps(const Camera& camera);
+    void ReleaseShadowMaps(ShadowMaps& maps);
+    void TrackCasterMotion();
+    void FitShadow(const Camera& camera, float aspect);
+    void DrawCasters(const Frustum& frustum, bool still, bool moving);
     void EnsureMsaa(int width, int height);
     void Sweep();
 
@@ -319,8 +346,9 @@ void GLRenderer::Impl::Release()
     for (GLuint p : {depthProgram, skyProgram, particleProgram, uiProgram})
         glDeleteProgram(p);
     glDeleteTextures(1, &whiteTexture);
-    glDeleteTextures(1, &shadowTexture);
-    glDeleteFramebuffers(1, &shadowFbo);
+    for (auto& [camera, maps] : shadowMaps)
+        ReleaseShadowMaps(maps);
+    shadowMaps.clear();
     glDeleteFramebuffers(1, &msaaFbo);
     glDeleteRenderbuffers(1, &msaaColor);
     glDeleteRenderbuffers(1, &msaaDepth);
@@ -479,19 +507,16 @@ GLuint GLRenderer::Impl::UITexture(uint32_t id, const ui::IUITextureSource* sour
     return g.texture;
 }
 
-void GLRenderer::Impl::EnsureShadowMap()
+namespace
 {
-    const int size = std::clamp(options.shadowMapSize, 256, 8192);
-    if (shadowTexture && shadowSize == size)
-        return;
-    if (!shadowTexture)
+void MakeShadowTexture(GLuint& fbo, GLuint& texture, int size)
+{
+    if (!texture)
     {
-        glGenTextures(1, &shadowTexture);
-        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    shadowSize = size;
-    lastShadowSignature.clear();
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -500,11 +525,36 @@ void GLRenderer::Impl::EnsureShadowMap()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffers(0, nullptr);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+} // namespace
+
+ShadowMaps& GLRenderer::Impl::EnsureShadowMaps(const Camera& camera)
+{
+    const int size = std::clamp(options.shadowMapSize, 256, 8192);
+    ShadowMaps& maps = shadowMaps[&camera];
+    maps.lastFrame = frame;
+    if (maps.texture && maps.size == size)
+        return maps;
+    maps.size = size;
+    maps.stillSignature.clear();
+    maps.signature.clear();
+    MakeShadowTexture(maps.stillFbo, maps.stillTexture, size);
+    MakeShadowTexture(maps.fbo, maps.texture, size);
+    return maps;
+}
+
+void GLRenderer::Impl::ReleaseShadowMaps(ShadowMaps& maps)
+{
+    GLuint textures[] = {maps.stillTexture, maps.texture};
+    GLuint fbos[] = {maps.stillFbo, maps.fbo};
+    glDeleteTextures(2, textures);
+    glDeleteFramebuffers(2, fbos);
+    maps = {};
 }
 
 void GLRenderer::Impl::EnsureMsaa(int width, int height)
@@ -573,6 +623,19 @@ void GLRenderer::Impl::Sweep()
         else
             ++it;
     }
+    // A camera gone for a few seconds (a closed mirror, an unloaded scene) gives its maps back.
+    for (auto it = shadowMaps.begin(); it != shadowMaps.end();)
+    {
+        if (frame - it->second.lastFrame > 300)
+        {
+            ReleaseShadowMaps(it->second);
+            it = shadowMaps.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto it = casterMotion.begin(); it != casterMotion.end();)
+        it = frame - it->second.lastFrame > 300 ? casterMotion.erase(it) : std::next(it);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -649,64 +712,78 @@ void GLRenderer::Impl::Gather(Scene& scene)
 // ---------------------------------------------------------------------------------------------------
 // [SECTION] Passes
 
-void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
+namespace
 {
-    shadowValid = false;
-    stats.shadowTriangles = 0;
-    if (!options.shadows || !sun || !sun->shadows || sun->shadowStrength <= 0.0f)
-        return;
-    EnsureShadowMap();
-    // One map around the part of the view nearest the camera, where shadows are seen best.
+// Half a second without moving makes a caster part of the still map; a cone knocked over and
+// rolling is drawn each frame until it has settled.
+constexpr int kStillFrames = 30;
+
+void AppendSignature(std::vector<float>& signature, const DrawItem& item)
+{
+    signature.insert(signature.end(), glm::value_ptr(item.model), glm::value_ptr(item.model) + 16);
+    signature.push_back(static_cast<float>(item.mesh->vao));
+    signature.push_back(static_cast<float>(item.mesh->version));
+}
+
+bool CastsShadow(const DrawItem& item)
+{
+    return item.renderer->castShadows && item.material->queue == RenderQueue::Opaque && !item.material->unlit;
+}
+} // namespace
+
+// Once a frame, before any camera: which casters stood still since the last frames.
+void GLRenderer::Impl::TrackCasterMotion()
+{
+    for (DrawItem& item : items)
+    {
+        if (!CastsShadow(item))
+            continue;
+        CasterMotion& motion = casterMotion[item.renderer];
+        if (motion.lastFrame + 1 != frame || motion.model != item.model)
+        {
+            motion.model = item.model;
+            motion.stillFrames = 0;
+        }
+        else if (motion.stillFrames < kStillFrames)
+            ++motion.stillFrames;
+        motion.lastFrame = frame;
+        item.still = motion.stillFrames >= kStillFrames;
+    }
+}
+
+// The light's box around the part of the view nearest the camera, where shadows are seen best. Its
+// centre moves in steps of a quarter of its size, and the box is a quarter larger to make up for it,
+// so while the camera follows the car the fit, and with it the still map, stays put for a while.
+void GLRenderer::Impl::FitShadow(const Camera& camera, float aspect)
+{
     const Transform& ct = camera.transform();
     const float distance = std::min(options.shadowDistance, camera.farClipPlane);
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float farHalfWidth = distance * tanHalf * std::max(aspect, 1.0f);
-    const float radius =
+    const float fitRadius =
         std::max(distance * 0.5f, std::sqrt(distance * distance * 0.25f + farHalfWidth * farHalfWidth));
+    const float texel = 2.0f * fitRadius * 1.25f / static_cast<float>(shadowSize);
+    const float step = std::max(texel, std::floor(fitRadius * 0.25f / texel) * texel);
+    const float radius = fitRadius + step;
     Vec3 center = ct.Position() + ct.Forward() * (distance * 0.5f);
     const Vec3 lightDir = glm::normalize(sun->transform().Forward());
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(Vec3(0.0f), lightDir, up);
-    // Snap the centre to whole texels in light space so shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
     Vec3 ls = Vec3(view * Vec4(center, 1.0f));
-    ls.x = std::floor(ls.x / texel) * texel;
-    ls.y = std::floor(ls.y / texel) * texel;
+    ls = glm::floor(ls / step) * step;
     center = Vec3(glm::inverse(view) * Vec4(ls, 1.0f));
     const float depthRange = radius + 80.0f; // casters behind the fit (tall props) still count
     view = glm::lookAt(center - lightDir * depthRange, center, up);
     const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange + radius);
     lightViewProj = proj * view;
-    const Frustum frustum(lightViewProj);
+}
 
-    // Nothing that casts has moved and the fit is the same: last frame's map still holds. A parked
-    // car in the garage or a paused level then costs no shadow pass at all.
-    shadowSignature.clear();
-    shadowSignature.insert(shadowSignature.end(), glm::value_ptr(lightViewProj),
-                           glm::value_ptr(lightViewProj) + 16);
-    for (const DrawItem& item : items)
-    {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
-            item.material->unlit || !frustum.Sees(item.center, item.radius))
-            continue;
-        shadowSignature.insert(shadowSignature.end(), glm::value_ptr(item.model),
-                               glm::value_ptr(item.model) + 16);
-        shadowSignature.push_back(static_cast<float>(item.mesh->vao));
-        shadowSignature.push_back(static_cast<float>(item.mesh->version));
-    }
-    if (shadowSignature == lastShadowSignature && shadowTexture)
-    {
-        shadowValid = true;
-        return;
-    }
-    std::swap(shadowSignature, lastShadowSignature);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+void GLRenderer::Impl::DrawCasters(const Frustum& frustum, bool still, bool moving)
+{
     glFrontFace(GL_CCW); // the light's view is not mirrored
     glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -716,10 +793,7 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const DrawItem& item : items)
     {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
-            item.material->unlit)
-            continue;
-        if (!frustum.Sees(item.center, item.radius))
+        if (!CastsShadow(item) || (item.still ? !still : !moving) || !frustum.Sees(item.center, item.radius))
             continue;
         glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(item.model));
         glBindVertexArray(item.mesh->vao);
@@ -727,9 +801,74 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
         ++stats.drawCalls;
         stats.shadowTriangles += item.mesh->indexCount / 3;
     }
-    stats.triangles += stats.shadowTriangles;
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
+{
+    shadowValid = false;
+    shadowSampled = 0;
+    stats.shadowTriangles = 0;
+    if (!options.shadows || !sun || !sun->shadows || sun->shadowStrength <= 0.0f)
+        return;
+    ShadowMaps& maps = EnsureShadowMaps(camera);
+    shadowSize = maps.size;
+    FitShadow(camera, aspect);
+    const Frustum frustum(lightViewProj);
+
+    // The still map holds when the fit and every still caster are as they were.
+    std::vector<float>& still = signatureScratch;
+    still.assign(glm::value_ptr(lightViewProj), glm::value_ptr(lightViewProj) + 16);
+    bool anyMoving = false;
+    for (const DrawItem& item : items)
+    {
+        if (!CastsShadow(item) || !frustum.Sees(item.center, item.radius))
+            continue;
+        if (item.still)
+            AppendSignature(still, item);
+        else
+            anyMoving = true;
+    }
+    if (still != maps.stillSignature)
+    {
+        std::swap(still, maps.stillSignature);
+        glBindFramebuffer(GL_FRAMEBUFFER, maps.stillFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(frustum, true, false);
+        maps.signature.clear(); // the full map was drawn over the old still map
+    }
     shadowValid = true;
+    if (!anyMoving)
+    {
+        shadowSampled = maps.stillTexture;
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
+
+    // Something moves: the still map copied, the moving casters over it, unless they too are as
+    // they were when the full map was last drawn (a paused level).
+    std::vector<float>& full = signatureScratch;
+    full.assign(maps.stillSignature.begin(), maps.stillSignature.end());
+    for (const DrawItem& item : items)
+    {
+        if (CastsShadow(item) && !item.still && frustum.Sees(item.center, item.radius))
+            AppendSignature(full, item);
+    }
+    shadowSampled = maps.texture;
+    if (full == maps.signature)
+    {
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
+    std::swap(full, maps.signature);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, maps.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, maps.fbo);
+    DrawCasters(frustum, false, true);
+    stats.triangles += stats.shadowTriangles;
 }
 
 void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
@@ -796,7 +935,7 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     glUniform1i(lit.tex, 0);
     glUniform1i(lit.shadowMap, 1);
     glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowTexture : 0);
+    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowSampled : 0);
     glActiveTexture(GL_TEXTURE0);
 
     Vec4 pos[gl::kMaxLocalLights], dir[gl::kMaxLocalLights];
@@ -1025,6 +1164,7 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
                              return ta; // targets first, so the screen cameras can show them this frame
                          return a->depth < b->depth;
                      });
+    TrackCasterMotion();
     EnsureMsaa(width, height);
     const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
     bool screenCleared = false;
