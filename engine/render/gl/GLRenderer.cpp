@@ -142,6 +142,28 @@ struct LitUniforms
     GLint lightCount, lightPos, lightDir, lightColor, lightCone;
     GLint camPos, fogColor, fogParams, reflect;
 };
+
+struct LitVariant
+{
+    GLuint program = 0;
+    bool failed = false;
+    uint64_t pass = 0; // the camera pass whose uniforms it holds
+    LitUniforms u{};
+};
+
+// What every lit program of a camera pass is given: worked out once, uploaded to each variant the
+// pass uses.
+struct FrameValues
+{
+    Mat4 viewProj{1.0f};
+    Vec3 camPos{0.0f}, ambSky{0.0f}, ambGround{0.0f}, sunDir{0, 1, 0}, sunColor{0.0f}, reflect{0.0f};
+    float shadowStrength = 0.0f, shadowTexel = 0.0f, shadowNormalOffset = 0.0f;
+    int lightCount = 0;
+    Vec4 lightPos[gl::kMaxLocalLights], lightDir[gl::kMaxLocalLights];
+    Vec3 lightColor[gl::kMaxLocalLights];
+    Vec2 lightCone[gl::kMaxLocalLights];
+    Vec4 fogColor{0.0f}, fogParams{0.0f};
+};
 LitUniforms LookUpLit(GLuint program)
 {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
@@ -184,12 +206,16 @@ struct GLRenderer::Impl
     uint64_t frame = 0;
 
     GLuint depthProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
-    // Lit variants: by local light count, each with and without the sun's shadow.
-    static constexpr int kVariantCount = 2 * static_cast<int>(std::size(gl::kLitVariants));
-    GLuint litPrograms[kVariantCount] = {};
-    LitUniforms litUniforms[kVariantCount] = {};
-    GLuint litProgram = 0; // the variant chosen for the camera being drawn
+    // Lit variants: by local light count, with and without the sun's shadow, a texture and gloss.
+    // A software rasteriser pays for a branch's both sides, so what a surface does not use is left
+    // out of its program rather than skipped at run time. Each is built the first time it is drawn.
+    static constexpr int kVariantCount = 8 * static_cast<int>(std::size(gl::kLitVariants));
+    LitVariant litVariants[kVariantCount] = {};
+    int litLights = 0;      // kLitVariants index for the camera being drawn
+    uint64_t litPass = 0;   // counts camera passes, so each variant gets the pass's uniforms once
+    LitVariant* litBound = nullptr;
     LitUniforms lit{};
+    FrameValues frameValues;
     GLint depthModel = -1, depthLightViewProj = -1;
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
@@ -250,6 +276,9 @@ struct GLRenderer::Impl
     void ShadowPass(const Camera& camera, float aspect);
     void DrawSky(const Camera& camera, const Mat4& viewProj);
     void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
+    LitVariant* BuildLit(int index);
+    void UseLit(bool textured, bool glossy);
+    void UploadFrameUniforms();
     void DrawItems(const Mat4& viewProj, RenderQueue queue);
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
     void DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width, int height);
@@ -260,23 +289,15 @@ struct GLRenderer::Impl
 
 bool GLRenderer::Impl::Init()
 {
-    for (int v = 0; v < kVariantCount; ++v)
-    {
-        const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[v / 2]) +
-                                    "\n#define SUN_SHADOWS " + std::to_string(v % 2) + "\n";
-        litPrograms[v] = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
-        if (!litPrograms[v])
-            return false;
-        litUniforms[v] = LookUpLit(litPrograms[v]);
-    }
+    // The plainest variant now, to know the context runs the lit program; the rest when first drawn.
+    if (!BuildLit(0))
+        return false;
     depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
     skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
     particleProgram = gl::BuildProgram("particle", gl::kParticleVertex, gl::kParticleFragment);
     uiProgram = gl::BuildProgram("ui", gl::kUIVertex, gl::kUIFragment);
     if (!depthProgram || !skyProgram || !particleProgram || !uiProgram)
         return false;
-    litProgram = litPrograms[0];
-    lit = litUniforms[0];
     depthModel = glGetUniformLocation(depthProgram, "uModel");
     depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
 
@@ -341,8 +362,11 @@ void GLRenderer::Impl::Release()
     }
     for (auto& [key, t] : uiTextures)
         glDeleteTextures(1, &t.texture);
-    for (GLuint p : litPrograms)
-        glDeleteProgram(p);
+    for (LitVariant& v : litVariants)
+    {
+        glDeleteProgram(v.program);
+        v = {};
+    }
     for (GLuint p : {depthProgram, skyProgram, particleProgram, uiProgram})
         glDeleteProgram(p);
     glDeleteTextures(1, &whiteTexture);
@@ -892,12 +916,13 @@ void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glEnable(GL_CULL_FACE);
-    glUseProgram(litProgram);
+    litBound = nullptr;
 }
 
 void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewProj)
 {
     const RenderSettings& s = settings ? *settings : defaultSettings;
+    FrameValues& f = frameValues;
     const Vec3 camPos = camera.transform().Position();
     // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
     for (LocalLight& l : localLights)
@@ -905,67 +930,113 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     std::sort(localLights.begin(), localLights.end(),
               [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
     const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
-    int variant = 0;
-    while (gl::kLitVariants[variant] < count)
-        ++variant;
-    variant = variant * 2 + (shadowValid ? 1 : 0);
-    litProgram = litPrograms[variant];
-    lit = litUniforms[variant];
+    litLights = 0;
+    while (gl::kLitVariants[litLights] < count)
+        ++litLights;
+    ++litPass;
+    litBound = nullptr;
 
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(lit.camPos, 1, glm::value_ptr(camPos));
-    const Vec3 sky = Linear(s.ambientSkyColor) * s.ambientIntensity;
-    const Vec3 ground = Linear(s.ambientGroundColor) * s.ambientIntensity;
-    glUniform3fv(lit.ambSky, 1, glm::value_ptr(sky));
-    glUniform3fv(lit.ambGround, 1, glm::value_ptr(ground));
-    Vec3 sunDir(0, 1, 0), sunColor(0.0f);
+    f.viewProj = viewProj;
+    f.camPos = camPos;
+    f.ambSky = Linear(s.ambientSkyColor) * s.ambientIntensity;
+    f.ambGround = Linear(s.ambientGroundColor) * s.ambientIntensity;
+    f.sunDir = Vec3(0, 1, 0);
+    f.sunColor = Vec3(0.0f);
     if (sun)
     {
-        sunDir = -glm::normalize(sun->transform().Forward());
-        sunColor = Linear(sun->color) * sun->intensity;
+        f.sunDir = -glm::normalize(sun->transform().Forward());
+        f.sunColor = Linear(sun->color) * sun->intensity;
     }
-    glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform1f(lit.shadowStrength, sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    glUniform2f(lit.shadowTexel, 1.0f / std::max(shadowSize, 1), 1.0f / std::max(shadowSize, 1));
-    glUniform1f(lit.shadowNormalOffset,
-                shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
-    glUniform1i(lit.tex, 0);
-    glUniform1i(lit.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowSampled : 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    Vec4 pos[gl::kMaxLocalLights], dir[gl::kMaxLocalLights];
-    Vec3 color[gl::kMaxLocalLights];
-    Vec2 cone[gl::kMaxLocalLights];
+    f.shadowStrength = sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    f.shadowTexel = 1.0f / std::max(shadowSize, 1);
+    f.shadowNormalOffset = shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f;
     for (int i = 0; i < count; ++i)
     {
         const Light& light = *localLights[i].light;
         const bool spot = light.type == LightType::Spot;
-        pos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
-        dir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
+        f.lightPos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
+        f.lightDir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
         // Local lights are given at the brightness one metre away; the shader's fall-off does the rest.
-        color[i] = Linear(light.color) * light.intensity * 1.25f;
+        f.lightColor[i] = Linear(light.color) * light.intensity * 1.25f;
         const float half = glm::radians(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-        cone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
+        f.lightCone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
     }
-    glUniform1i(lit.lightCount, count);
-    if (count > 0)
-    {
-        glUniform4fv(lit.lightPos, count, glm::value_ptr(pos[0]));
-        glUniform4fv(lit.lightDir, count, glm::value_ptr(dir[0]));
-        glUniform3fv(lit.lightColor, count, glm::value_ptr(color[0]));
-        glUniform2fv(lit.lightCone, count, glm::value_ptr(cone[0]));
-    }
+    f.lightCount = count;
     const Vec3 fog = Linear(s.fogColor);
-    glUniform4f(lit.fogColor, fog.x, fog.y, fog.z, s.fog ? 1.0f : 0.0f);
-    glUniform4f(lit.fogParams, static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance,
-                s.fogEndDistance);
-    const Vec3 reflect = Linear(reflectColor);
-    glUniform3fv(lit.reflect, 1, glm::value_ptr(reflect));
+    f.fogColor = Vec4(fog, s.fog ? 1.0f : 0.0f);
+    f.fogParams = Vec4(static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    f.reflect = Linear(reflectColor);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowSampled : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+LitVariant* GLRenderer::Impl::BuildLit(int index)
+{
+    LitVariant& v = litVariants[index];
+    if (v.program || v.failed)
+        return v.program ? &v : nullptr;
+    const int glossy = index & 1, textured = (index >> 1) & 1, shadows = (index >> 2) & 1;
+    const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[index >> 3]) +
+                                "\n#define SUN_SHADOWS " + std::to_string(shadows) +
+                                "\n#define HAS_TEX " + std::to_string(textured) +
+                                "\n#define GLOSSY " + std::to_string(glossy) + "\n";
+    v.program = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
+    v.failed = v.program == 0;
+    if (v.program)
+        v.u = LookUpLit(v.program);
+    return v.program ? &v : nullptr;
+}
+
+// Binds the variant for a surface; a variant that will not build falls back to the one that does
+// everything, which draws the same picture more slowly.
+void GLRenderer::Impl::UseLit(bool textured, bool glossy)
+{
+    const int base = litLights * 8 + (shadowValid ? 4 : 0);
+    LitVariant* v = BuildLit(base + (textured ? 2 : 0) + (glossy ? 1 : 0));
+    if (!v)
+        v = BuildLit(base + 3);
+    if (!v)
+        v = BuildLit(0);
+    if (!v || v == litBound)
+        return;
+    litBound = v;
+    lit = v->u;
+    glUseProgram(v->program);
+    if (v->pass != litPass)
+    {
+        v->pass = litPass;
+        UploadFrameUniforms();
+    }
+}
+
+void GLRenderer::Impl::UploadFrameUniforms()
+{
+    const FrameValues& f = frameValues;
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(lit.camPos, 1, glm::value_ptr(f.camPos));
+    glUniform3fv(lit.ambSky, 1, glm::value_ptr(f.ambSky));
+    glUniform3fv(lit.ambGround, 1, glm::value_ptr(f.ambGround));
+    glUniform3fv(lit.sunDir, 1, glm::value_ptr(f.sunDir));
+    glUniform3fv(lit.sunColor, 1, glm::value_ptr(f.sunColor));
+    glUniform1f(lit.shadowStrength, f.shadowStrength);
+    glUniform2f(lit.shadowTexel, f.shadowTexel, f.shadowTexel);
+    glUniform1f(lit.shadowNormalOffset, f.shadowNormalOffset);
+    glUniform1i(lit.tex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.lightCount, f.lightCount);
+    if (f.lightCount > 0)
+    {
+        glUniform4fv(lit.lightPos, f.lightCount, glm::value_ptr(f.lightPos[0]));
+        glUniform4fv(lit.lightDir, f.lightCount, glm::value_ptr(f.lightDir[0]));
+        glUniform3fv(lit.lightColor, f.lightCount, glm::value_ptr(f.lightColor[0]));
+        glUniform2fv(lit.lightCone, f.lightCount, glm::value_ptr(f.lightCone[0]));
+    }
+    glUniform4fv(lit.fogColor, 1, glm::value_ptr(f.fogColor));
+    glUniform4fv(lit.fogParams, 1, glm::value_ptr(f.fogParams));
+    glUniform3fv(lit.reflect, 1, glm::value_ptr(f.reflect));
 }
 
 void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
@@ -982,17 +1053,20 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             continue;
         if (&m != lastMaterial)
         {
+            // The variant depends on the material alone, so programs change only here.
             lastMaterial = &m;
+            GpuTexture* tex = Upload(m.mainTexture());
+            const float gloss = math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f);
+            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit);
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
             const Vec3 e =
                 m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
             glUniform3fv(lit.emission, 1, glm::value_ptr(e));
-            glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f));
+            glUniform1f(lit.gloss, gloss);
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
-            GpuTexture* tex = Upload(m.mainTexture());
             glUniform1i(lit.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex ? tex->texture : whiteTexture);
             if (m.doubleSided == cullOn)
