@@ -32,7 +32,7 @@ void ShowElement(const std::vector<engine::GameObject*>& list, int index)
 void GUIManager::Awake()
 {
     Instance = this;
-    ShowElement(Cars, prefs::Get(GetStore(), keys::CarEquiped, 0));
+    ShowElement(Cars, shownCar >= 0 ? shownCar : prefs::Get(GetStore(), keys::CarEquiped, 0));
 }
 
 void GUIManager::OnDestroy()
@@ -74,6 +74,9 @@ void GUIManager::Update()
 
 void GUIManager::GameWin()
 {
+    // Out of lives is the level's end: a car that then rolls into the bay has not won it.
+    if (m_outOfLives)
+        return;
     Show(LeftDrivePanel, false);
     Show(RightDrivePanel, false);
     if (ad)
@@ -140,8 +143,15 @@ int GUIManager::LifeTotal() const
 void GUIManager::GameOver()
 {
     ++failedNumbers;
-    if (failedNumbers > LifeTotal())
+    LevelManager* level = LevelManager::instance;
+    // A level with a result on screen (parked, or failed and waiting for a revival) keeps that one
+    // panel: the hits still count, but open nothing over it.
+    const bool resultShown = level && level->resultsannounced;
+    if (failedNumbers > LifeTotal() && !resultShown && !m_outOfLives)
     {
+        m_outOfLives = true;
+        if (level)
+            level->EndLevel();
         GetTime().timeScale = kGameOverTimeScale;
         Show(LeftDrivePanel, false);
         Show(RightDrivePanel, false);

@@ -1,5 +1,7 @@
 #include "scenes/CourseBuilder.h"
 
+#include "level/KnockedOver.h"
+
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
@@ -320,6 +322,9 @@ void AddTouchAnimation(GameObject& o, const Obstacle& ob)
     animator.controller = std::move(controller);
     // Off until the car touches the obstacle; enabling it starts the clip.
     animator.SetEnabled(false);
+    // A knocked cone lies down out of the car's way instead of wedging under it.
+    if (ob.animation == TouchAnimation::Fall)
+        o.AddComponent<KnockedOver>();
 }
 
 GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacle& ob, size_t index,
