@@ -58,6 +58,14 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode)
     app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     app.add_flag("--night", o.night, "Night look for the showcase scene");
     app.add_option("--demo", o.demoLevel, "Let the autopilot park this level");
+    app.add_option("--input", o.inputFile,
+                   "Replay input from FILE: one JSON object a line, t in seconds from the start, e.g. "
+                   "{\"t\": 1.0, \"key\": \"Up\", \"down\": true}, "
+                   "{\"t\": 2.5, \"touch\": [x, y], \"phase\": \"down\"} (1920 x 1080 reference units, "
+                   "origin bottom-left; optional \"finger\"), {\"t\": 3.0, \"click\": \"NAME\"}");
+    app.add_option("--dump-state", o.dumpStateFile,
+                   "Write the game's state at exit to FILE as JSON: scene, frame, time; the level, mode, "
+                   "result, hits, lives and car while a level is loaded; the active panels and buttons");
     try
     {
         app.parse(argc, argv);

@@ -22,6 +22,8 @@ struct AppOptions
     bool fullscreen = false;
     bool night = false;
     int demoLevel = 0;                 ///< the autopilot parks this level when above 0
+    std::string inputFile;             ///< a timeline of input to replay (see app/InputScript.h)
+    std::string dumpStateFile;         ///< where the game's state is written as JSON at exit
 };
 
 /// Parses argv; returns nullopt and prints why (or the help) when the program should stop, with the

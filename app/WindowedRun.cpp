@@ -89,6 +89,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
         options.startGame();
 
     double last = window.Seconds();
+    double runTime = 0.0;
     bool running = true;
     for (int frame = 0; running && (options.frames <= 0 || frame < options.frames); ++frame)
     {
@@ -97,6 +98,9 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
         const double now = window.Seconds();
         const float dt = static_cast<float>(std::clamp(now - last, 0.0, kLongestFrame));
         last = now;
+        runTime += dt;
+        if (options.beforeFrame)
+            options.beforeFrame(runTime);
         engine.Frame(dt);
         int width = 0, height = 0;
         window.DrawableSize(width, height);

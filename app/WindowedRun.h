@@ -19,6 +19,8 @@ struct WindowedOptions
     bool night = false;        ///< the showcase's night look
     /// Loads the first scene; called once the window, the platform and audio are ready.
     std::function<void()> startGame;
+    /// Called before each frame with the seconds since the game started (the --input replay).
+    std::function<void(double)> beforeFrame;
     std::function<void()> onSuspend; ///< window minimised or focus lost
     std::function<void()> onResume;
 };

@@ -1,6 +1,8 @@
 // kerbside: the game's entry point. Parses the command line, opens the progress store, registers the
 // scenes and runs the frame loop, in a window or headless.
 #include "app/AppOptions.h"
+#include "app/InputScript.h"
+#include "app/StateDump.h"
 #include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
@@ -10,7 +12,8 @@
 #include "engine/ui/Notice.h"
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
@@ -28,7 +31,9 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 
 namespace
@@ -50,10 +55,9 @@ bool HasDisplay()
 /// The build index of a scene given by name or number; -1 when there is no such scene.
 int ResolveScene(const engine::SceneManager& scenes, const std::string& scene)
 {
-    // Until the splash and the main menu are built, the game opens on the level to play (level 1 of
-    // the day mode on a fresh install); its home button leads to the level choice.
+    // The game starts where a player's does: on the splash, which leads to the main menu.
     if (scene.empty())
-        return kerbside::kSceneGameplay;
+        return kerbside::kSceneSplash;
     int index = -1;
     auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec == std::errc() && ptr == scene.data() + scene.size())
@@ -85,7 +89,7 @@ void StartFirstScene(engine::Engine& engine, int sceneIndex, int demoLevel)
 /// --demo LEVEL: the level and its mode go to the store, and the game opens on that level.
 bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
 {
-    const int mode = kerbside::LevelSelect::ModeOfLevel(o.demoLevel);
+    const int mode = kerbside::levels::ModeOfLevel(o.demoLevel);
     if (mode == 0)
     {
         std::cerr << "--demo needs a level from 1 to 100\n";
@@ -97,11 +101,47 @@ bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
     return true;
 }
 
-int RunHeadless(engine::Engine& engine, int frames)
+int RunHeadless(engine::Engine& engine, int frames, InputScriptPlayer* script)
 {
     for (int i = 0; i < frames && !engine.Platform().QuitRequested(); ++i)
+    {
+        if (script)
+            script->BeforeFrame(engine, i * static_cast<double>(kHeadlessFrameSeconds));
         engine.Frame(kHeadlessFrameSeconds);
+    }
     return 0;
+}
+
+/// --input FILE: the whole timeline is read before the first frame, so a bad line stops the run.
+bool LoadInputScript(const std::string& path, std::optional<InputScriptPlayer>& player)
+{
+    std::ifstream in(path);
+    if (!in)
+    {
+        std::cerr << "--input: cannot read \"" << path << "\"\n";
+        return false;
+    }
+    std::string error;
+    std::optional<std::vector<ScriptEvent>> events = ParseInputScript(in, error);
+    if (!events)
+    {
+        std::cerr << "--input " << path << ": " << error << "\n";
+        return false;
+    }
+    player.emplace(std::move(*events));
+    return true;
+}
+
+bool WriteState(engine::Engine& engine, const std::string& path)
+{
+    std::ofstream out(path, std::ios::trunc);
+    out << DumpState(engine) << "\n";
+    if (!out)
+    {
+        std::cerr << "--dump-state: cannot write \"" << path << "\"\n";
+        return false;
+    }
+    return true;
 }
 } // namespace
 
@@ -141,14 +181,20 @@ int main(int argc, char** argv)
     if (!dataLock)
         engine::Log::Warning("app", lockProblem + "; running without the one-game lock");
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
-    engine::HeadlessPlatform headlessPlatform(dataDir);
+    // The game's settings (links, share text, version, ad identifiers) are read once, before anything
+    // that uses them; a bad entry is logged and its default stands.
+    kerbside::LoadGameSettings(kerbside::AssetsDirectory());
+    engine::AppInfo appInfo;
+    if (!kerbside::Settings().version.empty())
+        appInfo.version = kerbside::Settings().version;
+    engine::HeadlessPlatform headlessPlatform(dataDir, appInfo);
     engine::Engine engine(store.get(), &headlessPlatform);
 #if KERBSIDE_HAVE_SDL_PLATFORM
     // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
     std::unique_ptr<engine::SdlPlatform> sdlPlatform;
     if (!o.headless)
     {
-        sdlPlatform = std::make_unique<engine::SdlPlatform>(engine::AppInfo{}, dataDir);
+        sdlPlatform = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
         // The share confirmation ("link copied") shows as a short notice at the top of the screen.
         sdlPlatform->notice = [&engine](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
         engine.SetPlatform(sdlPlatform.get());
@@ -186,12 +232,20 @@ int main(int argc, char** argv)
     if (o.night && engine.scenes.NameOf(sceneIndex) == "Showcase" && engine.scenes.IndexOf("Showcase Night") >= 0)
         sceneIndex = engine.scenes.IndexOf("Showcase Night");
 
+    std::optional<InputScriptPlayer> script;
+    if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script))
+        return 2;
+
     if (o.headless)
     {
         StartFirstScene(engine, sceneIndex, o.demoLevel);
         kerbside::ShowStoreNotices(engine, *store);
         engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
-        exitCode = RunHeadless(engine, o.frames >= 0 ? o.frames : kDefaultHeadlessFrames);
+        int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+        // Without --frames a replay runs to its last event and a second beyond it.
+        if (script && o.frames < 0)
+            frames = std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
+        exitCode = RunHeadless(engine, frames, script ? &*script : nullptr);
     }
     else
     {
@@ -211,6 +265,8 @@ int main(int argc, char** argv)
 #else
         w.onSuspend = [&store] { store->Flush(); };
 #endif
+        if (script)
+            w.beforeFrame = [&engine, &script](double runTime) { script->BeforeFrame(engine, runTime); };
         w.startGame = [&engine, sceneIndex, &o, &store] {
             StartFirstScene(engine, sceneIndex, o.demoLevel);
             kerbside::ShowStoreNotices(engine, *store);
@@ -219,6 +275,10 @@ int main(int argc, char** argv)
         exitCode = RunWindowed(engine, w);
     }
 
+    if (!o.dumpStateFile.empty() && !WriteState(engine, o.dumpStateFile) && exitCode == 0)
+        exitCode = 4;
+    if (script && script->FailedClicks() > 0 && exitCode == 0)
+        exitCode = 5; // each was reported on standard error as it happened
     if (o.dumpStore)
         std::cout << store->DumpJson() << std::endl;
     engine.scenes.UnloadAll();

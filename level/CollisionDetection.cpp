@@ -25,8 +25,17 @@ void CollisionDetection::OnCollisionEnter(const engine::Collision& collision)
 
 void CollisionDetection::OnCollisionStay(const engine::Collision& collision)
 {
-    if ((collision.rigidbody || collision.gameObject) && &HitObject(collision) == m_lastObstacle)
-        m_lastContact = GetTime().time;
+    if (!collision.rigidbody && !collision.gameObject)
+        return;
+    auto contact = m_lastContact.find(&HitObject(collision));
+    if (contact != m_lastContact.end())
+        contact->second = GetTime().time;
+}
+
+void CollisionDetection::OnCollisionExit(const engine::Collision& collision)
+{
+    // Letting go is the last moment of contact: the moment apart is counted from here.
+    OnCollisionStay(collision);
 }
 
 void CollisionDetection::OnTriggerEnter(engine::Collider& other)
@@ -39,13 +48,17 @@ void CollisionDetection::Touched(engine::GameObject& object)
     if (!object.CompareTag(kObstacleTag))
         return;
     const double now = GetTime().time;
-    const bool sameTouch = &object == m_lastObstacle && now - m_lastContact < kSameTouchSeconds;
-    m_lastObstacle = &object;
-    m_lastContact = now;
+    auto [contact, first] = m_lastContact.try_emplace(&object, now);
+    const bool sameTouch = !first && now - contact->second < kSameTouchSeconds;
+    contact->second = now;
     if (sameTouch)
         return;
     if (auto* animator = object.GetComponent<engine::Animator>())
         animator->SetEnabled(true);
+    // Two obstacles met in the same step are one bump.
+    if (now == m_lastCounted)
+        return;
+    m_lastCounted = now;
     if (GUIManager::Instance)
         GUIManager::Instance->GameOver();
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "level/LevelHooks.h"
 #include "level/LevelManager.h"
+#include "level/SoundManager.h"
 #include "level/SceneRefs.h"
 #include "level/ScoreCounter.h"
 #include "progress/CarItem.h"
@@ -33,7 +34,7 @@ void ShowElement(const std::vector<engine::GameObject*>& list, int index)
 void GUIManager::Awake()
 {
     Instance = this;
-    ShowElement(Cars, prefs::Get(GetStore(), keys::CarEquiped, 0));
+    ShowElement(Cars, shownCar >= 0 ? shownCar : prefs::Get(GetStore(), keys::CarEquiped, 0));
 }
 
 void GUIManager::OnDestroy()
@@ -54,8 +55,9 @@ void GUIManager::Start()
     if (LevelManager* level = LevelManager::instance)
     {
         refs::SetNumber(level->TotalLife, SaturatingAdd(sensor, kLivesBeyondSensor));
-        level->setMusic(prefs::Get(GetStore(), keys::MusicVolume, 0.0f));
-        level->setSound(prefs::Get(GetStore(), keys::SoundVolume, 0.0f));
+        // A fresh install has neither volume: the level follows the main menu's switches, which show on.
+        level->setMusic(SoundManager::LevelMusicVolume(GetStore()));
+        level->setSound(SoundManager::LevelSoundVolume(GetStore()));
     }
     LevelHooks::ADCalling().initializeAD();
 }
@@ -75,6 +77,9 @@ void GUIManager::Update()
 
 void GUIManager::GameWin()
 {
+    // Out of lives is the level's end: a car that then rolls into the bay has not won it.
+    if (m_outOfLives)
+        return;
     Show(LeftDrivePanel, false);
     Show(RightDrivePanel, false);
     if (ad)
@@ -141,8 +146,15 @@ int GUIManager::LifeTotal() const
 void GUIManager::GameOver()
 {
     ++failedNumbers;
-    if (failedNumbers > LifeTotal())
+    LevelManager* level = LevelManager::instance;
+    // A level with a result on screen (parked, or failed and waiting for a revival) keeps that one
+    // panel: the hits still count, but open nothing over it.
+    const bool resultShown = level && level->resultsannounced;
+    if (failedNumbers > LifeTotal() && !resultShown && !m_outOfLives)
     {
+        m_outOfLives = true;
+        if (level)
+            level->EndLevel();
         GetTime().timeScale = kGameOverTimeScale;
         Show(LeftDrivePanel, false);
         Show(RightDrivePanel, false);

@@ -60,6 +60,8 @@ public:
     engine::GameObject* TruckBody = nullptr;       ///< kept for the scene; nothing uses it
     engine::MeshRenderer* rd = nullptr;            ///< kept for the scene; nothing uses it
     std::vector<engine::GameObject*> Cars;         ///< car bodies, index = equipped car
+    /// The body of the car the level drives, which the scene decides; -1: the stored "CarEquiped".
+    int shownCar = -1;
 
     static constexpr int kWinCoins = 500;
     static constexpr int kWinGems = 100;
@@ -93,12 +95,18 @@ public:
     /// Grant of a watched double-reward video: the win reward once more.
     void ShowDoubleReward();
 
+    /// Spare lives: the hits the level takes before the next one ends it (the life-total label).
+    int LifeTotal() const;
+    /// The game-over panel has opened: the level ended out of lives.
+    bool OutOfLives() const { return m_outOfLives; }
+
 private:
     void PayWinReward();
     void ShowDrivingPanelOfSide();
-    int LifeTotal() const;
+
 
     bool m_winPaid = false; ///< the win reward of this scene load has been paid
+    bool m_outOfLives = false; ///< the game-over panel has opened: the level has ended
     int m_shownCoins = -1;
     engine::RoutineHandle m_messageRoutine{};
 };

@@ -66,6 +66,7 @@ void LevelManager::Awake()
     refs::Enable(cameraFollowScript, true);
     GetPlatform().SetTargetFrameRate(kTargetFrameRate);
     resultsannounced = false;
+    ended = false;
     if (player_rigidbody)
     {
         player_rigidbody->isKinematic = false;
@@ -110,9 +111,20 @@ void LevelManager::ShowLevelCourse()
     ShowLastLevelButtons(level);
 }
 
+bool LevelManager::IsLastLevelOfMode(int level)
+{
+    return level < 70 ? (level == 20 || level == 40) : (level == 70 || level == 100);
+}
+
+void LevelManager::EndLevel()
+{
+    ended = true;
+    resultsannounced = true;
+}
+
 void LevelManager::ShowLastLevelButtons(int level)
 {
-    const bool last = level < 70 ? (level == 20 || level == 40) : (level == 70 || level == 100);
+    const bool last = IsLastLevelOfMode(level);
     Show(Nextbutton, !last);
     Show(Skipbutton, !last);
     Show(GetRandomCarButton, !last);
@@ -383,6 +395,12 @@ void LevelManager::ReloadScene()
 
 void LevelManager::NextLevel()
 {
+    if (IsLastLevelOfMode(CurrentLevel()))
+    {
+        // Level L+1 belongs to another mode: the player picks it from the menu.
+        Home();
+        return;
+    }
     if (player_rigidbody)
         player_rigidbody->isKinematic = true;
     prefs::Set(GetStore(), keys::CurrentLevel, CurrentLevel() + 1);
@@ -402,7 +420,7 @@ void LevelManager::LevelFailed()
     // The threshold is the sensor value itself (not the life total of the obstacle hits).
     const CarItem* car = GetScene().FindObjectOfType<CarItem>();
     const int sensor = car ? car->Sensor : 0;
-    if (timesFailed >= sensor && CurrentMode() != kPracticeMode)
+    if (timesFailed >= sensor && CurrentMode() != kPracticeMode && !ended)
     {
         failed = true;
         if (!resultsannounced)
@@ -563,6 +581,7 @@ void LevelManager::LevelCleared()
 {
     if (resultsannounced)
         return;
+    ended = true;
     _UnlockNextLevel();
     if (driveranimator)
         driveranimator->SetBool("reached", true);

@@ -96,6 +96,9 @@ public:
     engine::Transform* followplayer_transform =
         nullptr;                             ///< the follow camera, parented to the car on success
     bool resultsannounced = false;           ///< a failure or success has been announced
+    /// The level has its final result (parked, or out of lives): it stays ended, and no other
+    /// result is announced or shown over it.
+    bool ended = false;
     CarUserControl* player = nullptr;        ///< the car's driver input (its m_Car is the controller)
     std::vector<engine::GameObject*> Levels; ///< the courses, index = level number - 1
     engine::GameObject* Nextbutton = nullptr;
@@ -169,7 +172,12 @@ public:
     void Resume();
     void Home();
     void ReloadScene();
+    /// The next level of the mode; a mode's last level has none, so it goes home instead.
     void NextLevel();
+    /// A mode's last level (20, 40, 70, 100) has no next level.
+    static bool IsLastLevelOfMode(int level);
+    /// The level is over for good: out of lives. Nothing else is announced after this.
+    void EndLevel();
 
     // ---- Results ------------------------------------------------------------------------------------
     /// One failure (the timed mode's time-out); at the car's sensor value the level fails.

@@ -36,6 +36,15 @@ void TimerMode::Start()
         .OnComplete([this] { checktofail(); });
 }
 
+void TimerMode::Update()
+{
+    const LevelManager* level = LevelManager::instance;
+    if (m_stopped || !level || !level->ended)
+        return;
+    m_stopped = true;
+    GetTweens().KillTarget(&gameObject());
+}
+
 void TimerMode::checktofail()
 {
     LevelManager* level = LevelManager::instance;

@@ -29,11 +29,14 @@ public:
     static constexpr float kFillTarget = 1.1f;
 
     void Start() override;
+    /// Stops the clock once the level has ended, so a finished level is never timed out.
+    void Update() override;
     /// End of the countdown: one failure, unless the level already has a result.
     void checktofail();
 
 private:
     float m_fill = 0.0f; ///< the tweened value; the image shows it capped at 1
+    bool m_stopped = false;
 };
 
 } // namespace kerbside

@@ -22,7 +22,8 @@ bool UserInput::InTutorial() const
 
 void UserInput::Forward(bool Can)
 {
-    engine::Log::Info(kLogTag, engine ? kEngineOnLogLine : kEngineOffLogLine);
+    // Every pedal press writes it, so it stays below the lines a player's log is read for.
+    engine::Log::Debug(kLogTag, engine ? kEngineOnLogLine : kEngineOffLogLine);
     if (Controller)
     {
         Controller->canMove = Can;

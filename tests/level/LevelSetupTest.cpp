@@ -17,20 +17,20 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_EQ(world.Label("LevelNumber"), "1");
     EXPECT_TRUE(r.courses[0]->activeSelf());
     EXPECT_EQ(std::count_if(r.courses.begin(), r.courses.end(), [](auto* c) { return c->activeSelf(); }), 1);
-    EXPECT_FLOAT_EQ(r.orbitCamera->GetComponent<OrbitCameraStandIn>()->speed, 1.0f);
+    EXPECT_FLOAT_EQ(r.orbit->speed, 1.0f);
     EXPECT_FLOAT_EQ(r.cameraSpeedSlider->value(), 1.0f);
     EXPECT_FLOAT_EQ(r.car.controller->m_MaximumSteerAngle, 30.0f);
     EXPECT_FLOAT_EQ(r.steerAngleSlider->value(), 30.0f);
     EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, LevelManager::kDriveTorque);
     EXPECT_EQ(world.Label("TotalLife"), "2");
-    EXPECT_EQ(world.Label("TimesFailed"), "0");
-    EXPECT_TRUE(world.Shown("LayoutChoice"));
+    EXPECT_EQ(world.Label("Failures"), "0");
+    EXPECT_TRUE(world.Shown("SetOrientationPanel"));
     EXPECT_EQ(world.Int(keys::FirstTimeControls), 1);
     EXPECT_EQ(world.Int(keys::Orientation), 1);
-    EXPECT_TRUE(world.Shown("Layout1"));
-    EXPECT_FALSE(world.Shown("Layout2"));
-    EXPECT_FALSE(world.Shown("Loading"));
-    EXPECT_FALSE(world.Shown("Confetti"));
+    EXPECT_TRUE(world.refs.level->currentOrientation1->activeSelf());
+    EXPECT_FALSE(world.refs.level->currentOrientation2->activeSelf());
+    EXPECT_FALSE(world.Shown("LoadingPanel"));
+    EXPECT_FALSE(world.Shown("ParticleEffects"));
     EXPECT_FALSE(world.Shown("BrakeRelease"));
     EXPECT_EQ(world.engine.Platform().TargetFrameRate(), LevelManager::kTargetFrameRate);
     EXPECT_EQ(dynamic_cast<engine::HeadlessPlatform&>(world.engine.Platform()).sleepTimeout,
@@ -40,7 +40,7 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_NEAR(world.refs.steering->transform().LocalScale().x, 1.0f, 1e-4f);
 
     world.Load();
-    EXPECT_FALSE(world.Shown("LayoutChoice"));
+    EXPECT_FALSE(world.Shown("SetOrientationPanel"));
 }
 
 TEST(LevelSetup, StoredSettingsAreAppliedAsTheyAre)
@@ -51,7 +51,7 @@ TEST(LevelSetup, StoredSettingsAreAppliedAsTheyAre)
     prefs::Set(*world.store, keys::SteeringSize, 1.3f);
     world.Load();
     world.Seconds(0.3f);
-    EXPECT_FLOAT_EQ(world.refs.orbitCamera->GetComponent<OrbitCameraStandIn>()->speed, 2.5f);
+    EXPECT_FLOAT_EQ(world.refs.orbit->speed, 2.5f);
     EXPECT_FLOAT_EQ(world.refs.car.controller->m_MaximumSteerAngle, 40.0f);
     EXPECT_NEAR(world.refs.steering->transform().LocalScale().x, 1.3f, 1e-4f);
 
@@ -77,10 +77,11 @@ TEST(LevelSetup, LastLevelOfEachModeOffersHomeInsteadOfNextSkipAndRandomCar)
         LevelWorld world;
         world.Set(keys::CurrentLevel, c.level);
         world.Load();
-        EXPECT_EQ(world.Shown("Next"), !c.last) << c.level;
-        EXPECT_EQ(world.Shown("SkipLevel"), !c.last) << c.level;
+        const LevelManager& lm = *world.refs.level;
+        EXPECT_EQ(lm.Nextbutton->activeSelf(), !c.last) << c.level;
+        EXPECT_EQ(lm.Skipbutton->activeSelf(), !c.last) << c.level;
         EXPECT_EQ(world.Shown("RandomCarButton"), !c.last) << c.level;
-        EXPECT_EQ(world.Shown("HomeButton"), c.last) << c.level;
+        EXPECT_EQ(lm.homebutton->activeSelf(), c.last) << c.level;
         EXPECT_TRUE(world.refs.courses[c.level - 1]->activeSelf()) << c.level;
     }
 }
@@ -118,8 +119,8 @@ TEST(LevelSetup, SideOfDriveChoosesTheDrivingPanelExceptInTheTutorial)
             world.Set(keys::LeftDrive, c.leftDrive);
         engine::LogCapture log;
         world.Load();
-        EXPECT_EQ(world.Shown("DriveRight"), c.right) << c.leftDrive;
-        EXPECT_EQ(world.Shown("DriveLeft"), !c.right) << c.leftDrive;
+        EXPECT_EQ(world.Shown("GamePlayPanelRight"), c.right) << c.leftDrive;
+        EXPECT_EQ(world.Shown("GamePlayPanelLeft"), !c.right) << c.leftDrive;
         EXPECT_EQ(log.Contains("in RightHand"), c.right) << c.leftDrive;
     }
 
@@ -127,8 +128,8 @@ TEST(LevelSetup, SideOfDriveChoosesTheDrivingPanelExceptInTheTutorial)
     LevelWorld tutorial;
     tutorial.Set(keys::LeftDrive, 1);
     tutorial.Load(LevelWorld::kTutorialIndex);
-    EXPECT_TRUE(tutorial.Shown("DriveLeft"));
-    EXPECT_TRUE(tutorial.Shown("DriveRight"));
+    EXPECT_TRUE(tutorial.Shown("GamePlayPanelLeft"));
+    EXPECT_TRUE(tutorial.Shown("GamePlayPanelRight"));
 }
 
 TEST(LevelSetup, AnUnknownLayoutIsStoredButLeavesTheMarkers)
@@ -136,16 +137,16 @@ TEST(LevelSetup, AnUnknownLayoutIsStoredButLeavesTheMarkers)
     LevelWorld world;
     world.Set(keys::Orientation, 2);
     world.Load();
-    ASSERT_TRUE(world.Shown("Layout2"));
+    ASSERT_TRUE(world.refs.level->currentOrientation2->activeSelf());
     world.refs.level->ShowSetOrientationPanel(true);
     world.refs.level->SetOrientation(4);
     EXPECT_EQ(world.Int(keys::Orientation), 4);
-    EXPECT_FALSE(world.Shown("Layout1"));
-    EXPECT_TRUE(world.Shown("Layout2"));
-    EXPECT_FALSE(world.Shown("LayoutChoice"));
+    EXPECT_FALSE(world.refs.level->currentOrientation1->activeSelf());
+    EXPECT_TRUE(world.refs.level->currentOrientation2->activeSelf());
+    EXPECT_FALSE(world.Shown("SetOrientationPanel"));
     world.refs.level->SetOrientation(3);
-    EXPECT_TRUE(world.Shown("Layout3"));
-    EXPECT_FALSE(world.Shown("Layout2"));
+    EXPECT_TRUE(world.refs.level->currentOrientation3->activeSelf());
+    EXPECT_FALSE(world.refs.level->currentOrientation2->activeSelf());
 }
 
 TEST(LevelSetup, PauseStopsTimeAndSendsOneEventPerPause)
@@ -157,13 +158,13 @@ TEST(LevelSetup, PauseStopsTimeAndSendsOneEventPerPause)
 
     lm.Pause();
     EXPECT_EQ(world.engine.time.timeScale, 0.0f);
-    EXPECT_TRUE(world.Shown("Pause"));
+    EXPECT_TRUE(world.Shown("PausePanel"));
     const double frozen = world.engine.time.time;
     world.Frames(20);
     EXPECT_EQ(world.engine.time.time, frozen);
     lm.Resume();
     EXPECT_EQ(world.engine.time.timeScale, 1.0f);
-    EXPECT_FALSE(world.Shown("Pause"));
+    EXPECT_FALSE(world.Shown("PausePanel"));
     lm.Pause();
     lm.Resume();
     EXPECT_EQ(world.ads.Count("USERHASPAUSE7"), 2);

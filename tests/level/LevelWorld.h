@@ -1,9 +1,7 @@
 #pragma once
-// A headless gameplay scene for the level behaviours, wired as the scene builder wires it: a course
-// built from course data (with its "ParkingSpot" trigger), the real car from its data with its
-// driver input, the car record with a saved sensor, the panels, labels and buttons, the level and
-// GUI controllers, the score counter, the mode dresser and the timer. Ads and analytics go to
-// recorders installed in the level's hooks.
+// A headless gameplay scene for the level behaviours, made by the game's own scene builder and wiring:
+// only the course is the test's (built from course data, with its "ParkingSpot" trigger), and the car
+// record's saved sensor. Ads and analytics go to recorders installed in the level's hooks.
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
@@ -25,6 +23,9 @@
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/CourseBuilder.h"
+#include "scenes/GameplayWiring.h"
+#include "garage/GarageData.h"
+#include "level/course/CourseLoader.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpec.h"
@@ -78,13 +79,17 @@ struct LevelWorldOptions
     engine::Vec2 carStart{0.0f, 0.0f}; ///< car footprint centre (x, z), facing +Z
     float carYaw = 0.0f;
     engine::Vec2 spot{0.0f, 14.0f}; ///< bay centre (x, z), facing +Z
-    int courses = 100;              ///< entries of the Levels arrays
+    float timeToComplete = 30.0f;   ///< of the course, read in the timed mode
     bool oneResultsPanel = false;   ///< the win panel and the level's passed panel are one object
+    bool secondFloor = false;       ///< the scene has a second floor for the mode dresser
+    bool brokenCourse = false;      ///< the course cannot be loaded
+    bool shippedCourse = false;     ///< the game's own course of the level instead of the test's
 };
 
 /// The references of the scene as last built (rebuilt on every load).
 struct LevelRefs
 {
+    gameplay::Gameplay scene; ///< every part, as the builder made them
     LevelManager* level = nullptr;
     GUIManager* gui = nullptr;
     ModeManager* modes = nullptr;
@@ -101,18 +106,12 @@ struct LevelRefs
     engine::ui::Slider* steerAngleSlider = nullptr;
     engine::ui::Slider* steeringSizeSlider = nullptr;
     engine::GameObject* steering = nullptr;
-    engine::GameObject* orbitCamera = nullptr;
+    CameraTurningSpeedHook* orbit = nullptr;
     engine::Camera* mainCamera = nullptr;
     engine::Light* sun = nullptr;
     engine::MeshRenderer* floor = nullptr;
     engine::MeshRenderer* floor2 = nullptr;
-    std::shared_ptr<engine::Material> sidewalk;
     std::shared_ptr<engine::Texture> textures[3];
-};
-
-/// A stand-in for the orbit camera behaviour: enabled and disabled, with a turning speed.
-class OrbitCameraStandIn : public engine::Behaviour, public CameraTurningSpeedHook
-{
 };
 
 class LevelWorld
@@ -130,7 +129,6 @@ public:
         std::filesystem::remove_all(m_dataDir);
         std::filesystem::create_directories(m_dataDir);
         SaveSystem::Configure({m_dataDir, store.get(), {}});
-        m_spec = LoadCarSpecOrDie();
         LevelHooks::InstallAdsManager(&ads);
         LevelHooks::InstallADCalling(&placement);
         engine.time.fixedDeltaTime = kStep;
@@ -204,6 +202,33 @@ public:
         return text ? text->text : std::string("<no label>");
     }
 
+    /// The centre of the active UI object of that name, in screen pixels.
+    engine::Vec2 CentreOf(std::string_view name) const
+    {
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+        {
+            if (!object->IsDestroyed() && object->name == name && object->activeInHierarchy())
+                return object->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+        }
+        ADD_FAILURE() << "no active control named " << name;
+        return engine::Vec2(-1.0f);
+    }
+    /// A finger put on (or lifted from) the control of that name, as a player does it.
+    void Touch(std::string_view name, bool down, int finger = 1)
+    {
+        const engine::Vec2 at = CentreOf(name);
+        down ? engine.input.TouchDown(finger, at) : engine.input.TouchUp(finger, at);
+        Frames(1);
+    }
+    /// A tap on the control of that name.
+    void Tap(std::string_view name)
+    {
+        Touch(name, true, 9);
+        Touch(name, false, 9);
+    }
+    /// The car's speed over the ground, m/s.
+    float Speed() const { return glm::length(refs.car.rigidbody->velocity()); }
+
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
     RecordingAds ads;
@@ -211,13 +236,6 @@ public:
     LevelRefs refs;
 
 private:
-    static CarSpec LoadCarSpecOrDie()
-    {
-        std::optional<CarSpec> carSpec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
-        EXPECT_TRUE(carSpec.has_value());
-        return carSpec.value_or(CarSpec{});
-    }
-
     CourseData Course(int level) const
     {
         CourseData course;
@@ -227,223 +245,63 @@ private:
         course.start.yaw = m_options.carYaw;
         course.spot.pose.position = m_options.spot;
         course.obstacles = m_options.obstacles;
+        course.timeToComplete = m_options.timeToComplete;
         return course;
     }
 
-    engine::GameObject& Panel(engine::Scene& scene, engine::Transform& parent, const std::string& name)
-    {
-        engine::GameObject& panel = scene.CreateObject(name, &parent);
-        panel.AddComponent<engine::ui::RectTransform>();
-        return panel;
-    }
-    engine::ui::Text* Label(engine::Scene& scene, engine::Transform& parent, const std::string& name)
-    {
-        return &scene.CreateObject(name, &parent).AddComponent<engine::ui::Text>();
-    }
-    engine::ui::Button* ButtonOn(engine::Scene& scene, engine::Transform& parent, const std::string& name)
-    {
-        engine::GameObject& object = scene.CreateObject(name, &parent);
-        object.AddComponent<engine::ui::Image>();
-        return &object.AddComponent<engine::ui::Button>();
-    }
-    engine::ui::Slider* SliderOn(engine::Scene& scene, engine::Transform& parent, const std::string& name,
-                                 float lo, float hi)
-    {
-        auto& slider = scene.CreateObject(name, &parent).AddComponent<engine::ui::Slider>();
-        slider.SetRange(lo, hi);
-        return &slider;
-    }
-
+    /// The game's own builder and wiring, with the test's course for every level number.
     void Build(engine::Scene& scene)
     {
+        // The car's file holds the sensor; the record reads it as it wakes.
+        const GarageData garage = LoadGarageData(KERBSIDE_ASSET_DIR);
+        CarItem record;
+        record.CarName = garage.storeCars.empty() ? std::string("Civic") : garage.storeCars.front().name;
+        record.Sensor = m_options.sensor;
+        SaveSystem::SaveCarData(record);
+
+        gameplay::GameplaySetup setup{KERBSIDE_ASSET_DIR, [this](int level) {
+                                          if (m_options.brokenCourse)
+                                              return CourseResult(CourseError{"level.json", "spot", "is missing"});
+                                          return CourseResult(Course(level));
+                                      }};
+        if (m_options.shippedCourse)
+            setup.courses = {};
         refs = {};
-        BuildWorld(scene);
-        engine::GameObject& canvas = scene.CreateObject("Canvas");
-        canvas.AddComponent<engine::ui::Canvas>();
-        BuildLevelManager(scene, canvas.transform());
-        BuildGui(scene, canvas.transform());
-        BuildModes(scene, canvas.transform());
+        refs.scene = gameplay::BuildGameplay(scene, setup);
+        gameplay::Gameplay& g = refs.scene;
+        if (m_options.oneResultsPanel)
+            g.gui->GameWinpanel = g.levelManager->LevelPassedPanel;
+        if (m_options.secondFloor)
+            g.modes->floor2 = &scene.CreateObject("Floor2").AddComponent<engine::MeshRenderer>();
+
+        refs.level = g.levelManager;
+        refs.gui = g.gui;
+        refs.modes = g.modes;
+        refs.timer = g.timer;
+        refs.counter = g.counter;
+        refs.carItem = g.car.item;
+        refs.car = g.car.parts;
+        refs.spot = g.courses.built.parkingSpot ? g.courses.built.parkingSpot->GetComponent<ParkingSpot>() : nullptr;
+        refs.courses = g.courses.levels;
+        refs.timerObject = g.hud.timer;
+        refs.headlight = g.modes->civicheadlight;
+        refs.reviveWithCoins = g.panels.reviveCoins;
+        refs.cameraSpeedSlider = g.panels.cameraSpeed;
+        refs.steerAngleSlider = g.panels.turningAngle;
+        refs.steeringSizeSlider = g.panels.steeringSize;
+        refs.steering = &g.Active().wheel->gameObject();
+        refs.orbit = dynamic_cast<CameraTurningSpeedHook*>(g.rig.cameraFollow);
+        refs.mainCamera = g.rig.mainCamera;
+        refs.sun = g.sun;
+        refs.floor = g.modes->floor;
+        refs.floor2 = g.modes->floor2;
+        refs.textures[0] = g.modes->floortexture1;
+        refs.textures[1] = g.modes->floortexture2;
+        refs.textures[2] = g.modes->floortexture3;
     }
-
-    void BuildWorld(engine::Scene& scene)
-    {
-        // Courses: the real one at the current level's index, empty roots elsewhere.
-        const int current = prefs::Get(*store, keys::CurrentLevel, 1);
-        engine::GameObject& levels = scene.CreateObject("Levels");
-        for (int i = 1; i <= m_options.courses; ++i)
-        {
-            if (i == current)
-            {
-                BuiltCourse built = BuildCourse(scene, Course(i), &levels.transform());
-                refs.courses.push_back(built.root);
-                refs.spot = &built.parkingSpot->AddComponent<ParkingSpot>();
-                refs.floor = built.floor->GetComponent<engine::MeshRenderer>();
-            }
-            else
-            {
-                refs.courses.push_back(
-                    &scene.CreateObject("Level " + std::to_string(i), &levels.transform()));
-            }
-        }
-        if (!refs.floor)
-        {
-            // A level beyond the course list still needs ground to stand on.
-            engine::GameObject& ground = scene.CreateObject("Ground");
-            ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
-            ground.AddComponent<engine::BoxCollider>().size = {200.0f, 1.0f, 200.0f};
-        }
-        CarBuildOptions build;
-        build.position = {m_options.carStart.x, 0.05f, m_options.carStart.y};
-        build.rotation = engine::QuatFromEuler({0.0f, m_options.carYaw, 0.0f});
-        refs.car = BuildCar(scene, m_spec, build);
-        refs.car.body->AddComponent<CollisionDetection>();
-        // The car's record: the file holds the sensor, the object starts without one.
-        refs.carItem = &refs.car.body->AddComponent<CarItem>();
-        refs.carItem->CarName = "Civic";
-        refs.carItem->Sensor = m_options.sensor;
-        SaveSystem::SaveCarData(*refs.carItem);
-        refs.carItem->Sensor = 0;
-
-        engine::GameObject& pivot = scene.CreateObject("CameraPivot");
-        engine::GameObject& camera = scene.CreateObject("Main Camera", &pivot.transform());
-        refs.mainCamera = &camera.AddComponent<engine::Camera>();
-        refs.orbitCamera = &scene.CreateObject("Orbit");
-        refs.orbitCamera->AddComponent<OrbitCameraStandIn>();
-        engine::GameObject& sun = scene.CreateObject("Sun");
-        refs.sun = &sun.AddComponent<engine::Light>();
-        scene.CreateObject("Counter").AddComponent<ScoreCounter>();
-        refs.counter = scene.FindObjectOfType<ScoreCounter>();
-    }
-
-    void BuildLevelManager(engine::Scene& scene, engine::Transform& ui)
-    {
-        engine::GameObject& object = scene.CreateObject("LevelManager");
-        LevelManager& lm = object.AddComponent<LevelManager>();
-        refs.level = &lm;
-        lm.GetRandomCarButton = &Panel(scene, ui, "RandomCarButton");
-        lm.TimesFailedtext = Label(scene, ui, "TimesFailed");
-        lm.TotalLife = Label(scene, ui, "TotalLife");
-        lm.startEnginePanel = &Panel(scene, ui, "StartEngine");
-        lm.revivebuttons = &Panel(scene, ui, "ReviveButtons");
-        lm.currentOrientation1 = &Panel(scene, ui, "Layout1");
-        lm.currentOrientation2 = &Panel(scene, ui, "Layout2");
-        lm.currentOrientation3 = &Panel(scene, ui, "Layout3");
-        lm.Revivewithcoinsbutton = ButtonOn(scene, ui, "ReviveWithCoins");
-        refs.reviveWithCoins = lm.Revivewithcoinsbutton;
-        lm.nohitbonuscoinstext = Label(scene, ui, "NoBrakeBonus");
-        lm.norevicebonuscoinstext = Label(scene, ui, "NoReviveBonus");
-        lm.totaltext = Label(scene, ui, "Total");
-        lm.loadingpanel = &Panel(scene, ui, "Loading");
-        lm.mainCamera = refs.mainCamera;
-        refs.steering = &Panel(scene, ui, "Steering");
-        lm.steeringSize = &refs.steering->transform();
-        lm.ParticleEffects = &scene.CreateObject("Confetti");
-        lm.breakbutton = ButtonOn(scene, ui, "BrakeRelease");
-        lm.backinpanel = &Panel(scene, ui, "BackIn");
-        lm.cameraFollowScript = refs.orbitCamera->GetComponent<OrbitCameraStandIn>();
-        lm.player_transform = &refs.car.body->transform();
-        lm.objectToRotate = &Find(scene, "CameraPivot")->transform();
-        lm.followplayer_transform = &Find(scene, "CameraPivot")->transform();
-        lm.player = refs.car.userControl;
-        for (engine::GameObject* course : refs.courses)
-            lm.Levels.push_back(course);
-        lm.Nextbutton = &Panel(scene, ui, "Next");
-        lm.homebutton = &Panel(scene, ui, "HomeButton");
-        lm.Skipbutton = &Panel(scene, ui, "SkipLevel");
-        lm.GamePlayPanelleft = &Panel(scene, ui, "DriveLeft");
-        lm.GamePlayPanelRight = &Panel(scene, ui, "DriveRight");
-        lm.LevelFailedPanel = &Panel(scene, ui, "Failed");
-        lm.LevelPassedPanel = &Panel(scene, ui, "Results");
-        lm.PausePanel = &Panel(scene, ui, "Pause");
-        lm.CountDownPanel = &Panel(scene, ui, "CountDown");
-        lm.player_rigidbody = refs.car.rigidbody;
-        refs.cameraSpeedSlider = lm.cameraTurningSpeed = SliderOn(scene, ui, "CameraSpeed", 0.5f, 3.0f);
-        refs.steerAngleSlider = lm.carTurningAngle = SliderOn(scene, ui, "SteerAngle", 20.0f, 45.0f);
-        refs.steeringSizeSlider = lm.steeringSizeSlider = SliderOn(scene, ui, "SteeringSize", 0.5f, 1.5f);
-        lm.currentLevelText = Label(scene, ui, "LevelNumber");
-        lm.countDownText = Label(scene, ui, "CountDownDigit");
-        lm.randomimage = &scene.CreateObject("Ring", &ui).AddComponent<engine::ui::Image>();
-        lm.SetOrientationPanel = &Panel(scene, ui, "LayoutChoice");
-        lm.cameraTurningSpeed->onValueChanged.AddListener([&lm](float v) { lm.SetCameraTurningSpeed(v); });
-        lm.carTurningAngle->onValueChanged.AddListener([&lm](float v) { lm.SetCarTurningAngle(v); });
-        lm.steeringSizeSlider->onValueChanged.AddListener([&lm](float) { lm.SetSteeringSize(); });
-        lm.Revivewithcoinsbutton->onClick.AddListener([&lm] { lm.ReviveWithCoins(); });
-    }
-
-    void BuildGui(engine::Scene& scene, engine::Transform& ui)
-    {
-        GUIManager& gui = scene.CreateObject("GUIManager").AddComponent<GUIManager>();
-        refs.gui = &gui;
-        gui.GamePlayPanel = &Panel(scene, ui, "DrivingScreen");
-        gui.GamePuasePanel = &Panel(scene, ui, "GuiPause");
-        gui.GameOverPanel = &Panel(scene, ui, "GameOver");
-        gui.GameOverPanel->SetActive(false);
-        gui.GamePuasePanel->SetActive(false);
-        gui.GameWinpanel =
-            m_options.oneResultsPanel ? refs.level->LevelPassedPanel : &Panel(scene, ui, "Win");
-        gui.GameWinpanel->SetActive(false);
-        gui.LeftDrivePanel = refs.level->GamePlayPanelleft;
-        gui.RightDrivePanel = refs.level->GamePlayPanelRight;
-        gui.Message = Label(scene, ui, "Message");
-        gui.levels = refs.level->Levels;
-        gui.Fialed = Label(scene, ui, "Hits");
-        gui.coins = Label(scene, ui, "Coins");
-        gui.LevelRewardCoins = Label(scene, ui, "RewardCoins");
-        gui.LevelRewarGems = Label(scene, ui, "RewardGems");
-        gui.Cars.push_back(refs.car.body);
-    }
-
-    void BuildModes(engine::Scene& scene, engine::Transform& ui)
-    {
-        ModeManager& modes = scene.CreateObject("ModeManager").AddComponent<ModeManager>();
-        refs.modes = &modes;
-        refs.textures[0] = engine::Texture::Asphalt(8);
-        refs.textures[1] = engine::Texture::Concrete(8);
-        refs.textures[2] = engine::Texture::Grass(8);
-        modes.floortexture1 = refs.textures[0];
-        modes.floortexture2 = refs.textures[1];
-        modes.floortexture3 = refs.textures[2];
-        modes.floor = refs.floor;
-        refs.floor2 = &scene.CreateObject("Floor2").AddComponent<engine::MeshRenderer>();
-        modes.floor2 = refs.floor2;
-        refs.headlight = &scene.CreateObject("Headlight", &refs.car.body->transform());
-        modes.civicheadlight = refs.headlight;
-        modes.dayCameraColorBG = engine::Color{0.5f, 0.7f, 0.9f, 1.0f};
-        modes.nightCameraColorBG = engine::Color{0.02f, 0.02f, 0.08f, 1.0f};
-        modes.dayDirectionLight = engine::Color{1.0f, 0.95f, 0.85f, 1.0f};
-        modes.nightDirectionLight = engine::Color{0.3f, 0.35f, 0.6f, 1.0f};
-        modes.dayambientColor = engine::Color{0.6f, 0.6f, 0.6f, 1.0f};
-        modes.nightambientColor = engine::Color{0.1f, 0.1f, 0.2f, 1.0f};
-        modes.daysideWalk = engine::Color{0.8f, 0.8f, 0.8f, 1.0f};
-        modes.nightsideWalk = engine::Color{0.2f, 0.2f, 0.3f, 1.0f};
-        refs.sidewalk = std::make_shared<engine::Material>("Sidewalk");
-        modes.sideWalkMAterial = refs.sidewalk;
-        modes.directionalLight = refs.sun;
-        modes.mainCamera = refs.mainCamera;
-        modes.CurrentLevel =
-            refs.level->currentLevelText ? &refs.level->currentLevelText->gameObject() : nullptr;
-        modes.SkipButton = &Panel(scene, ui, "SkipDuringPlay");
-        modes.Levels = Find(scene, "Levels");
-        modes.PracticeModeButtons = &Panel(scene, ui, "PracticeButtons");
-        modes.ParingLevel = &scene.CreateObject("Practice ground");
-        modes.revivebuttons = refs.level->revivebuttons;
-        refs.timerObject = &scene.CreateObject("Timer");
-        refs.timer = &refs.timerObject->AddComponent<TimerMode>();
-        refs.timer->TimeToComplete.assign(100, 0.0f);
-        for (int level = kFirstTimedLevel; level <= kLastTimedLevel; ++level)
-            refs.timer->TimeToComplete[level - 1] = 30.0f;
-        refs.timer->timerImage = &scene.CreateObject("TimerRing", &ui).AddComponent<engine::ui::Image>();
-        refs.timer->Timer = &Panel(scene, ui, "TimerDisplay");
-        refs.timerObject->SetActive(false);
-        modes.TimerMode = refs.timerObject;
-        modes.TimerClock = &Panel(scene, ui, "Clock");
-    }
-
-    static engine::GameObject* Find(engine::Scene& scene, std::string_view name) { return scene.Find(name); }
 
     LevelWorldOptions m_options;
     std::filesystem::path m_dataDir;
-    CarSpec m_spec;
 };
 
 } // namespace kerbside::test

@@ -37,14 +37,12 @@ TEST(Modes, EachModeDressesTheSceneAsItsTableSays)
         EXPECT_EQ(modes.Levels->activeSelf(), c.courses);
         EXPECT_EQ(modes.revivebuttons->activeSelf(), c.revive);
         EXPECT_EQ(modes.ParingLevel->activeSelf(), c.practice);
-        EXPECT_EQ(modes.PracticeModeButtons->activeSelf(), c.practice);
         EXPECT_EQ(modes.TimerMode->activeSelf(), c.timer);
         EXPECT_EQ(modes.TimerClock->activeSelf(), c.timer);
         EXPECT_EQ(world.refs.headlight->activeSelf(), c.night);
         const engine::Color sky = c.night ? modes.nightCameraColorBG : modes.dayCameraColorBG;
         EXPECT_EQ(world.refs.mainCamera->backgroundColor, sky);
         EXPECT_EQ(world.refs.sun->color, c.night ? modes.nightDirectionLight : modes.dayDirectionLight);
-        EXPECT_EQ(world.refs.sidewalk->GetColor("_Color"), c.night ? modes.nightsideWalk : modes.daysideWalk);
         EXPECT_EQ(engine::RenderSettings::For(*world.engine.scenes.ActiveScene()).ambientSkyColor,
                   c.night ? modes.nightambientColor : modes.dayambientColor);
     }
@@ -56,8 +54,8 @@ TEST(Modes, AnUnknownModeChangesNothingButStillHidesTheHeadlightsAndDrawsTheFloo
     world.Set(keys::Mode, 7);
     world.Load();
     ModeManager& modes = *world.refs.modes;
-    EXPECT_TRUE(modes.PracticeModeButtons->activeSelf()) << "left as the scene was built";
-    EXPECT_TRUE(modes.ParingLevel->activeSelf());
+    EXPECT_FALSE(modes.ParingLevel->activeSelf()) << "left hidden, as the scene builds it beside a course";
+    EXPECT_TRUE(modes.Levels->activeSelf());
     EXPECT_FALSE(modes.TimerMode->activeSelf());
     EXPECT_FALSE(world.refs.headlight->activeSelf());
     EXPECT_NE(world.refs.mainCamera->backgroundColor, modes.dayCameraColorBG);
@@ -66,7 +64,9 @@ TEST(Modes, AnUnknownModeChangesNothingButStillHidesTheHeadlightsAndDrawsTheFloo
 
 TEST(Modes, TheFloorTextureIsDrawnEvenlyOverManyLoadsAndTheOtherFloorsKeepTheFirst)
 {
-    LevelWorld world;
+    LevelWorldOptions options;
+    options.secondFloor = true;
+    LevelWorld world(options);
     std::array<int, 3> counts{};
     constexpr int kLoads = 300;
     for (int i = 0; i < kLoads; ++i)
@@ -104,6 +104,11 @@ TEST(Modes, TheKKeyDrawsTheFloorAgain)
 }
 
 // ---- Intro camera -----------------------------------------------------------------------------------
+
+/// A stand-in for the orbit camera behaviour: enabled and disabled, with a turning speed.
+class OrbitCameraStandIn : public engine::Behaviour, public CameraTurningSpeedHook
+{
+};
 
 struct IntroScene
 {

@@ -17,7 +17,6 @@ struct RecordingSound : SoundManagerHook
 class Results : public ::testing::Test
 {
 protected:
-    void SetUp() override { LevelHooks::InstallSoundManager(&sound); }
     void TearDown() override { LevelHooks::InstallSoundManager(nullptr); }
 
     /// A loaded level with a car of that sensor.
@@ -30,6 +29,7 @@ protected:
         world->Set(keys::CurrentLevel, level);
         world->Set(keys::Coins, coins);
         world->Load();
+        LevelHooks::InstallSoundManager(&sound); // over the level's own sound controller
         return world;
     }
 
@@ -45,7 +45,7 @@ TEST_F(Results, FailureAtTheSensorValueOpensThePanelAfterOneAndAHalfSeconds)
     for (int i = 1; i <= 3; ++i)
         lm.LevelFailed();
     EXPECT_FALSE(lm.failed);
-    EXPECT_EQ(world->Label("TimesFailed"), "3");
+    EXPECT_EQ(world->Label("Failures"), "3");
     EXPECT_EQ(sound.crashes, 3);
     const auto& haptics = dynamic_cast<engine::HeadlessPlatform&>(world->engine.Platform()).haptics;
     EXPECT_EQ(std::count(haptics.begin(), haptics.end(), engine::HapticPattern::Failure), 3);
@@ -55,16 +55,16 @@ TEST_F(Results, FailureAtTheSensorValueOpensThePanelAfterOneAndAHalfSeconds)
     EXPECT_TRUE(lm.resultsannounced);
     EXPECT_TRUE(world->refs.reviveWithCoins->interactable);
     world->Seconds(1.4f);
-    EXPECT_FALSE(world->Shown("Failed"));
+    EXPECT_FALSE(world->Shown("LevelFailedPanel"));
     world->Seconds(0.2f);
-    EXPECT_TRUE(world->Shown("Failed"));
+    EXPECT_TRUE(world->Shown("LevelFailedPanel"));
     EXPECT_EQ(world->ads.Count("USERHASFAIL8"), 1);
     EXPECT_EQ(world->placement.Count("GameFailPanel"), 1);
 
     // Further failures still count but announce nothing.
     lm.LevelFailed();
     world->Seconds(2.0f);
-    EXPECT_EQ(world->Label("TimesFailed"), "5");
+    EXPECT_EQ(world->Label("Failures"), "5");
     EXPECT_EQ(world->ads.Count("USERHASFAIL8"), 1);
 }
 
@@ -75,7 +75,7 @@ TEST_F(Results, TimedOutWithTooFewCoinsTheCoinReviveCannotBePressed)
     ASSERT_TRUE(world->refs.level->failed);
     EXPECT_FALSE(world->refs.reviveWithCoins->interactable);
     world->Seconds(1.5f);
-    EXPECT_TRUE(world->Shown("Failed"));
+    EXPECT_TRUE(world->Shown("LevelFailedPanel"));
 
     world->refs.reviveWithCoins->Click();
     world->refs.level->ReviveWithCoins(); // even when reached another way, nothing is paid
@@ -91,7 +91,7 @@ TEST_F(Results, ThePracticeGroundNeverFails)
         world->refs.level->LevelFailed();
     world->Seconds(2.0f);
     EXPECT_FALSE(world->refs.level->failed);
-    EXPECT_FALSE(world->Shown("Failed"));
+    EXPECT_FALSE(world->Shown("LevelFailedPanel"));
     EXPECT_EQ(sound.crashes, 5);
 }
 
@@ -104,16 +104,16 @@ TEST_F(Results, CoinRevivalCostsAHundredHoldsTheCarThenGivesTheControlsBack)
     world->Seconds(1.0f);
     r.level->LevelFailed();
     world->Seconds(1.6f);
-    ASSERT_TRUE(world->Shown("Failed"));
+    ASSERT_TRUE(world->Shown("LevelFailedPanel"));
 
     r.car.userControl->Foward(true); // the player is already on the accelerator
     const engine::Vec3 start = r.car.body->transform().Position();
     r.level->ReviveWithCoins();
     EXPECT_EQ(world->Int(keys::Coins), 150);
-    EXPECT_EQ(world->Label("TimesFailed"), "0");
-    EXPECT_FALSE(world->Shown("Failed"));
+    EXPECT_EQ(world->Label("Failures"), "0");
+    EXPECT_FALSE(world->Shown("LevelFailedPanel"));
     EXPECT_TRUE(world->Shown("BackIn"));
-    EXPECT_FALSE(world->Shown("DriveLeft"));
+    EXPECT_FALSE(world->Shown("GamePlayPanelLeft"));
     EXPECT_EQ(world->Label("CountDownDigit"), "2");
     EXPECT_EQ(world->ads.Count("USERHASREVIVE1TIMELEVELNUMBER3"), 1);
 
@@ -129,8 +129,8 @@ TEST_F(Results, CoinRevivalCostsAHundredHoldsTheCarThenGivesTheControlsBack)
     EXPECT_FLOAT_EQ(r.car.controller->m_ReverseTorque, LevelManager::kReverseTorque);
     EXPECT_FALSE(world->Shown("BackIn"));
     EXPECT_TRUE(world->Shown("BrakeRelease"));
-    EXPECT_TRUE(world->Shown("DriveLeft")) << "the driving controls come back when the countdown ends";
-    EXPECT_FALSE(world->Shown("DriveRight"));
+    EXPECT_TRUE(world->Shown("GamePlayPanelLeft")) << "the driving controls come back when the countdown ends";
+    EXPECT_FALSE(world->Shown("GamePlayPanelRight"));
 
     // And the car drives again.
     r.car.userControl->Foward(true);
@@ -157,8 +157,8 @@ TEST_F(Results, VideoRevivalKeepsTheFailureCount)
     EXPECT_TRUE(lm.failed) << "nothing happens until the video is watched";
     lm.Revive(); // the ad manager's grant
     EXPECT_EQ(world->ads.Count("USERHASREVIVE1TIMELEVELNUMBER45"), 1);
-    EXPECT_TRUE(world->Shown("DriveLeft"));
-    EXPECT_FALSE(world->Shown("Failed"));
+    EXPECT_TRUE(world->Shown("GamePlayPanelLeft"));
+    EXPECT_FALSE(world->Shown("LevelFailedPanel"));
     EXPECT_EQ(world->Label("CountDownDigit"), "2");
     world->Seconds(2.7f);
     EXPECT_FALSE(lm.failed);
@@ -182,13 +182,13 @@ TEST_F(Results, SuccessPaysTwoHundredCountsTheTotalAndOpensThePanelThenTheAd)
     EXPECT_EQ(world->Int(keys::Coins), 1200);
     EXPECT_TRUE(world->refs.car.rigidbody->isKinematic);
     EXPECT_EQ(sound.race, std::vector<bool>{false});
-    EXPECT_TRUE(world->Shown("Confetti"));
-    EXPECT_FALSE(world->Shown("DriveLeft"));
+    EXPECT_TRUE(world->Shown("ParticleEffects"));
+    EXPECT_FALSE(world->Shown("GamePlayPanelLeft"));
 
     world->Seconds(2.9f);
-    EXPECT_FALSE(world->Shown("Results"));
+    EXPECT_FALSE(world->Shown("LevelPassedPanel"));
     world->Seconds(0.2f);
-    EXPECT_TRUE(world->Shown("Results"));
+    EXPECT_TRUE(world->Shown("LevelPassedPanel"));
     const engine::Vec3 angles = world->refs.level->objectToRotate->LocalRotation() * engine::Vec3{0, 0, 1};
     const engine::Vec3 expected = engine::QuatFromEuler({40.0f, 90.0f, 0.0f}) * engine::Vec3{0, 0, 1};
     EXPECT_NEAR(glm::length(angles - expected), 0.0f, 1e-3f);
@@ -296,17 +296,17 @@ TEST_F(Results, GuiPauseSlowsTheGameAndResumeBringsTheChosenSideBack)
     GUIManager& gui = *world->refs.gui;
     gui.Pause();
     EXPECT_FLOAT_EQ(world->engine.time.timeScale, GUIManager::kPauseTimeScale);
-    EXPECT_TRUE(world->Shown("GuiPause"));
-    EXPECT_FALSE(world->Shown("DrivingScreen"));
+    EXPECT_TRUE(world->Shown("PausePanel"));
+    EXPECT_FALSE(world->Shown("GamePlayPanel"));
     EXPECT_FALSE(gui.ad);
     gui.Pause();
     EXPECT_EQ(world->placement.Count("GamePausePanel"), 1);
     gui.Resume();
     EXPECT_EQ(world->engine.time.timeScale, 1.0f);
     EXPECT_TRUE(gui.ad);
-    EXPECT_TRUE(world->Shown("DriveRight"));
-    EXPECT_FALSE(world->Shown("DriveLeft"));
-    EXPECT_FALSE(world->Shown("DrivingScreen"));
+    EXPECT_TRUE(gui.RightDrivePanel->activeSelf());
+    EXPECT_FALSE(gui.LeftDrivePanel->activeSelf());
+    EXPECT_FALSE(world->Shown("GamePlayPanel"));
 
     gui.Restart();
     world->Frames(1);

@@ -62,7 +62,7 @@ TEST(LifeCounter, ARealHitCostsALifeAndStartsTheObstaclesAnimation)
     EXPECT_EQ(r.gui->failedNumbers, 1);
     EXPECT_EQ(world.Label("Hits"), "1");
     EXPECT_TRUE(animator->IsEnabled());
-    EXPECT_FALSE(world.Shown("GameOver"));
+    EXPECT_FALSE(world.Shown("GameOverPanel"));
     EXPECT_EQ(world.engine.time.timeScale, 1.0f);
 }
 
@@ -77,13 +77,13 @@ TEST(LifeCounter, SensorZeroSurvivesTwoHitsAndTheThirdEndsTheLevelInSlowMotionWi
     Touch(world, barrier);
     Touch(world, barrier);
     EXPECT_EQ(world.Label("Hits"), "2");
-    EXPECT_FALSE(world.Shown("GameOver"));
+    EXPECT_FALSE(world.Shown("GameOverPanel"));
     EXPECT_EQ(world.engine.time.timeScale, 1.0f);
 
     Touch(world, barrier);
     EXPECT_EQ(world.Label("Hits"), "3");
-    EXPECT_TRUE(world.Shown("GameOver"));
-    EXPECT_FALSE(world.Shown("DriveLeft"));
+    EXPECT_TRUE(world.Shown("GameOverPanel"));
+    EXPECT_FALSE(world.Shown("GamePlayPanelLeft"));
     EXPECT_FLOAT_EQ(world.engine.time.timeScale, GUIManager::kGameOverTimeScale);
     EXPECT_EQ(world.ads.Count("USER_HAS_FAIL_LEVEL_3"), 1);
 
@@ -111,9 +111,9 @@ TEST(LifeCounter, ASensorRaisesTheLivesAndUntaggedContactsCostNothing)
     engine::GameObject& barrier = Barrier(world);
     for (int hit = 1; hit <= 6; ++hit)
         Touch(world, barrier);
-    EXPECT_FALSE(world.Shown("GameOver"));
+    EXPECT_FALSE(world.Shown("GameOverPanel"));
     Touch(world, barrier);
-    EXPECT_TRUE(world.Shown("GameOver"));
+    EXPECT_TRUE(world.Shown("GameOverPanel"));
 }
 
 // ---- Parking ----------------------------------------------------------------------------------------
@@ -157,16 +157,16 @@ TEST(Parking, OneResultsPanelAtATime)
     world.Load();
     world.PlaceCar(kSpot);
     world.Seconds(1.0f);
-    EXPECT_TRUE(world.Shown("Win"));
-    EXPECT_FALSE(world.Shown("Results"));
-    EXPECT_FALSE(world.Shown("DriveLeft"));
+    EXPECT_TRUE(world.Shown("GameWinPanel"));
+    EXPECT_FALSE(world.Shown("LevelPassedPanel"));
+    EXPECT_FALSE(world.Shown("GamePlayPanelLeft"));
     world.Seconds(2.5f);
-    EXPECT_TRUE(world.Shown("Results"));
-    EXPECT_FALSE(world.Shown("Win"));
+    EXPECT_TRUE(world.Shown("LevelPassedPanel"));
+    EXPECT_FALSE(world.Shown("GameWinPanel"));
     world.Seconds(3.0f); // the car still rests in the bay
-    EXPECT_FALSE(world.Shown("Win"));
-    EXPECT_FALSE(world.Shown("GameOver"));
-    EXPECT_FALSE(world.Shown("Failed"));
+    EXPECT_FALSE(world.Shown("GameWinPanel"));
+    EXPECT_FALSE(world.Shown("GameOverPanel"));
+    EXPECT_FALSE(world.Shown("LevelFailedPanel"));
 
     // One object serving as both simply stays open.
     LevelWorldOptions options;
@@ -175,9 +175,9 @@ TEST(Parking, OneResultsPanelAtATime)
     single.Load();
     single.PlaceCar(kSpot);
     single.Seconds(1.0f);
-    EXPECT_TRUE(single.Shown("Results"));
+    EXPECT_TRUE(single.Shown("LevelPassedPanel"));
     single.Seconds(5.0f);
-    EXPECT_TRUE(single.Shown("Results"));
+    EXPECT_TRUE(single.Shown("LevelPassedPanel"));
 }
 
 TEST(Parking, TouchingTheLinesOrRollingThroughIsNoWin)
@@ -223,7 +223,7 @@ TEST(Parking, DrivingIntoTheBayAndBrakingWins)
     EXPECT_EQ(world.Int(keys::DayUnlockedLevels, 1), 2);
 }
 
-TEST(Parking, AWinAfterAGameOverShowsThePanelButPaysNothing)
+TEST(Parking, AWinAfterAGameOverPaysNothingAndOnlyTheGameOverPanelStays)
 {
     LevelWorld world(WithBarrierAhead());
     world.Set(keys::Coins, 300);
@@ -231,12 +231,13 @@ TEST(Parking, AWinAfterAGameOverShowsThePanelButPaysNothing)
     engine::GameObject& barrier = Barrier(world);
     for (int hit = 0; hit < 3; ++hit)
         Touch(world, barrier);
-    ASSERT_TRUE(world.Shown("GameOver"));
+    ASSERT_TRUE(world.Shown("GameOverPanel"));
 
     world.PlaceCar(kSpot);
     world.GameSeconds(0.5f);
-    EXPECT_TRUE(world.Shown("Win"));
-    EXPECT_FALSE(world.Shown("Results"));
+    EXPECT_FALSE(world.Shown("GameWinPanel")) << "the level has ended: one result panel";
+    EXPECT_TRUE(world.Shown("GameOverPanel"));
+    EXPECT_FALSE(world.Shown("LevelPassedPanel"));
     EXPECT_EQ(world.Int(keys::Coins), 300);
     EXPECT_EQ(world.Int(keys::Gems), 0);
     EXPECT_EQ(world.Int(keys::DayUnlockedLevels, 1), 1);

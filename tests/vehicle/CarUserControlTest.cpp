@@ -326,15 +326,25 @@ TEST_F(DriverTest, ResetAllResetsTheLevelControlsOutsideTheTutorial)
     EXPECT_EQ(hooks.tutorialSteps, 0);
 }
 
-TEST_F(DriverTest, ForwardLogsTheEngineState)
+TEST_F(DriverTest, ForwardLogsTheEngineStateAtDebugLevel)
 {
+    const engine::LogLevel was = engine::Log::GetLevel();
+    engine::Log::SetLevel(engine::LogLevel::Debug);
     engine::LogCapture log;
     ui.input->engine = true;
     ui.input->Forward(true);
     ui.input->engine = false;
     ui.input->Forward(false);
+    engine::Log::SetLevel(was);
     EXPECT_EQ(log.Count("value of engineTrue"), 1);
     EXPECT_EQ(log.Count("value of engineFalse"), 1);
+    for (const engine::LogLine& line : log.Lines())
+    {
+        if (line.message.starts_with("value of engine"))
+        {
+            EXPECT_EQ(line.level, engine::LogLevel::Debug) << "every pedal press would fill the info log";
+        }
+    }
 }
 
 class TutorialDriverTest : public DriverTest

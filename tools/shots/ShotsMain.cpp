@@ -14,11 +14,16 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/AdsShots.h"
+#include "tools/shots/ControlsShots.h"
+#include "tools/shots/GarageShots.h"
+#include "tools/shots/MenuShots.h"
+#include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -70,7 +75,7 @@ struct Shooter
 void StartLevel(engine::Engine& engine, engine::ProgressStore& store, int level)
 {
     prefs::Set(store, keys::CurrentLevel, level);
-    prefs::Set(store, keys::Mode, LevelSelect::ModeOfLevel(level));
+    prefs::Set(store, keys::Mode, levels::ModeOfLevel(level));
     prefs::Set(store, keys::FirstTimeControls, 1);
     engine.scenes.LoadSceneNow(kSceneGameplay);
     engine.RunFrames(60, kStep);
@@ -86,11 +91,12 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     autopilot::AttachAutopilot(*s.engine.scenes.ActiveScene(), course);
     s.engine.RunFrames(static_cast<int>(4.0f / kStep), kStep);
     ok = s.Shoot(prefix + "driving.png") && ok;
-    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 4.5f);
+    // Long enough for the results panel to open and its stars, rows and buttons to settle.
+    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 7.5f);
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
-    if (LevelSelect::ModeOfLevel(level) == 4)
+    if (levels::ModeOfLevel(level) == 4)
     {
         // The timed mode fails when the clock runs out.
         s.RunUntil([] { return LevelManager::instance->LevelFailedPanel->activeSelf(); }, 200.0f, 0.5f);
@@ -120,7 +126,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|ads]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -134,8 +140,21 @@ int main(int argc, char** argv)
     engine::Log::SetLevel(engine::LogLevel::Warning);
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "kerbside-shots";
-    std::filesystem::create_directories(saves);
+    // A fresh folder for the car files each run: stills must not depend on what an earlier run (or
+    // another checkout's run) left behind.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-shots-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 3;
+    const std::filesystem::path saves = pattern;
+    struct RemoveAtExit
+    {
+        std::filesystem::path dir;
+        ~RemoveAtExit()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } removeAtExit{saves};
     SaveSystem::Configure({saves, store.get(), SaveSystem::ReloaderFor(engine.scenes)});
     RegisterGameScenes(engine);
 
@@ -152,8 +171,18 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string_view(argv[2]) == "controls")
+        return kerbside::shots::ShootControls(engine, *store, renderer, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "menu")
+        return RunMenuShots(engine, *store, renderer, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "garage")
+        return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "ads")
+        return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
+    if (argc > 2 && std::string(argv[2]) == "panels")
+        return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
     for (int level : levels)
         ok = ShootLevel(shooter, *store, level) && ok;
     engine.scenes.UnloadAll();

@@ -1,0 +1,117 @@
+#include "scenes/GameplayHud.h"
+
+#include "scenes/GameplayWidgets.h"
+
+#include <string>
+
+namespace kerbside::gameplay
+{
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+namespace style = engine::ui::style;
+
+namespace
+{
+// A rounded chip with an icon and a value; the value label has its own name so it can be found.
+ui::Text& Chip(GameObject& parent, const char* name, const char* valueName, ui::Sprite sprite, Color iconColor,
+               Vec2 anchor, Vec2 position, float width, std::string_view text, GameObject** chipOut = nullptr)
+{
+    ui::Image& chip = ui::MakePanel(parent, name, {width, 96.0f}, Color{0.03f, 0.1f, 0.24f, 0.72f});
+    chip.cornerRadius = 48.0f;
+    Place(chip, anchor, position);
+    Icon(chip.gameObject(), "Icon", sprite, {0.0f, 0.5f}, {16.0f, 0.0f}, {70.0f, 70.0f}, iconColor);
+    ui::Text& label = Label(chip.gameObject(), valueName, text, ui::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
+                            {width - 116.0f, 80.0f});
+    label.alignment = ui::TextAnchor::MiddleLeft;
+    label.bold = true;
+    if (chipOut)
+        *chipOut = &chip.gameObject();
+    return label;
+}
+} // namespace
+
+Hud BuildHud(GameObject& canvas)
+{
+    Hud h;
+    h.canvas = &canvas;
+    GameObject& play = FullScreen(canvas, "GamePlayPanel");
+    h.gameplayPanel = &play;
+
+    h.level = &Chip(play, "LevelChip", "LevelNumber", ui::Sprite::Car, style::kPrimary, {0.0f, 1.0f}, {30.0f, -28.0f}, 300.0f, "1",
+                    &h.levelChip);
+    ui::Text& levelCaption = Label(*h.levelChip, "Caption", "LEVEL", ui::TextRole::Caption, {0.0f, 0.5f},
+                                   {100.0f, 0.0f}, {120.0f, 60.0f});
+    levelCaption.alignment = ui::TextAnchor::MiddleLeft;
+    levelCaption.color = style::kTextMuted;
+    RectOf(h.level->gameObject()).anchoredPosition.x = 210.0f;
+    h.lives = &Chip(play, "LivesChip", "TotalLife", ui::Sprite::Heart, style::kDanger, {0.0f, 1.0f}, {350.0f, -28.0f}, 200.0f, "2");
+    h.hits = &Chip(play, "HitsChip", "Hits", ui::Sprite::Close, Color{1.0f, 0.6f, 0.4f, 1}, {0.0f, 1.0f}, {570.0f, -28.0f},
+                   200.0f, "0");
+    h.coins = &Chip(play, "CoinsChip", "Coins", ui::Sprite::Coin, style::kCoin, {1.0f, 1.0f}, {-200.0f, -28.0f}, 320.0f, "0");
+
+
+    // The timed mode's ring and clock, hidden unless the mode shows them.
+    GameObject& timer = Node(play, "TimerMode", {0.0f, 1.0f}, {40.0f, -140.0f}, {150.0f, 150.0f});
+    GameObject& clock = Node(timer, "Timer", {0.5f, 0.5f}, {0, 0}, {150.0f, 150.0f});
+    ui::Image& back = clock.AddComponent<ui::Image>();
+    back.sprite = ui::Sprite::Circle;
+    back.color = Color{0.03f, 0.1f, 0.24f, 0.75f};
+    GameObject& ringObject = Node(clock, "Ring", {0.5f, 0.5f}, {0, 0}, {138.0f, 138.0f});
+    ui::Image& ring = ringObject.AddComponent<ui::Image>();
+    ring.sprite = ui::Sprite::Ring;
+    ring.color = style::kPrimary;
+    ring.type = ui::ImageType::Filled;
+    ring.fillMethod = ui::FillMethod::Radial360;
+    ring.SetFillAmount(0.0f);
+    Icon(clock, "Clock", ui::Sprite::Camera, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    ui::Text& clockLabel = Label(clock, "Label", "TIME", ui::TextRole::Caption, {0.5f, 0.5f}, {0, 0}, {130.0f, 50.0f});
+    clockLabel.bold = true;
+    timer.SetActive(false);
+    h.timer = &timer;
+    h.timerClock = &clock;
+    h.timerRing = &ring;
+
+    ui::StyledButton angle = Button(play, "CameraAngle", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-560.0f, -28.0f},
+                                    {96.0f, 96.0f}, ui::Sprite::Camera);
+    h.cameraAngle = &angle.button;
+    h.angleName = &Label(play, "ViewName", "", ui::TextRole::Caption, {1.0f, 1.0f}, {-530.0f, -128.0f}, {160.0f, 40.0f});
+    ui::StyledButton skip = Button(play, "Skip", "SKIP", ui::ButtonKind::Secondary, {1.0f, 1.0f}, {-720.0f, -32.0f},
+                                   {230.0f, 88.0f}, ui::Sprite::Video);
+    h.skip = &skip.button.gameObject();
+    ui::StyledButton random = Button(play, "RandomCarButton", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-1000.0f, -28.0f},
+                                     {96.0f, 96.0f}, ui::Sprite::Gift);
+    h.randomCar = &random.button.gameObject();
+
+    // The rear-view mirror's frame; the mirror camera draws inside it while reversing.
+    ui::Image& mirror = ui::MakePanel(canvas, "MirrorFrame", {500.0f, 190.0f}, Color{0.05f, 0.05f, 0.06f, 0.95f});
+    mirror.cornerRadius = 40.0f;
+    Place(mirror, {0.5f, 1.0f}, {0.0f, -175.0f});
+    mirror.gameObject().SetActive(false);
+    h.mirrorFrame = &mirror.gameObject();
+
+    // A standing notice (the course could not be loaded), on a dark strip so it reads on any ground.
+    ui::Image& strip = ui::MakePanel(play, "Notice", {1300.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.8f});
+    strip.cornerRadius = 45.0f;
+    Place(strip, {0.5f, 1.0f}, {0.0f, -150.0f});
+    h.notice = &Label(strip.gameObject(), "NoticeText", "", ui::TextRole::Body, {0.5f, 0.5f}, {0, 0},
+                      {1260.0f, 80.0f});
+    h.notice->color = Color{1.0f, 0.85f, 0.4f, 1.0f};
+    strip.gameObject().SetActive(false);
+
+    ui::Text& message = Label(canvas, "Message", "", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 240.0f}, {1400.0f, 100.0f});
+    message.gameObject().SetActive(false);
+    h.message = &message;
+    return h;
+}
+
+void BuildPauseButton(Hud& hud)
+{
+    hud.pause = &Button(*hud.gameplayPanel, "Pause", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-30.0f, -150.0f},
+                        {110.0f, 110.0f}, ui::Sprite::Pause)
+                     .button;
+}
+
+} // namespace kerbside::gameplay

@@ -1,0 +1,63 @@
+#include "scenes/GameplayWidgets.h"
+
+#include "engine/core/Scene.h"
+
+namespace kerbside::gameplay
+{
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+namespace ui = engine::ui;
+
+ui::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<ui::RectTransform>(); }
+
+GameObject& Node(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size)
+{
+    GameObject& o = parent.GetScene().CreateObject(name, &parent.transform());
+    o.AddComponent<ui::RectTransform>().AnchorAt(anchor, position, size);
+    return o;
+}
+
+GameObject& FullScreen(GameObject& parent, const char* name)
+{
+    GameObject& o = parent.GetScene().CreateObject(name, &parent.transform());
+    o.AddComponent<ui::RectTransform>().Stretch();
+    return o;
+}
+
+ui::Text& Label(GameObject& parent, const char* name, std::string_view text, ui::TextRole role, Vec2 anchor,
+                Vec2 position, Vec2 size)
+{
+    return Place(ui::MakeLabel(parent, name, text, role, size), anchor, position);
+}
+
+ui::StyledButton Button(GameObject& parent, const char* name, std::string_view label, ui::ButtonKind kind, Vec2 anchor,
+                        Vec2 position, Vec2 size, ui::Sprite icon)
+{
+    ui::StyledButton b = ui::MakeButton(parent, name, label, kind, size, icon);
+    Place(b.button, anchor, position);
+    return b;
+}
+
+ui::Image& Icon(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
+                Color color)
+{
+    return Place(ui::MakeIcon(parent, name, sprite, size, color), anchor, position);
+}
+
+Modal MakeModal(GameObject& canvas, const char* name, Vec2 cardSize, std::string_view title, Color titleColor)
+{
+    GameObject& root = FullScreen(canvas, name);
+    ui::MakeDim(root);
+    ui::Image& card = ui::MakePanel(root, "Card", cardSize);
+    ui::Image& ribbon = ui::MakePanel(card.gameObject(), "Ribbon", {cardSize.x * 0.7f, 130.0f}, titleColor);
+    Place(ribbon, {0.5f, 1.0f}, {0.0f, 50.0f});
+    ui::Text& heading =
+        ui::MakeLabel(ribbon.gameObject(), "Title", title, ui::TextRole::Heading, {cardSize.x * 0.7f, 120.0f});
+    heading.bold = true;
+    root.SetActive(false);
+    return {&root, &card.gameObject()};
+}
+
+} // namespace kerbside::gameplay
