@@ -56,9 +56,11 @@ TEST(StoredValueLimits, ALevelNumberOutOfRangeIsClampedWhereItIsUsed)
 {
     struct Case
     {
-        int stored, next; ///< "CurrentLevel" before and after the next-level button
+        int stored;  ///< "CurrentLevel"
+        int next;    ///< after the next-level button (the last level of a mode leads home instead)
+        int skipped; ///< after a skip
     };
-    for (const Case c : {Case{kMax, 101}, Case{kMin, 2}, Case{0, 2}, Case{100, 101}})
+    for (const Case c : {Case{kMax, kMax, 101}, Case{kMin, 2, 2}, Case{0, 2, 2}, Case{100, 100, 101}})
     {
         LevelWorld world;
         world.Set(keys::CurrentLevel, c.stored);
@@ -67,8 +69,8 @@ TEST(StoredValueLimits, ALevelNumberOutOfRangeIsClampedWhereItIsUsed)
         EXPECT_EQ(world.Int(keys::CurrentLevel), c.next) << c.stored;
         world.Set(keys::CurrentLevel, c.stored);
         world.refs.gui->Skip();
-        EXPECT_EQ(world.Int(keys::CurrentLevel), c.next) << c.stored;
-        EXPECT_EQ(world.Int(keys::LevelClear), c.next) << c.stored;
+        EXPECT_EQ(world.Int(keys::CurrentLevel), c.skipped) << c.stored;
+        EXPECT_EQ(world.Int(keys::LevelClear), c.skipped) << c.stored;
     }
 }
 
