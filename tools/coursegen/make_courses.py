@@ -499,8 +499,8 @@ def difficulty(level):
     span = max(hi - first, 1)
     t = (level - first) / span
     # These levels follow the hand-made first ones of their mode, so they start near where those end.
-    if lo == 71:
-        return lerp(0.4, 1.0, t)
+    if lo == 71:   # no-hit is the tightest mode: its own courses start well into the range
+        return lerp(0.65, 1.0, t)
     if lo == 41:
         return lerp(0.3, 1.0, t)
     return lerp(0.45, 1.0, t)
