@@ -1,5 +1,6 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
@@ -40,7 +41,7 @@ engine::SceneDef Placeholder(std::string_view name)
 }
 } // namespace
 
-void RegisterGameScenes(engine::Engine& engine)
+void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
 #if KERBSIDE_HAVE_PHYSICS
     engine::InstallPhysics(engine);
@@ -57,6 +58,9 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
+    // The ad objects come first in every scene; the first scene's live for the whole run.
+    if (options.ads)
+        AddAdObjectsToScenes(scenes);
     engine.scenes.SetBuildList(std::move(scenes));
 }
 

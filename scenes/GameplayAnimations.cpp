@@ -101,6 +101,11 @@ void WireAnimations(AnimationManager& am, const Gameplay& g)
     if (ui::Button* gift = g.hud.randomCar ? g.hud.randomCar->GetComponent<ui::Button>() : nullptr)
     {
         gift->onClick.AddListener(openOffer);
+        // The pulse scales about the pivot; a button placed by its corner would swell to one side,
+        // so it breathes about its middle from the same place on screen.
+        ui::RectTransform& rect = RectOf(gift->gameObject());
+        rect.anchoredPosition += (Vec2{0.5f, 0.5f} - rect.pivot) * rect.sizeDelta;
+        rect.pivot = {0.5f, 0.5f};
         ButtonScript& pulse = gift->gameObject().AddComponent<ButtonScript>();
         pulse.scalSpeed = kGiftPulseStep;
         pulse.aCurve.keys = kGiftPulse;

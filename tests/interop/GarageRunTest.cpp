@@ -37,7 +37,8 @@ protected:
         fs::create_directories(m_dir / "saves");
         m_engine = std::make_unique<engine::Engine>(m_store.get());
         SaveSystem::Configure({m_dir / "saves", m_store.get(), SaveSystem::ReloaderFor(m_engine->scenes)});
-        RegisterGameScenes(*m_engine);
+        // A run through the screens with no interstitial in the way; the ads are tested with the ads.
+        RegisterGameScenes(*m_engine, {.ads = false});
     }
     void TearDown() override
     {

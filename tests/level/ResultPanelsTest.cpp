@@ -117,6 +117,34 @@ TEST_F(ResultPanels, TheFailurePanelPopsInAndARevivalClosesIt)
     EXPECT_NEAR(am.LevelFailedBG->Alpha(), 0.0f, 1e-4f);
 }
 
+// The gift button swells and settles about its middle, and never onto the controls beside it.
+TEST_F(ResultPanels, TheDrivingScreensGiftPulsesInPlaceClearOfItsNeighbours)
+{
+    const gameplay::Hud& hud = G().hud;
+    ASSERT_TRUE(hud.randomCar->activeInHierarchy());
+    const auto rectOf = [](const engine::GameObject& o) {
+        return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
+    };
+    const auto apart = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
+        return a.Max().x <= b.min.x || b.Max().x <= a.min.x || a.Max().y <= b.min.y || b.Max().y <= a.min.y;
+    };
+    const engine::ui::Rect skip = rectOf(*hud.skip);
+    const engine::ui::Rect hits = rectOf(hud.hits->transform().Parent()->gameObject());
+    const engine::Vec2 centre = rectOf(*hud.randomCar).Center();
+    float smallest = 1e9f, largest = 0.0f;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        world->Frames(1);
+        const engine::ui::Rect gift = rectOf(*hud.randomCar);
+        smallest = std::min(smallest, gift.size.x);
+        largest = std::max(largest, gift.size.x);
+        EXPECT_NEAR(glm::length(gift.Center() - centre), 0.0f, 0.5f) << "frame " << frame;
+        EXPECT_TRUE(apart(gift, skip)) << "onto SKIP at frame " << frame;
+        EXPECT_TRUE(apart(gift, hits)) << "onto the hits chip at frame " << frame;
+    }
+    EXPECT_GT(largest, smallest * 1.05f) << "the gift does not pulse";
+}
+
 TEST_F(ResultPanels, ChoosingAControlLayoutLaysItOutThroughTheLayoutAnimation)
 {
     world->refs.level->ShowSetOrientationPanel(true);

@@ -19,6 +19,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/AdsShots.h"
 #include "tools/shots/GarageShots.h"
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
@@ -124,7 +125,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|ads]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -160,6 +161,8 @@ int main(int argc, char** argv)
         return RunMenuShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "garage")
         return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "ads")
+        return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
     if (argc > 2 && std::string(argv[2]) == "panels")
