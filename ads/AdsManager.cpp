@@ -10,6 +10,7 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "progress/Keys.h"
+#include "progress/ProgressHooks.h"
 
 #include <algorithm>
 #include <limits>
@@ -443,6 +444,7 @@ void AdsManager::GiveReward()
     {
         const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
         prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        ProgressHooks::MainMenu().Setcoins(); // the main menu's balance shows the coins at once
         break;
     }
     case 2:
@@ -461,6 +463,10 @@ void AdsManager::GiveReward()
             GUIManager::Instance->ShowDoubleReward();
         break;
     case 5:
+        // The main menu's next-level video opens the next level of the mode on show.
+        if (!ProgressHooks::MainMenu().UnlockNextLevel())
+            Say("Reward 5 not given: the main menu it was for is not open");
+        break;
     case 6:
         Say("Reward " + std::to_string(Option) + " has no grant in this build");
         break;

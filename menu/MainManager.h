@@ -220,6 +220,11 @@ private:
         void Setcoins() override { m_menu.Setcoins(); }
         void BuyCoins(int coins) override { m_menu.BuyCoins(coins); }
         engine::GameObject* ModesPanel() override { return m_menu.ModesPanel; }
+        bool UnlockNextLevel() override
+        {
+            m_menu.UnlockNextLevel();
+            return true;
+        }
 
     private:
         MainManager& m_menu;
