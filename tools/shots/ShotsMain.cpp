@@ -139,8 +139,21 @@ int main(int argc, char** argv)
     engine::Log::SetLevel(engine::LogLevel::Warning);
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "kerbside-shots";
-    std::filesystem::create_directories(saves);
+    // A fresh folder for the car files each run: stills must not depend on what an earlier run (or
+    // another checkout's run) left behind.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-shots-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 3;
+    const std::filesystem::path saves = pattern;
+    struct RemoveAtExit
+    {
+        std::filesystem::path dir;
+        ~RemoveAtExit()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } removeAtExit{saves};
     SaveSystem::Configure({saves, store.get(), SaveSystem::ReloaderFor(engine.scenes)});
     RegisterGameScenes(engine);
 
