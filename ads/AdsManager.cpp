@@ -11,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "progress/Keys.h"
 #include "progress/ProgressHooks.h"
+#include "vehicle/ControlsManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -424,14 +425,16 @@ void AdsManager::RecordRewardTarget()
     case 2:
     case 4: m_rewardTarget = GUIManager::Instance; break;
     case 3: m_rewardTarget = LevelManager::instance; break;
+    case 6: m_rewardTarget = ControlsManager::instance; break;
     default: m_rewardTarget = nullptr; break;
     }
 }
 
 bool AdsManager::RewardTargetStillThere() const
 {
-    const void* now = Option == 3 ? static_cast<const void*>(LevelManager::instance)
-                                  : static_cast<const void*>(GUIManager::Instance);
+    const void* now = Option == 3   ? static_cast<const void*>(LevelManager::instance)
+                      : Option == 6 ? static_cast<const void*>(ControlsManager::instance)
+                                    : static_cast<const void*>(GUIManager::Instance);
     return now && now == m_rewardTarget;
 }
 
@@ -468,7 +471,13 @@ void AdsManager::GiveReward()
             Say("Reward 5 not given: the main menu it was for is not open");
         break;
     case 6:
-        Say("Reward " + std::to_string(Option) + " has no grant in this build");
+        // The random car: the level's controls draw it and go on to the next level with it.
+        if (!RewardTargetStillThere())
+        {
+            Say("Reward 6 not given: the level it was for is not running");
+            break;
+        }
+        ControlsManager::instance->GetRandomCar();
         break;
     default:
         break;
