@@ -9,6 +9,7 @@
 #include "engine/store/ProgressStore.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
+#include "menu/MainManager.h"
 #include "progress/Keys.h"
 
 #include <algorithm>
@@ -49,6 +50,10 @@ AdsManager* AdsManager::instance()
 void AdsManager::Awake()
 {
     Option = 0;
+    // Every scene makes a manager (a later one goes at once): the count of them tells a grant whether
+    // the scene it was asked in is still the one running.
+    if (_instance && _instance != this)
+        ++_instance->m_sceneSerial;
     if (!_instance)
     {
         _instance = this;
@@ -416,22 +421,28 @@ void AdsManager::PauseMediation()
 // Rewards
 // =================================================================================================
 
-void AdsManager::RecordRewardTarget()
+const void* AdsManager::RewardTarget(int kind)
 {
-    switch (Option)
+    switch (kind)
     {
     case 2:
-    case 4: m_rewardTarget = GUIManager::Instance; break;
-    case 3: m_rewardTarget = LevelManager::instance; break;
-    default: m_rewardTarget = nullptr; break;
+    case 4: return GUIManager::Instance;
+    case 3: return LevelManager::instance;
+    case 5: return MainManager::instacne;
+    default: return nullptr;
     }
+}
+
+void AdsManager::RecordRewardTarget()
+{
+    m_rewardTarget = RewardTarget(Option);
+    m_rewardSerial = m_sceneSerial;
 }
 
 bool AdsManager::RewardTargetStillThere() const
 {
-    const void* now = Option == 3 ? static_cast<const void*>(LevelManager::instance)
-                                  : static_cast<const void*>(GUIManager::Instance);
-    return now && now == m_rewardTarget;
+    const void* now = RewardTarget(Option);
+    return now && now == m_rewardTarget && m_rewardSerial == m_sceneSerial;
 }
 
 void AdsManager::GiveReward()
@@ -448,19 +459,21 @@ void AdsManager::GiveReward()
     case 2:
     case 3:
     case 4:
+    case 5:
         if (!RewardTargetStillThere())
         {
-            Say("Reward " + std::to_string(Option) + " not given: the level it was for is not running");
+            Say("Reward " + std::to_string(Option) + " not given: the screen it was for is not running");
             break;
         }
         if (Option == 2)
             GUIManager::Instance->Skip();
         else if (Option == 3)
             LevelManager::instance->Revive();
-        else
+        else if (Option == 4)
             GUIManager::Instance->ShowDoubleReward();
+        else
+            MainManager::instacne->UnlockNextLevel(); // what the main menu's video button promises
         break;
-    case 5:
     case 6:
         Say("Reward " + std::to_string(Option) + " has no grant in this build");
         break;
