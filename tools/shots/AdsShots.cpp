@@ -143,6 +143,17 @@ bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::G
     ok = s.Click("AdClose") && ok;
     s.Run(1.0f);
     ok = s.Shoot("ads-revived.png") && ok;
+
+    // The main menu: the custom ad on its main panel, then the interstitial the mode selection brings.
+    s.FlagsOn({keys::MapSelection});
+    prefs::Set(store, keys::FirstTimeUserData, 0);
+    engine.scenes.LoadSceneNow(kSceneMainMenu);
+    s.Run(6.5f); // the menu's opening and its panels sliding in
+    ok = s.Shoot("ads-menu-custom.png") && ok;
+    ok = s.Click("Play") && ok;
+    ok = s.RunUntil([&s] { return s.FullScreenAd(); }, 3.0f) && ok;
+    s.Run(0.3f);
+    ok = s.Shoot("ads-menu-interstitial.png") && ok;
     return ok;
 }
 
