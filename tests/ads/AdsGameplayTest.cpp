@@ -7,6 +7,8 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 
+#include <climits>
+
 namespace
 {
 using namespace kerbside;
@@ -94,11 +96,12 @@ TEST_F(AdsGameplay, DoubleRewardPaysTheWinRewardAgain)
     Seconds(6.0f); // the camera turn, then the level's results with the 2x offer
     CloseInterstitialIfAny();
     ASSERT_TRUE(LevelManager::instance->LevelPassedPanel->activeSelf());
-    const int coins = Coins();
+    // A balance close to the largest one: the doubled win stops there.
+    prefs::Set(*store, keys::Coins, INT_MAX - 100);
     const int gems = prefs::Get(*store, keys::Gems, 0);
     ASSERT_TRUE(Tap("Double"));
     WatchVideo(true);
-    EXPECT_EQ(Coins(), coins + GUIManager::kWinCoins);
+    EXPECT_EQ(Coins(), INT_MAX);
     EXPECT_EQ(prefs::Get(*store, keys::Gems, 0), gems + GUIManager::kWinGems);
 }
 
