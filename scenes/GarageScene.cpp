@@ -375,7 +375,7 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
         return &o;
     };
     glide.GenralPoint = point("GenralPoint", Vec3(5.8f, 2.5f, 7.6f));
-    glide.RimPoint = point("RimPoint", Vec3(6.6f, 1.1f, 4.0f));
+    glide.RimPoint = point("RimPoint", Vec3(7.4f, 1.5f, 5.0f));
     glide.DecalePoint = point("DecalePoint", Vec3(-5.4f, 2.8f, 6.8f));
     return set;
 }
@@ -538,10 +538,6 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
         {"RIMS", [&menu] { menu.Rim(); }},
         {"SENSORS", [&menu] { menu.Decale(); }},
     }};
-    for (std::size_t t = 0; t < tabs.size(); ++t)
-        Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first, ui::ButtonKind::Secondary, {250.0f, 80.0f},
-               {0.0f, 0.0f}, {40.0f + 270.0f * static_cast<float>(t), 300.0f}, tabs[t].second);
-
     auto panel = [&](const char* name)
     {
         ui::Image& p = Card(screen, name, {1300.0f, 270.0f}, {0.0f, 0.0f}, {40.0f, 20.0f}, Color{0.03f, 0.09f, 0.22f, 0.86f});
@@ -550,6 +546,22 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     GameObject* paintPanel = panel("PaintPanel");
     GameObject* rimPanel = panel("RimPanel");
     GameObject* sensorPanel = panel("DecalePanel");
+    const std::array<GameObject*, 3> tabPanels{paintPanel, rimPanel, sensorPanel};
+    for (std::size_t t = 0; t < tabs.size(); ++t)
+    {
+        ui::StyledButton tab = Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first,
+                                      ui::ButtonKind::Secondary, {250.0f, 80.0f},
+                                      {0.0f, 0.0f}, {40.0f + 270.0f * static_cast<float>(t), 300.0f}, tabs[t].second);
+        // The open tab lights up, the others sit back.
+        TabMark& mark = tab.button.gameObject().AddComponent<TabMark>();
+        mark.panel = tabPanels[t];
+        mark.background = &tab.background;
+        mark.label = tab.label;
+        mark.shownColor = style::kPrimary;
+        mark.hiddenColor = Color{0.05f, 0.22f, 0.36f, 0.92f};
+        mark.shownText = style::kTextDark;
+        mark.hiddenText = style::kText;
+    }
     menu.PaintPanel = paintPanel;
     menu.RimPanel = rimPanel;
     menu.DecalePanel = sensorPanel;
@@ -804,7 +816,8 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     scene.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
     scene.CreateObject("CashManager").AddComponent<CashManager>();
     Speaker(scene, "Music Manager", engine::synth::MusicLoop(), true);
-    Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false);
+    engine::AudioSource& clicks = *Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false)
+                                       .GetComponent<engine::AudioSource>();
 
     Setups set = BuildSetups(scene, assetsDir, garage);
 
@@ -849,6 +862,11 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
                           {0.0f, 0.0f}, style::kPrimary, true);
     menu.MessageBox = &messageBox.gameObject();
     messageBox.gameObject().SetActive(false);
+
+    // Every button of the garage answers a press with a click, at the sound slider's volume.
+    for (const auto& object : scene.Objects())
+        if (ui::Button* button = object->GetComponent<ui::Button>())
+            button->onClick.AddListener([&clicks] { clicks.PlayOneShot(clicks.clip); });
 }
 
 } // namespace kerbside
