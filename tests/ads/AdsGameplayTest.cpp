@@ -136,9 +136,15 @@ TEST_F(AdsGameplay, SkipVideoFinishingAfterTheLevelWasLeftGrantsNothing)
 
 TEST_F(AdsGameplay, SecondRevivalInLevelThirtyCountsTwo)
 {
+    prefs::Set(*store, keys::Coins, 1000);
     StartLevel(30, 3);
-    LevelManager::instance->Revive();
-    LevelManager::instance->Revive();
+    for (int revival = 0; revival < 2; ++revival)
+    {
+        FailLevel();
+        ASSERT_TRUE(Tap("ReviveCoins"));
+        Seconds(3.0f); // the countdown hands the car back
+        ASSERT_FALSE(LevelManager::instance->failed);
+    }
     EXPECT_TRUE(log.Contains("Logging an Event: USERHASREVIVE1TIMELEVELNUMBER30"));
     EXPECT_TRUE(log.Contains("Logging an Event: USERHASREVIVE2TIMELEVELNUMBER30"));
 }
