@@ -454,6 +454,9 @@ void AdsManager::GiveReward()
     {
         const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
         prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        // The main menu shows its balance only when told (the garage reads it every frame).
+        if (MainManager::instacne)
+            MainManager::instacne->Setcoins();
         break;
     }
     case 2:

@@ -84,4 +84,19 @@ TEST_F(AdsMenu, UnlockVideoOpensTheNextLevelOnlyWhenWatchedToTheEnd)
     EXPECT_EQ(Ads().Option, 0);
 }
 
+TEST_F(AdsMenu, FreeCoinsVideoPaysAndTheMenuShowsTheNewBalance)
+{
+    for (keys::StringKey flag : keys::PlacementFlags)
+        prefs::Set(*store, flag, "false");
+    TapAndWait("Skip");
+    const int coins = Coins();
+    ASSERT_TRUE(Tap("Free Coins"));
+    ASSERT_TRUE(FullScreenAd());
+    Seconds(settings.ads.firstNetwork.videoSeconds + 0.1f);
+    ASSERT_TRUE(Tap("AdClose"));
+    Frames(2);
+    EXPECT_EQ(Coins(), coins + 500);
+    EXPECT_EQ(MainManager::instacne->Coins->text, std::to_string(coins + 500));
+}
+
 } // namespace
