@@ -127,13 +127,12 @@ std::shared_ptr<zenit::BannerView> AdsManager::MakeView(const std::string& unit,
         *loadedFlag = true;
         raw->Hide();
     };
-    view->OnAdFailedToLoad = [this, raw, loadedFlag, slot](const std::string& message) {
+    view->OnAdFailedToLoad = [raw, loadedFlag, slot](const std::string& message) {
         Say("HandleFailedToReceiveAd event received with message: " + message);
         *loadedFlag = false;
         raw->Destroy();
         if (slot->get() == raw)
             slot->reset(); // it stays gone until it is created again
-        (void)this;
     };
     view->OnAdOpening = [] { Say("HandleAdOpened event received"); };
     view->OnAdClosed = [] { Say("HandleAdClosed event received"); };
