@@ -11,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
+#include "vehicle/ControlsManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -428,6 +429,7 @@ const void* AdsManager::RewardTarget(int kind)
     case 4: return GUIManager::Instance;
     case 3: return LevelManager::instance;
     case 5: return MainManager::instacne;
+    case 6: return ControlsManager::instance;
     default: return nullptr;
     }
 }
@@ -462,6 +464,7 @@ void AdsManager::GiveReward()
     case 3:
     case 4:
     case 5:
+    case 6:
         if (!RewardTargetStillThere())
         {
             Say("Reward " + std::to_string(Option) + " not given: the screen it was for is not running");
@@ -473,11 +476,10 @@ void AdsManager::GiveReward()
             LevelManager::instance->Revive();
         else if (Option == 4)
             GUIManager::Instance->ShowDoubleReward();
-        else
+        else if (Option == 5)
             MainManager::instacne->UnlockNextLevel(); // what the main menu's video button promises
-        break;
-    case 6:
-        Say("Reward " + std::to_string(Option) + " has no grant in this build");
+        else
+            ControlsManager::instance->GetRandomCar(); // the level's controls draw it and go on with it
         break;
     default:
         break;

@@ -24,6 +24,7 @@
 #include "progress/Keys.h"
 #include "progress/Ranks.h"
 #include "scenes/CarModel.h"
+#include "scenes/DisplayCar.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
@@ -229,12 +230,9 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
         body.transform().SetLocalPosition(Vec3(0.0f, lift, 0.0f));
         CarModel model = BuildCarModel(scene, body.transform(), *spec, StyleForCar(kCarSpecs[i]),
                                        garage.colours.mainMenuColours[0]);
-        if (model.brakeLights)
-            model.brakeLights->SetActive(false);
         if (model.reverseLights)
             model.reverseLights->SetActive(false);
-        if (model.headlights)
-            model.headlights->SetActive(false);
+        DressShowCar(car, model); // head and brake lamps blinking, beams on H
         for (const AxleSpec* axle : {&spec->front, &spec->rear})
             for (float side : {-1.0f, 1.0f})
             {
