@@ -37,7 +37,7 @@ void BuildCustomAd(engine::Scene& scene)
         o.GetComponent<ui::RectTransform>()->AnchorAt(anchor, position, size);
     };
     auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position) {
-        ui::StyledButton close = ui::MakeButton(ad, "CustomAdClose", "", ui::ButtonKind::Icon, {70.0f, 70.0f},
+        ui::StyledButton close = ui::MakeButton(ad, "Close", "", ui::ButtonKind::Icon, {70.0f, 70.0f},
                                                 ui::Sprite::Close);
         place(close.button.gameObject(), anchor, position, {70.0f, 70.0f});
         engine::GameObject* target = &ad;

@@ -11,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
+#include "progress/ProgressHooks.h"
 #include "vehicle/ControlsManager.h"
 
 #include <algorithm>
@@ -455,9 +456,7 @@ void AdsManager::GiveReward()
     {
         const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
         prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
-        // The main menu shows its balance only when told (the garage reads it every frame).
-        if (MainManager::instacne)
-            MainManager::instacne->Setcoins();
+        ProgressHooks::MainMenu().Setcoins(); // the main menu's balance shows the coins at once
         break;
     }
     case 2:
@@ -477,7 +476,7 @@ void AdsManager::GiveReward()
         else if (Option == 4)
             GUIManager::Instance->ShowDoubleReward();
         else if (Option == 5)
-            MainManager::instacne->UnlockNextLevel(); // what the main menu's video button promises
+            ProgressHooks::MainMenu().UnlockNextLevel(); // the next level of the mode on show opens
         else
             ControlsManager::instance->GetRandomCar(); // the level's controls draw it and go on with it
         break;
