@@ -51,6 +51,7 @@ void BuildCustomAd(engine::Scene& scene)
                                          {560.0f, 80.0f});
     bannerText.bold = true;
     bannerText.bestFit = true;
+    bannerText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {-40.0f, 0.0f}; // clear of the close button
     banner.gameObject().AddComponent<ui::Button>().onClick.AddListener([] {
         if (AdsManager* ads = AdsManager::instance())
             ads->OpenCustomBannerURL();
