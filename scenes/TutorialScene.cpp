@@ -146,6 +146,9 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     g.hud.randomCar->SetActive(false);
     g.levelManager->GetRandomCarButton = nullptr;
     g.modes->SkipButton = nullptr;
+    // Nor a level number: the lesson cards count the lessons.
+    g.hud.levelChip->SetActive(false);
+    g.modes->CurrentLevel = nullptr;
     // The first lesson says what the engine-off veil's own hint would, so the card stands alone.
     if (engine::Transform* hint = g.controlsUi.stopControls->transform().Find("Hint"))
         hint->gameObject().SetActive(false);
