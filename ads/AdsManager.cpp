@@ -10,6 +10,7 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "progress/Keys.h"
+#include "progress/ProgressHooks.h"
 #include "vehicle/ControlsManager.h"
 
 #include <algorithm>
@@ -446,6 +447,7 @@ void AdsManager::GiveReward()
     {
         const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
         prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        ProgressHooks::MainMenu().Setcoins(); // the main menu's balance shows the coins at once
         break;
     }
     case 2:
@@ -463,6 +465,11 @@ void AdsManager::GiveReward()
         else
             GUIManager::Instance->ShowDoubleReward();
         break;
+    case 5:
+        // The main menu's next-level video opens the next level of the mode on show.
+        if (!ProgressHooks::MainMenu().UnlockNextLevel())
+            Say("Reward 5 not given: the main menu it was for is not open");
+        break;
     case 6:
         // The random car: the level's controls draw it and go on to the next level with it.
         if (!RewardTargetStillThere())
@@ -471,9 +478,6 @@ void AdsManager::GiveReward()
             break;
         }
         ControlsManager::instance->GetRandomCar();
-        break;
-    case 5:
-        Say("Reward " + std::to_string(Option) + " has no grant in this build");
         break;
     default:
         break;

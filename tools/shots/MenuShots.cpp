@@ -73,6 +73,18 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     s.Run(3.3f);
     ok = s.Shoot("menu-main-animating.png") && ok;
     s.Run(3.0f);
+    // The first start of a run may bring a house ad; it is shot once, then closed as a player would.
+    for (const char* ad : {"CustomRect", "CustomBanner"})
+    {
+        engine::GameObject* card = engine.scenes.Find(ad);
+        if (!card || !card->activeInHierarchy())
+            continue;
+        ok = s.Shoot("menu-main-house-ad.png") && ok;
+        for (engine::Transform* child : card->transform().Children())
+            if (auto* close = child->gameObject().GetComponent<engine::ui::Button>(); close && child->gameObject().name == "Close")
+                close->Click();
+        s.Run(0.2f);
+    }
     ok = s.Shoot("menu-main.png") && ok;
     // A desktop player's keyboard: the focused button pulses.
     for (engine::Key key : {engine::Key::Tab, engine::Key::Tab, engine::Key::Tab})
