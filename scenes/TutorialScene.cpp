@@ -101,7 +101,7 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
     // button takes touches.
     card.raycastTarget = false;
     GameObject& c = card.gameObject();
-    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {640.0f, 64.0f});
+    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {620.0f, 64.0f});
     title.bold = true;
     title.color = style::kPrimary;
     title.raycastTarget = false;
@@ -109,7 +109,7 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
         false;
     const std::string counter = std::to_string(index + 1) + " / " + std::to_string(count);
     ui::Text& counterText =
-        Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-30.0f, -30.0f}, {140.0f, 40.0f});
+        Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-16.0f, -24.0f}, {100.0f, 40.0f});
     counterText.color = style::kTextMuted;
     counterText.raycastTarget = false;
     if (index > 0)
