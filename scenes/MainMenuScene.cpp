@@ -784,6 +784,10 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         n.color = style::kTextDark;
         ui::Image& here = Icon(node, "You", ui::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
                                style::kSuccess);
+        // Turned about its own middle, so it points straight down at its rank.
+        ui::RectTransform* hereRect = here.gameObject().GetComponent<ui::RectTransform>();
+        hereRect->pivot = {0.5f, 0.5f};
+        hereRect->anchoredPosition = {0.0f, 26.0f};
         here.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
         rm.RanksDull.push_back(&dull.gameObject());
         rm.RanksShine.push_back(&shine.gameObject());
