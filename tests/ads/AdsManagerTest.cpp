@@ -53,7 +53,7 @@ TEST_F(AdsManagerTest, CoinGrantStopsAtTheLargestBalance)
 
 TEST_F(AdsManagerTest, EveryGrantResetsTheKindAndLoadsANewVideo)
 {
-    // Kind 5 has no main menu here; kinds 2 to 4 and 6 have no level to go to here.
+    // Kinds 2 to 6 act on a level or the main menu, and neither runs here.
     for (int kind : {2, 3, 4, 5, 6})
     {
         SCOPED_TRACE(kind);
@@ -64,8 +64,7 @@ TEST_F(AdsManagerTest, EveryGrantResetsTheKindAndLoadsANewVideo)
         EXPECT_EQ(Coins(), 100);
         EXPECT_EQ(Ads().Option, 0);
         ASSERT_NE(Ads().rewardedAd.get(), before) << "a new rewarded video is made after a grant";
-        EXPECT_TRUE(log.Contains("Reward " + std::to_string(kind) + " not given") ||
-                    log.Contains("Reward " + std::to_string(kind) + " has no grant"));
+        EXPECT_TRUE(log.Contains("Reward " + std::to_string(kind) + " not given"));
         Frames(2);
         EXPECT_TRUE(Ads().rewardedAd->IsLoaded());
     }
