@@ -12,8 +12,10 @@
 #include "progress/Keys.h"
 #include "progress/Saturating.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace kerbside
 {
@@ -116,6 +118,8 @@ void GUIManager::PayWinReward()
     engine::ProgressStore& store = GetStore();
     const int coinBalance = prefs::Get(store, keys::Coins, 0);
     const int gemBalance = prefs::Get(store, keys::Gems, 0);
+    // The win is paid again by the double-reward video: a large balance stops at the store's
+    // largest value rather than wrap to a debt.
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
     {
         counter->StartCount(coinBalance, SaturatingAdd(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);

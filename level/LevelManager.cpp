@@ -456,7 +456,7 @@ void LevelManager::ReviveWithCoins()
     const int coins = prefs::Get(GetStore(), keys::Coins, 0);
     if (coins >= kRevivePrice)
     {
-        prefs::Set(GetStore(), keys::Coins, coins - kRevivePrice);
+        prefs::Set(GetStore(), keys::Coins, SaturatingSub(coins, kRevivePrice));
         DemoREvive();
     }
     GetTime().timeScale = 1.0f;
