@@ -55,6 +55,7 @@ void CollisionDetection::Touched(engine::GameObject& object)
         return;
     if (auto* animator = object.GetComponent<engine::Animator>())
         animator->SetEnabled(true);
+    lastTouched = &object;
     // Two obstacles met in the same step are one bump.
     if (now == m_lastCounted)
         return;

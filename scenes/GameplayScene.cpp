@@ -105,6 +105,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     WireTimer(*g.timer, g);
     WireSelection(*g.selection, g);
     WireIntro(*g.show, g);
+    WireHitFeedback(g);
     return g;
 }
 

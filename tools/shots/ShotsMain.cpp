@@ -19,6 +19,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/LevelPlayShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -120,7 +121,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|play]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -152,6 +153,8 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string(argv[2]) == "play")
+        return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
     for (int level : levels)
