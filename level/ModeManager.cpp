@@ -8,6 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "level/SceneRefs.h"
+#include "level/StreetLights.h"
 #include "progress/Keys.h"
 
 namespace kerbside
@@ -117,12 +118,17 @@ void ModeManager::ApplyLook(bool night)
     // The light bounced up from the ground is a dimmer share of the sky's.
     look.ambientGroundColor = engine::Color{ambient.r * 0.45f, ambient.g * 0.45f, ambient.b * 0.45f, 1.0f};
     SkyFromBackground(look, night ? nightCameraColorBG : dayCameraColorBG);
-    for (engine::GameObject* lamp : streetLights)
-        Show(lamp, night);
+    if (streetLights)
+        streetLights->SetLit(night);
     if (sideWalkMAterial)
         sideWalkMAterial->SetColor(night ? nightsideWalk : daysideWalk);
     if (directionalLight)
+    {
         directionalLight->color = night ? nightDirectionLight : dayDirectionLight;
+        // Moonlight is too faint to throw a shadow worth its pass; the night's light budget goes on
+        // the headlights and the lamps instead.
+        directionalLight->shadows = !night;
+    }
     const engine::Color& background = night ? nightCameraColorBG : dayCameraColorBG;
     SetBackground(movingcamera, background);
     SetBackground(mainCamera, background);

@@ -23,6 +23,7 @@ class Texture;
 
 namespace kerbside
 {
+class StreetLights;
 
 class ModeManager : public engine::Behaviour
 {
@@ -58,8 +59,8 @@ public:
     engine::GameObject* revivebuttons = nullptr;
     engine::GameObject* TimerMode = nullptr; ///< carries the countdown; showing it starts it
     engine::GameObject* TimerClock = nullptr;
-    /// The street lamps' lights: they are lit with the night look and dark by day.
-    std::vector<engine::GameObject*> streetLights;
+    /// The street lamps' pools: lit with the night look, dark by day.
+    StreetLights* streetLights = nullptr;
     std::mt19937 random{static_cast<std::mt19937::result_type>(
         std::random_device{}() ^
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()))};

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
+#include "level/StreetLights.h"
 #include "scenes/CourseBuilder.h"
 
 #include "camera/BoundRotation.h"
@@ -147,7 +148,10 @@ void ConfigureModeLook(ModeManager& modes, engine::Scene& scene, engine::Light& 
     modes.teslaheadlight = headlights[1];
     modes.truckheadlight = headlights[2];
     modes.pradoheadlight = headlights[3];
-    modes.streetLights = course.lampLights;
+    StreetLights& lamps = modes.gameObject().AddComponent<StreetLights>();
+    lamps.lights = course.lampLights;
+    lamps.view = &rig.mainCamera->transform();
+    modes.streetLights = &lamps;
     // The background colours are the sky at the horizon (the mode dresser shades the zenith from it).
     modes.dayCameraColorBG = Color{0.74f, 0.83f, 0.92f, 1};
     modes.dayDirectionLight = Color{1.0f, 0.96f, 0.88f, 1};
