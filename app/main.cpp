@@ -11,7 +11,8 @@
 #include "engine/ui/Notice.h"
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
@@ -53,10 +54,9 @@ bool HasDisplay()
 /// The build index of a scene given by name or number; -1 when there is no such scene.
 int ResolveScene(const engine::SceneManager& scenes, const std::string& scene)
 {
-    // Until the splash and the main menu are built, the game opens on the level to play (level 1 of
-    // the day mode on a fresh install); its home button leads to the level choice.
+    // The game starts where a player's does: on the splash, which leads to the main menu.
     if (scene.empty())
-        return kerbside::kSceneGameplay;
+        return kerbside::kSceneSplash;
     int index = -1;
     auto [ptr, ec] = std::from_chars(scene.data(), scene.data() + scene.size(), index);
     if (ec == std::errc() && ptr == scene.data() + scene.size())
@@ -88,7 +88,7 @@ void StartFirstScene(engine::Engine& engine, int sceneIndex, int demoLevel)
 /// --demo LEVEL: the level and its mode go to the store, and the game opens on that level.
 bool PrepareDemo(const AppOptions& o, engine::ProgressStore& store)
 {
-    const int mode = kerbside::LevelSelect::ModeOfLevel(o.demoLevel);
+    const int mode = kerbside::levels::ModeOfLevel(o.demoLevel);
     if (mode == 0)
     {
         std::cerr << "--demo needs a level from 1 to 100\n";
@@ -169,14 +169,20 @@ int main(int argc, char** argv)
 
     std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
-    engine::HeadlessPlatform headlessPlatform(dataDir);
+    // The game's settings (links, share text, version, ad identifiers) are read once, before anything
+    // that uses them; a bad entry is logged and its default stands.
+    kerbside::LoadGameSettings(kerbside::AssetsDirectory());
+    engine::AppInfo appInfo;
+    if (!kerbside::Settings().version.empty())
+        appInfo.version = kerbside::Settings().version;
+    engine::HeadlessPlatform headlessPlatform(dataDir, appInfo);
     engine::Engine engine(store.get(), &headlessPlatform);
 #if KERBSIDE_HAVE_SDL_PLATFORM
     // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
     std::unique_ptr<engine::SdlPlatform> sdlPlatform;
     if (!o.headless)
     {
-        sdlPlatform = std::make_unique<engine::SdlPlatform>(engine::AppInfo{}, dataDir);
+        sdlPlatform = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
         // The share confirmation ("link copied") shows as a short notice at the top of the screen.
         sdlPlatform->notice = [&engine](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
         engine.SetPlatform(sdlPlatform.get());

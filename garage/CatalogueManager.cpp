@@ -78,6 +78,9 @@ bool CatalogueManager::Charge(int i, int ownedIndex)
         return false;
     }
     engine::ProgressStore& store = GetStore();
+    // An item is bought once: pressing its button again costs nothing.
+    if (prefs::Get(store, m_owned, ownedIndex, 0) == 1)
+        return true;
     const int coins = prefs::Get(store, keys::Coins, 0);
     const int cost = PriceOf(i);
     if (coins < cost)

@@ -44,8 +44,8 @@ protected:
 
     /// The item buttons, in index order.
     virtual std::vector<engine::GameObject*>& Entries() = 0;
-    /// Charges for button i and writes owned key `ownedIndex`; false (and the message) when the
-    /// balance falls short.
+    /// Charges for button i and writes owned key `ownedIndex`; true without a charge when it is owned
+    /// already, false (and the message) when the balance falls short.
     bool Charge(int i, int ownedIndex);
     void Say(std::string_view text);
 

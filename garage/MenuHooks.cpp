@@ -4,15 +4,14 @@ namespace kerbside
 {
 namespace
 {
-IMainMenuHooks g_noMainMenu;
 IGarageMenuHooks g_noGarageMenu;
-IMainMenuHooks* g_mainMenu = nullptr;
 IGarageMenuHooks* g_garageMenu = nullptr;
 } // namespace
 
+// The main menu's hooks are kept in one place for the garages and the ranks alike.
 IMainMenuHooks& MenuHooks::MainMenu()
 {
-    return g_mainMenu ? *g_mainMenu : g_noMainMenu;
+    return ProgressHooks::MainMenu();
 }
 
 IGarageMenuHooks& MenuHooks::GarageMenu()
@@ -22,7 +21,7 @@ IGarageMenuHooks& MenuHooks::GarageMenu()
 
 void MenuHooks::InstallMainMenu(IMainMenuHooks* hooks)
 {
-    g_mainMenu = hooks;
+    ProgressHooks::InstallMainMenu(hooks);
 }
 
 void MenuHooks::InstallGarageMenu(IGarageMenuHooks* hooks)
@@ -34,8 +33,7 @@ void MenuHooks::InstallGarageMenu(IGarageMenuHooks* hooks)
 // menu only uninstalls itself.
 void MenuHooks::Uninstall(const IMainMenuHooks* hooks)
 {
-    if (g_mainMenu == hooks)
-        g_mainMenu = nullptr;
+    ProgressHooks::Uninstall(hooks);
 }
 
 void MenuHooks::Uninstall(const IGarageMenuHooks* hooks)

@@ -1,26 +1,21 @@
 #pragma once
 // How the garages talk to the player. The main menu's pop-up and coin label and the garage menu's
 // message line belong to the menu controllers, which build on the garages; so the garages only know
-// these two small interfaces. A menu controller installs itself when its object is created and
+// these small interfaces. A menu controller installs itself when its object is created and
 // uninstalls when it goes; until then the calls do nothing. The last text each garage sent is also
 // kept on the garage behaviour itself (LastMessage()), so it can be read without a menu.
+//
+// Who installs what:
+//   IMainMenuHooks     the main menu controller (MainManager, menu/). The interface is declared in
+//                      progress/ProgressHooks.h, because the ranks in progress/ use it too; there is
+//                      one installed object, reached from here or from there alike.
+//   IGarageMenuHooks   the garage menu controller (MenuManager, menu/)
+#include "progress/ProgressHooks.h"
+
 #include <string_view>
 
 namespace kerbside
 {
-
-/// The main menu's pop-up and coin label (MainManager).
-class IMainMenuHooks
-{
-public:
-    virtual ~IMainMenuHooks() = default;
-    /// Puts the text into the pop-up's label (PopUpText).
-    virtual void SetPopUpText(std::string_view text) { (void)text; }
-    /// Opens (true) or closes (false) the pop-up.
-    virtual void ShowPopUp(bool can) { (void)can; }
-    /// Shows the stored coin balance on the menu's label.
-    virtual void Setcoins() {}
-};
 
 /// The garage menu's message line and its customisation operations (MenuManager).
 class IGarageMenuHooks

@@ -2,6 +2,7 @@
 
 #include "camera/MenuCamera.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Text.h"
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"
@@ -55,6 +56,12 @@ void StoreManager::Start()
         for (CarItem* car : cars)
             if (car)
                 car->LoadData();
+    // The store opens on the car the player drives, so its SELECT (which equips the car on show)
+    // keeps that car instead of handing back the starting one.
+    const int equipped = prefs::Get(GetStore(), keys::CarEquiped, 0);
+    if (equipped >= 0 && equipped < static_cast<int>(cars.size()) && cars[static_cast<std::size_t>(equipped)] &&
+        cars[static_cast<std::size_t>(equipped)]->Unlocked)
+        current = equipped;
     // Show only the car at `current`, with its own buttons. The cars' loaded records already say
     // who owns what, so no file is probed here.
     for (std::size_t i = 0; i < cars.size(); ++i)
@@ -177,20 +184,31 @@ void StoreManager::ShowButtons(bool owned)
         price->text = std::to_string(car->Price);
 }
 
+// "CarIndex" is the main menu's numbering of the same list (position + 1); both are kept equal so
+// that either garage's choice is the car the level drives.
 void StoreManager::Equiped()
 {
     CarItem* car = ShownCar();
     if (!car || !car->GetStatus(car->CarName))
         return;
-    prefs::Set(GetStore(), keys::CarEquiped, current);
+    engine::ProgressStore& store = GetStore();
+    prefs::Set(store, keys::CarEquiped, current);
+    prefs::Set(store, keys::CarIndex, current + 1);
     car->SaveData();
 }
 
+// The coins go only once the car's file says it is owned: a purchase that cannot be written would
+// otherwise be paid for and lost at the next start. A car already owned is never charged again.
 void StoreManager::BuyBtn()
 {
     CarItem* car = ShownCar();
     if (!car)
         return;
+    if (car->Unlocked)
+    {
+        ShowButtons(true);
+        return;
+    }
     engine::ProgressStore& store = GetStore();
     const int coins = prefs::Get(store, keys::Coins, 0);
     if (coins < car->Price)
@@ -199,9 +217,16 @@ void StoreManager::BuyBtn()
         return;
     }
     car->Unlocked = true;
-    car->SaveData();
-    ShowButtons(true);
+    if (!car->SaveData())
+    {
+        car->Unlocked = false;
+        engine::Log::Error("Garage", "the car " + car->CarName.value_or("(no name)") +
+                                         " could not be saved, so it was not bought");
+        Say(kPurchaseNotSaved);
+        return;
+    }
     prefs::Set(store, keys::Coins, coins - car->Price);
+    ShowButtons(true);
 }
 
 void StoreManager::Say(std::string_view text)

@@ -31,6 +31,8 @@ public:
 
     /// Said when the shown car costs more than the balance.
     static constexpr std::string_view kNotEnoughCoins = "Not Enough Coins";
+    /// Said when the bought car's file cannot be written: nothing is charged.
+    static constexpr std::string_view kPurchaseNotSaved = "Could not save the car: your coins were refunded";
 
     engine::GameObject* Play = nullptr; ///< the play/equip button
     engine::GameObject* Buy = nullptr;  ///< the buy button
@@ -44,9 +46,11 @@ public:
     void Next();
     /// Shows the previous car; stays on the first one.
     void Previous();
-    /// Equips the shown car (writes "CarEquiped" and saves its file) when it is owned.
+    /// Equips the shown car (writes "CarEquiped" and "CarIndex" = "CarEquiped" + 1, saves its file)
+    /// when it is owned.
     void Equiped();
-    /// Buys the shown car when the balance covers its price.
+    /// Buys the shown car when the balance covers its price and it is not owned yet; charges only once
+    /// its file is written.
     void BuyBtn();
 
     /// The shown car, or null with an empty list.

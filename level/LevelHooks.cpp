@@ -12,22 +12,20 @@ ADCallingHook g_defaultADCalling;
 AdsManagerHook g_defaultAdsManager;
 SoundManagerHook g_defaultSoundManager;
 AnimationManagerHook g_defaultAnimationManager;
-RankShowerHook g_defaultRankShower;
 
 ADCallingHook* g_adCalling = nullptr;
-AdsManagerHook* g_adsManager = nullptr;
 SoundManagerHook* g_soundManager = nullptr;
 AnimationManagerHook* g_animationManager = nullptr;
-RankShowerHook* g_rankShower = nullptr;
 } // namespace
 
 ADCallingHook& LevelHooks::ADCalling()
 {
     return g_adCalling ? *g_adCalling : g_defaultADCalling;
 }
+// The ad manager is kept where the controls reach it too, so there is one installed object.
 AdsManagerHook& LevelHooks::AdsManager()
 {
-    return g_adsManager ? *g_adsManager : g_defaultAdsManager;
+    return DriveHooks::ads ? *DriveHooks::ads : g_defaultAdsManager;
 }
 SoundManagerHook& LevelHooks::SoundManager()
 {
@@ -39,7 +37,7 @@ AnimationManagerHook& LevelHooks::AnimationManager()
 }
 RankShowerHook& LevelHooks::RankShower()
 {
-    return g_rankShower ? *g_rankShower : g_defaultRankShower;
+    return ProgressHooks::RankShower();
 }
 
 void LevelHooks::InstallADCalling(ADCallingHook* hook)
@@ -48,7 +46,7 @@ void LevelHooks::InstallADCalling(ADCallingHook* hook)
 }
 void LevelHooks::InstallAdsManager(AdsManagerHook* hook)
 {
-    g_adsManager = hook;
+    DriveHooks::ads = hook;
 }
 void LevelHooks::InstallSoundManager(SoundManagerHook* hook)
 {
@@ -60,7 +58,28 @@ void LevelHooks::InstallAnimationManager(AnimationManagerHook* hook)
 }
 void LevelHooks::InstallRankShower(RankShowerHook* hook)
 {
-    g_rankShower = hook;
+    ProgressHooks::InstallRankShower(hook);
+}
+
+void LevelHooks::Uninstall(const ADCallingHook* hook)
+{
+    if (g_adCalling == hook)
+        g_adCalling = nullptr;
+}
+void LevelHooks::Uninstall(const AdsManagerHook* hook)
+{
+    if (DriveHooks::ads == hook)
+        DriveHooks::ads = nullptr;
+}
+void LevelHooks::Uninstall(const SoundManagerHook* hook)
+{
+    if (g_soundManager == hook)
+        g_soundManager = nullptr;
+}
+void LevelHooks::Uninstall(const AnimationManagerHook* hook)
+{
+    if (g_animationManager == hook)
+        g_animationManager = nullptr;
 }
 
 } // namespace kerbside

@@ -1,5 +1,7 @@
 #include "progress/CarItem.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/render/Material.h"
 #include "progress/SaveSystem.h"
 
 namespace kerbside
@@ -15,6 +17,18 @@ const std::array<engine::Color, 5>& CarItem::PaintColours()
         {1, 0.9215686f, 0.01568628f, 1},
         {0, 0, 1, 1},
         {1, 1, 1, 1},
+    }};
+    return colours;
+}
+
+const std::array<engine::Color, 5>& CarItem::RimColours()
+{
+    static const std::array<engine::Color, 5> colours = {{
+        {0.78f, 0.80f, 0.83f, 1},
+        {0.10f, 0.10f, 0.11f, 1},
+        {0.86f, 0.68f, 0.22f, 1},
+        {0.80f, 0.08f, 0.08f, 1},
+        {0.10f, 0.35f, 0.85f, 1},
     }};
     return colours;
 }
@@ -38,9 +52,9 @@ void CarItem::OnDestroy()
         Instance = nullptr;
 }
 
-void CarItem::SaveData()
+bool CarItem::SaveData()
 {
-    SaveSystem::SaveCarData(*this);
+    return SaveSystem::SaveCarData(*this);
 }
 
 void CarItem::LoadData()
@@ -57,18 +71,37 @@ void CarItem::LoadData()
     Rim = data->Rim;
     Unlocked = data->Unlocked;
     Sensor = data->Sensor;
-    ChangeColour(Paint);
+    ApplyData();
 }
 
 void CarItem::ApplyData()
 {
     ChangeColour(Paint);
+    ChangeRimColour(Rim);
+    ShowSensors();
+}
+
+void CarItem::ShowSensors()
+{
+    const bool shown[] = {Sensor > 0, Sensor >= 6};
+    for (std::size_t i = 0; i < SensorMarks.size(); ++i)
+        if (SensorMarks[i])
+            SensorMarks[i]->SetActive(shown[i]);
+}
+
+void CarItem::ChangeRimColour(int index)
+{
+    const auto& colours = RimColours();
+    if (!RimMaterial || index < 0 || index >= static_cast<int>(colours.size()))
+        return;
+    RimMaterial->SetColor(engine::kColorProperty, colours[static_cast<std::size_t>(index)]);
 }
 
 void CarItem::ChangeColour(const engine::Color& colour)
 {
     m_bodyColour = colour;
-    // The renderer's material is reached through the body object once rendering lands.
+    if (BodyMaterial)
+        BodyMaterial->SetColor(engine::kColorProperty, colour);
 }
 
 void CarItem::ChangeColour(int index)

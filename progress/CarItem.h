@@ -6,8 +6,14 @@
 #include "engine/core/Math.h"
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
+
+namespace engine
+{
+class Material;
+}
 
 namespace kerbside
 {
@@ -29,25 +35,36 @@ public:
     bool Unlocked = false;              ///< the car is owned
     int Price = 0;                      ///< price in coins; not saved
     engine::GameObject* Body = nullptr; ///< the body mesh whose material shows the paint; not saved
+    std::shared_ptr<engine::Material> BodyMaterial; ///< the body's paint material (shared by its panels); not saved
+    std::shared_ptr<engine::Material> RimMaterial;  ///< the wheel rims' material (shared by the four); not saved
+    /// Parking sensors on the bumpers: the rear set (shown with any sensor) and the front set (with 6);
+    /// not saved.
+    std::array<engine::GameObject*, 2> SensorMarks{};
 
     /// Paint colours by index (red, green, yellow, blue, white).
     static const std::array<engine::Color, 5>& PaintColours();
+    /// Rim finishes by index (silver, black, gold, red, blue).
+    static const std::array<engine::Color, 5>& RimColours();
 
     ~CarItem() override;
     void Awake() override;
     void OnDestroy() override;
 
-    /// Writes this car's save file.
-    void SaveData();
+    /// Writes this car's save file; false (and a log line) when it could not be written.
+    bool SaveData();
     /// Copies every saved field from this car's file, then shows the paint. Without a readable file
     /// the car keeps its values (the reason is logged).
     void LoadData();
-    /// Shows the paint `Paint`.
+    /// Shows the paint `Paint` on the body, the rim `Rim` on the wheels and the sensors `Sensor`.
     void ApplyData();
-    /// Sets the body's material colour.
+    /// Shows the sensor marks that `Sensor` fits: none for 0, the rear set for 4, both sets for 6.
+    void ShowSensors();
+    /// Sets the body's material colour (BodyMaterial's "_Color"), so the paint shows at once.
     void ChangeColour(const engine::Color& colour);
     /// Sets the body's colour from the paint table; any other index changes nothing.
     void ChangeColour(int index);
+    /// Gives the wheel rims (RimMaterial) finish `index` of the rim table; any other index changes nothing.
+    void ChangeRimColour(int index);
     /// Whether that car's file exists (see SaveSystem::DataExists) and its record says owned.
     bool GetStatus(const std::optional<std::string>& carName);
     /// Whether that car's file exists (see SaveSystem::DataExists).

@@ -82,7 +82,8 @@ inline constexpr IntKey CarIndex{"CarIndex"};
 inline constexpr IntKey TempCar{"TempCar"};
 /// The temporary car's index, 2 to 4; used instead of CarIndex while TempCar is 1.
 inline constexpr IntKey TempCarIndex{"TempCarIndex"};
-/// Main-menu paint colour applied to the cars, 1 to 8.
+/// Main-menu paint colour applied to the cars, 1 to 8; 0 once a garage-store paint was applied later,
+/// so the car shows its own paint (0 is no colour to the main menu and the level).
 inline constexpr IntKey CarColor{"CarColor"};
 /// 1 when car 2 is owned.
 inline constexpr IntKey Tesla{"Tesla"};

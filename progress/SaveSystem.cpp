@@ -135,6 +135,14 @@ std::optional<CarData> SaveSystem::LoadData(const std::optional<std::string>& ca
                                          ": the car name in it is not a plain file name");
         return std::nullopt;
     }
+    // A record is only this car's if it names this car: one copied in from another car's file would
+    // rename the car, and its next save would overwrite the other car's file.
+    if (data->CarName != carName)
+    {
+        engine::Log::Warning(logTag, "refused the save file " + path->string() + ": it holds the car " +
+                                         Quoted(data->CarName) + ", not " + Quoted(carName));
+        return std::nullopt;
+    }
     return data;
 }
 

@@ -45,7 +45,8 @@ public:
 
     /// Writes the item's record over its file from the first byte; false (and a log line) if refused.
     static bool SaveCarData(const CarItem& item);
-    /// The record in the car's file; nothing (and a log line) when absent, unreadable or not a car.
+    /// The record in the car's file; nothing (and a log line) when absent, unreadable, not a car, or a
+    /// record of another car (its stored name is not carName).
     static std::optional<CarData> LoadData(const std::optional<std::string>& carName);
     /// True when the car's file exists. When it does not, first writes "firstTime" 0 and reloads the
     /// current scene, so that the garage store rewrites every car's file.

@@ -10,6 +10,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
+#include "level/MovingObstacle.h"
 
 #include <algorithm>
 #include <cmath>
@@ -248,6 +249,17 @@ void DressObstacle(GameObject& o, const Obstacle& ob, Palette& palette)
     case ObstacleKind::Barrier:
         Piece(o, "Body", Mesh::Box(s), palette.Solid(ob.color, palette.Stripes()), middle);
         break;
+    case ObstacleKind::Boom:
+    {
+        // A striped arm at bonnet height with a counterweight at its hinge; the collider fills the
+        // space under it, as the arm stops any car body that tries to pass.
+        const float arm = std::min(0.14f, s.y * 0.3f);
+        Piece(o, "Arm", Mesh::Box({s.x, arm, std::min(s.z, 0.12f)}), palette.Solid(ob.color, palette.Stripes()),
+              {0, s.y - arm * 0.5f, 0});
+        Piece(o, "Weight", Mesh::Box({0.35f, 0.3f, 0.3f}), palette.Solid(Color{0.2f, 0.2f, 0.22f, 1}),
+              {-s.x * 0.5f + 0.18f, s.y - 0.15f, 0});
+        break;
+    }
     case ObstacleKind::Post:
     case ObstacleKind::Bollard:
         Piece(o, "Body", Mesh::Cylinder(r, s.y), palette.Solid(ob.color), middle);
@@ -328,6 +340,14 @@ void AddTouchAnimation(GameObject& o, const Obstacle& ob)
         o.AddComponent<KnockedOver>();
 }
 
+void AddMotion(GameObject& o, const Obstacle& ob)
+{
+    auto& body = o.AddComponent<engine::Rigidbody>();
+    body.isKinematic = true;
+    body.useGravity = false;
+    o.AddComponent<MovingObstacle>().obstacle = ob;
+}
+
 GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacle& ob, size_t index,
                           Palette& palette)
 {
@@ -337,7 +357,9 @@ GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacl
     o.transform().SetLocalRotation(Yaw(ob.pose.yaw));
     DressObstacle(o, ob, palette);
     AddObstacleCollider(o, ob);
-    if (ob.animation != TouchAnimation::None)
+    if (ob.motion.Moves())
+        AddMotion(o, ob);
+    else if (ob.animation != TouchAnimation::None)
         AddTouchAnimation(o, ob);
     return o;
 }
@@ -437,7 +459,21 @@ GameObject& BuildFloor(engine::Scene& scene, Transform& root, const Ground& grou
     return floor;
 }
 
-// The outline of a bay in paint, plus a faint fill for the bay the car must reach.
+// A block letter P in the middle of the bay the car must reach, reading from its entrance, so the bay
+// is told from the others by its shape as well as its colour.
+void PaintLetterP(GameObject& lines, const ParkingBay& bay, const std::shared_ptr<Material>& paint)
+{
+    const float h = std::min(1.6f, bay.length * 0.3f);
+    const float wide = h * 0.62f;
+    const float s = h * 0.16f; // stroke
+    const float y = kLineHeight;
+    Piece(lines, "P stem", Mesh::Plane(s, h), paint, {-wide * 0.5f + s * 0.5f, y, 0});
+    Piece(lines, "P top", Mesh::Plane(wide, s), paint, {0, y, h * 0.5f - s * 0.5f});
+    Piece(lines, "P middle", Mesh::Plane(wide, s), paint, {0, y, s * 0.5f});
+    Piece(lines, "P bowl", Mesh::Plane(s, h * 0.5f), paint, {wide * 0.5f - s * 0.5f, y, h * 0.25f});
+}
+
+// The outline of a bay in paint, plus a faint fill and a letter for the bay the car must reach.
 void PaintBay(GameObject& lines, const ParkingBay& bay, Palette& palette, bool target)
 {
     const auto paint = palette.Decal(target ? Color{1.0f, 0.85f, 0.1f, 1} : Color::White(), palette.Paint());
@@ -452,8 +488,11 @@ void PaintBay(GameObject& lines, const ParkingBay& bay, Palette& palette, bool t
         Piece(lines, "End", end, paint, {0, kLineHeight, sign * z});
     }
     if (target)
+    {
         Piece(lines, "Fill", Mesh::Plane(bay.width - 2 * w, bay.length - 2 * w),
               palette.Decal(Color{1.0f, 0.85f, 0.1f, 0.18f}, palette.Paint()), {0, kLineHeight * 0.5f, 0});
+        PaintLetterP(lines, bay, paint);
+    }
 }
 
 GameObject& BuildParkingSpot(engine::Scene& scene, Transform& root, const ParkingBay& bay, Palette& palette)

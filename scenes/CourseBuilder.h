@@ -10,7 +10,8 @@
 //     "Bays"                           practice ground only: further painted bays, no triggers
 //     "Obstacles"                      one object per obstacle, tag "Obstacles", pivot on the ground:
 //                                      a static collider, or a kinematic body with a disabled Animator
-//                                      when it reacts to a touch (enabling the Animator plays it)
+//                                      when it reacts to a touch (enabling the Animator plays it), or
+//                                      a kinematic body with a MovingObstacle when it moves by itself
 //     "Decoration"                     trees, lamps, buildings, grass; untagged, static colliders only
 #include "level/course/CourseData.h"
 

@@ -3,8 +3,11 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
-#include "scenes/LevelSelectScene.h"
+#include "scenes/GarageScene.h"
+#include "scenes/LoadingScene.h"
+#include "scenes/MainMenuScene.h"
 #include "scenes/PlaceholderScene.h"
+#include "scenes/SplashScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
@@ -43,12 +46,12 @@ void RegisterGameScenes(engine::Engine& engine)
     engine::InstallPhysics(engine);
 #endif
     std::vector<engine::SceneDef> scenes;
-    scenes.push_back(Placeholder(kSceneNameSplash));
-    scenes.push_back({std::string(kSceneNameMainMenu), [](engine::Scene& scene) { BuildLevelSelectScene(scene); }});
     const std::filesystem::path assets = AssetsDirectory();
+    scenes.push_back({std::string(kSceneNameSplash), [](engine::Scene& scene) { BuildSplashScene(scene); }});
+    scenes.push_back({std::string(kSceneNameMainMenu), [assets](engine::Scene& scene) { BuildMainMenuScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
-    scenes.push_back(Placeholder(kSceneNameLoading));
-    scenes.push_back(Placeholder(kSceneNameGarage));
+    scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
     scenes.push_back(Placeholder(kSceneNameTutorial));
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});

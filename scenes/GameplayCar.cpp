@@ -3,6 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "garage/GarageData.h"
 #include "level/CollisionDetection.h"
 #include "level/Layers.h"
@@ -114,6 +116,19 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     if (car.shown < garage.storeCars.size())
         ApplyStoreCarEntry(*car.item, garage.storeCars[car.shown]);
     car.item->Body = car.bodies[car.shown];
+    // The garage's paint and rims show on this car: its record recolours these two materials.
+    car.item->BodyMaterial = car.models[car.shown].paint;
+    car.item->RimMaterial = std::make_shared<engine::Material>("Rim", CarItem::RimColours()[0]);
+    car.item->RimMaterial->SetFloat(engine::kGlossinessProperty, 0.7f);
+    for (GameObject* wheel : car.parts.wheelVisuals)
+    {
+        if (!wheel)
+            continue;
+        for (engine::Transform* child : wheel->transform().Children())
+            if (child->gameObject().name == "Rim")
+                if (auto* renderer = child->gameObject().GetComponent<engine::MeshRenderer>())
+                    renderer->SetSharedMaterial(car.item->RimMaterial);
+    }
 
     body.AddComponent<CollisionDetection>();
     layers::SetLayerRecursively(body, layers::kPlayerCar);

@@ -93,7 +93,7 @@ Hud BuildHud(GameObject& canvas)
     ui::StyledButton skip = Button(play, "Skip", "SKIP", ui::ButtonKind::Secondary, {1.0f, 1.0f}, {-720.0f, -32.0f},
                                    {230.0f, 88.0f}, ui::Sprite::Video);
     h.skip = &skip.button.gameObject();
-    ui::StyledButton random = Button(play, "RandomCarButton", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-930.0f, -28.0f},
+    ui::StyledButton random = Button(play, "RandomCarButton", "", ui::ButtonKind::Icon, {1.0f, 1.0f}, {-1000.0f, -28.0f},
                                      {96.0f, 96.0f}, ui::Sprite::Gift);
     h.randomCar = &random.button.gameObject();
 

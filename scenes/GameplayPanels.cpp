@@ -1,8 +1,9 @@
 #include "scenes/GameplayPanels.h"
+#include "scenes/RankShowerPanel.h"
 
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
-#include "vehicle/ControlsManager.h"
+#include "menu/AnimationManager.h"
 
 #include <string>
 
@@ -108,25 +109,65 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     p.winButtons.home = CardButton(winCard, "Home", "HOME", ui::ButtonKind::Primary, {-190.0f, 80.0f},
                                    ui::Sprite::Home);
 
-    // Level passed: the success sequence's bonuses and total.
-    p.passed = MakeModal(canvas, "LevelPassedPanel", {1100.0f, 760.0f}, "LEVEL COMPLETE", style::kSuccess);
+    // Level passed: three stars, the success sequence's bonuses and total, and the ways on. The panel
+    // animation grows the stars in with a sparkle each, slides the reward rows in from the left and
+    // grows the buttons, so they are made hidden: rows off to the left, stars and buttons at scale 0.
+    const Vec2 passSize{1100.0f, 900.0f};
+    p.passed = MakeModal(canvas, "LevelPassedPanel", passSize, "LEVEL COMPLETE", style::kSuccess);
     GameObject& passCard = *p.passed.card;
-    RewardRow(passCard, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 230.0f).text = "100";
-    p.noBrakeBonus = &RewardRow(passCard, "NoBrakeBonus", "No-brake bonus", ui::Sprite::Check, style::kSuccess, 145.0f);
-    p.noReviveBonus = &RewardRow(passCard, "NoReviveBonus", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 60.0f);
-    p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -30.0f);
-    // Next and home share a place: a mode's last level shows home instead of next.
-    p.passedButtons.next = CardButton(passCard, "Next", "NEXT", ui::ButtonKind::Success, {190.0f, 70.0f},
-                                      ui::Sprite::Next);
+    const float starX[3] = {-190.0f, 0.0f, 190.0f};
+    const float starY[3] = {285.0f, 305.0f, 285.0f};
+    const float starSize[3] = {120.0f, 150.0f, 120.0f};
+    for (size_t i = 0; i < 3; ++i)
+    {
+        const std::string name = "starsLevelClear" + std::to_string(i + 1);
+        ui::Image& star = Icon(passCard, name.c_str(), ui::Sprite::Star, {0.5f, 0.5f}, {starX[i], starY[i]},
+                               {starSize[i], starSize[i]}, style::kPrimary);
+        star.gameObject().transform().SetLocalScale(engine::Vec3(0.0f));
+        p.stars[i] = &RectOf(star.gameObject());
+    }
+    // Each reward row sits on a plaque that rests at its anchor, the row's height on the card.
+    auto plaque = [&](const char* name, float y) -> GameObject& {
+        ui::Image& grey = ui::MakePanel(passCard, name, {820.0f, 78.0f}, Color{1.0f, 1.0f, 1.0f, 0.1f});
+        grey.cornerRadius = 39.0f;
+        grey.shadow.enabled = false;
+        RectOf(grey.gameObject()).AnchorAt({0.5f, 0.5f + y / passSize.y}, {-2000.0f, 0.0f}, {820.0f, 78.0f});
+        return grey.gameObject();
+    };
+    GameObject& grey1 = plaque("Grey1", 190.0f);
+    GameObject& grey2 = plaque("Grey2", 105.0f);
+    GameObject& grey3 = plaque("Grey3", 20.0f);
+    p.greys = {&RectOf(grey1), &RectOf(grey2), &RectOf(grey3)};
+    RewardRow(grey1, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 0.0f).text = "100";
+    p.noBrakeBonus = &RewardRow(grey2, "NoBrakeBonus", "No-brake bonus", ui::Sprite::Check, style::kSuccess, 0.0f);
+    p.noReviveBonus = &RewardRow(grey3, "NoReviveBonus", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 0.0f);
+    p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -75.0f);
+    // NEXT rests 1.6134 times its made size, so it is made that much smaller, label and all. Next and
+    // home share a place: a mode's last level shows home instead of next.
+    constexpr float kNextRestScale = 1.6134f;
+    p.passedButtons.next = CardButton(passCard, "Next", "NEXT", ui::ButtonKind::Success, {360.0f, 70.0f},
+                                      ui::Sprite::Next, kButtonSize / kNextRestScale);
+    if (ui::Text* label = p.passedButtons.next->gameObject().GetComponentInChildren<ui::Text>(true))
+    {
+        label->fontSize /= kNextRestScale;
+        label->maxSize /= kNextRestScale;
+        label->minSize /= kNextRestScale;
+    }
     p.next = &p.passedButtons.next->gameObject();
-    p.passedButtons.home = CardButton(passCard, "Home", "HOME", ui::ButtonKind::Primary, {190.0f, 70.0f},
+    p.nextGrow = &RectOf(*p.next);
+    p.next->transform().SetLocalScale(engine::Vec3(0.0f));
+    p.passedButtons.home = CardButton(passCard, "Home", "HOME", ui::ButtonKind::Primary, {360.0f, 70.0f},
                                       ui::Sprite::Home);
     p.home = &p.passedButtons.home->gameObject();
-    p.doubleReward = CardButton(passCard, "Double", "2X", ui::ButtonKind::Secondary, {-190.0f, 70.0f},
+    p.randomCar = CardButton(passCard, "getrandomcarbutton", "NEW CAR", ui::ButtonKind::Primary, {0.0f, 70.0f},
+                             ui::Sprite::Gift, {360.0f, kButtonSize.y});
+    p.randomCar->gameObject().transform().SetLocalScale(engine::Vec3(0.0f));
+    p.doubleReward = CardButton(passCard, "Double", "2X", ui::ButtonKind::Secondary, {-360.0f, 70.0f},
                                 ui::Sprite::Video);
-    p.skip = &CardButton(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.0f, 195.0f}, ui::Sprite::Video,
+    p.skip = &CardButton(passCard, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.0f, 215.0f}, ui::Sprite::Video,
                          {240.0f, 90.0f})
                   ->gameObject();
+    BuildRankShower(passCard);
 }
 
 void BuildCountdown(Panels& p, GameObject& canvas)
@@ -199,7 +240,7 @@ Panels BuildPanels(GameObject& canvas)
     return p;
 }
 
-void BindPanelButtons(const Panels& p, LevelManager& lm, GUIManager& gui, ControlsManager& controls)
+void BindPanelButtons(const Panels& p, LevelManager& lm, GUIManager& gui, AnimationManager& animations)
 {
     p.cameraSpeed->onValueChanged.AddListener([&lm](float v) { lm.SetCameraTurningSpeed(v); });
     p.turningAngle->onValueChanged.AddListener([&lm](float v) { lm.SetCarTurningAngle(v); });
@@ -226,9 +267,9 @@ void BindPanelButtons(const Panels& p, LevelManager& lm, GUIManager& gui, Contro
     for (size_t i = 0; i < p.layouts.size(); ++i)
     {
         const int layout = static_cast<int>(i) + 1;
-        p.layouts[i]->onClick.AddListener([&lm, &controls, layout] {
+        p.layouts[i]->onClick.AddListener([&lm, &animations, layout] {
             lm.SetOrientation(layout);
-            controls.SetOrientation();
+            animations.ControlsPanelAnimation();
         });
     }
 }

@@ -15,6 +15,7 @@
 #include "level/ScoreCounter.h"
 #include "level/ShowLevel.h"
 #include "level/TimerMode.h"
+#include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameplayWiring.h"
 #include "vehicle/ControlsManager.h"
@@ -74,6 +75,8 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     g.right = BuildDrivePanel(*g.hud.gameplayPanel, "GamePlayPanelRight", true, *g.input, driver);
     g.controls = &managers.AddComponent<ControlsManager>();
     g.panels = BuildPanels(canvas.gameObject());
+    g.popUps = BuildPopUps(canvas.gameObject());
+    g.animations = &managers.AddComponent<AnimationManager>();
     BuildPauseButton(g.hud);
     managers.AddComponent<KeyboardPause>().level = g.levelManager;
     g.speakerSound = &Speaker(scene, "SpeakerSound", nullptr, false);
@@ -96,7 +99,8 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
         g.panels.winButtons.next->gameObject().SetActive(false);
 
     WireControls(*g.controls, g);
-    BindPanelButtons(g.panels, *g.levelManager, *g.gui, *g.controls);
+    BindPanelButtons(g.panels, *g.levelManager, *g.gui, *g.animations);
+    WireAnimations(*g.animations, g);
     WireHudButtons(g);
     WireLevelManager(*g.levelManager, g);
     WireGui(*g.gui, g);

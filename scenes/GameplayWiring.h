@@ -3,6 +3,7 @@
 // behaviours read. BuildGameplay makes the whole scene; the game and the level tests both call it, so
 // what the tests drive is what the player gets. Each Wire function sets one behaviour's references from
 // the parts; a new reference of a behaviour is set in its Wire function.
+#include "scenes/GameplayAnimations.h"
 #include "scenes/GameplayCar.h"
 #include "scenes/GameplayDriving.h"
 #include "scenes/GameplayHud.h"
@@ -20,6 +21,7 @@ class Scene;
 
 namespace kerbside
 {
+class AnimationManager;
 class CarSelectionManager;
 class CarUserControl;
 class ControlsManager;
@@ -66,6 +68,8 @@ struct Gameplay
     Hud hud;
     DrivePanel left, right;
     Panels panels;
+    PopUps popUps;
+    AnimationManager* animations = nullptr;
 
     const DrivePanel& Active() const { return rightHand ? right : left; }
 };

@@ -1,8 +1,10 @@
-// What the autopilot costs: planning a course from its start (the pause before the demo car moves)
-// and a whole headless run of a course, physics included (the content check's cost per course).
+// What the autopilot costs: planning a course from its start (the pause before the demo car moves),
+// a whole headless run of a course, physics included, and the content check's whole pass over every
+// shipped course with every car (minutes; run it alone with --benchmark_filter=WholeCheck).
 #include "level/course/CourseLoader.h"
 #include "tools/autopilot/CourseRun.h"
 #include "tools/autopilot/ParkingPlanner.h"
+#include "tools/coursecheck/CourseReport.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,20 +20,38 @@ CourseData Course(int level)
     return course.Ok() ? course.Value() : BuiltInPracticeGround();
 }
 
-// Levels 1 (straight in), 4 (kerbside), 44 (timed parallel) and 75 (eight moves through a needle).
+// The truck: the largest car, with the widest turns, so the hardest search.
+autopilot::CarGeometry Truck()
+{
+    autopilot::CarGeometry car;
+    car.halfWidth = kCarWidth * 0.5f;
+    car.frontZ = kCarLength * 0.5f;
+    car.rearZ = -kCarLength * 0.5f;
+    car.rearAxleZ = -1.65f;
+    car.wheelbase = 3.3f;
+    return car;
+}
+
+// Levels 1 (straight in), 4 (kerbside), 44 (timed parallel), 75 (eight moves through a needle) and
+// 99 and 100 (the last no-hit parallel and garage, the hardest the check reports). Target: < 200 ms.
 void PlanCourse(benchmark::State& state)
 {
     const CourseData course = Course(static_cast<int>(state.range(0)));
-    const autopilot::CarGeometry car;
+    const autopilot::CarGeometry car = state.range(1) ? Truck() : autopilot::CarGeometry{};
     const autopilot::AxlePose from =
         autopilot::AxleOf(car, course.start.position, course.start.yaw * engine::math::kDegToRad);
     for (auto _ : state)
     {
         autopilot::ParkingPlan plan = autopilot::PlanParkingWithFallbacks(course, car, from);
         benchmark::DoNotOptimize(plan.found);
+        state.counters["found"] = plan.found ? 1 : 0;
+        state.counters["moves"] = static_cast<double>(plan.segments.size());
     }
 }
-BENCHMARK(PlanCourse)->Arg(1)->Arg(4)->Arg(44)->Arg(75)->Unit(benchmark::kMillisecond);
+BENCHMARK(PlanCourse)
+    ->ArgsProduct({{1, 4, 44, 75, 99, 100}, {0, 1}})
+    ->ArgNames({"level", "truck"})
+    ->Unit(benchmark::kMillisecond);
 
 void RunCourse(benchmark::State& state)
 {
@@ -46,6 +66,27 @@ void RunCourse(benchmark::State& state)
     }
 }
 BENCHMARK(RunCourse)->Arg(1)->Arg(44)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The content check in one process, as kerbside-coursecheck runs it with --jobs=1.
+void WholeCheck(benchmark::State& state)
+{
+    const std::filesystem::path assets = KERBSIDE_ASSET_DIR;
+    const std::vector<std::string> cars = coursecheck::CarFiles(assets);
+    for (auto _ : state)
+    {
+        int failed = 0, courses = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(CourseDirectory(assets)))
+        {
+            if (entry.path().extension() != ".json")
+                continue;
+            ++courses;
+            failed += coursecheck::CheckCourse(assets, entry.path(), cars).Ok() ? 0 : 1;
+        }
+        state.counters["courses"] = courses;
+        state.counters["failed"] = failed;
+    }
+}
+BENCHMARK(WholeCheck)->Unit(benchmark::kSecond)->Iterations(1);
 
 } // namespace
 BENCHMARK_MAIN();

@@ -11,7 +11,7 @@
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
 #include "engine/store/ProgressStore.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
@@ -173,7 +173,7 @@ void BM_LevelOverBare(benchmark::State& state)
     kerbside::RegisterGameScenes(engine);
     const int level = static_cast<int>(state.range(0));
     kerbside::prefs::Set(*store, kerbside::keys::CurrentLevel, level);
-    const int mode = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kerbside::LevelSelect::ModeOfLevel(level);
+    const int mode = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kerbside::levels::ModeOfLevel(level);
     kerbside::prefs::Set(*store, kerbside::keys::Mode, mode);
     kerbside::prefs::Set(*store, kerbside::keys::FirstTimeControls, 1);
     engine.scenes.LoadSceneNow(kerbside::kSceneGameplay);

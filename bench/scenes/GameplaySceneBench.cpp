@@ -7,6 +7,8 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 #include "level/GUIManager.h"
+#include "level/LevelManager.h"
+#include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
@@ -87,6 +89,65 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     state.counters["speed_mps"] = glm::length(body->velocity());
 }
 BENCHMARK(BM_GameplaySceneFrameWhileDriving)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// A frame of the same scene while the level's result panels animate over it: the level-passed
+// panel's 3.25-second sequence of stars, rows and buttons, and the random-car offer dropping in,
+// with the level's behaviours, the physics and the rest of the frame running beneath. Opening a
+// panel allocates its tweens; a frame while they run must not, and the run reports an error if one
+// does.
+void BM_GameplaySceneFrameWhilePanelsAnimate(benchmark::State& state)
+{
+    auto store = engine::ProgressStore::InMemory();
+    engine::Engine e(store.get());
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kerbside-bench-gameplay-panels";
+    std::filesystem::create_directories(dir);
+    SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(e.scenes)});
+    RegisterGameScenes(e);
+    prefs::Set(*store, keys::CurrentLevel, 1);
+    prefs::Set(*store, keys::Mode, 1);
+    prefs::Set(*store, keys::FirstTimeControls, 1);
+    e.scenes.LoadSceneNow(kSceneGameplay);
+    e.RunFrames(30);
+    AnimationManager& am = *AnimationManager::instance;
+    engine::GameObject* passed = LevelManager::instance->LevelPassedPanel;
+    engine::GameObject* offer = nullptr; // made hidden, so found among every object
+    for (const auto& object : e.scenes.ActiveScene()->Objects())
+        offer = object->name == "RandomCarPopUp" ? object.get() : offer;
+    auto open = [&] {
+        passed->SetActive(true);
+        am.FinishlevelAnimation(true, passed);
+        am.RandomCarPopUpAnimation(true, offer);
+    };
+    // One whole run first, so every list the frame keeps has its size.
+    open();
+    e.RunFrames(240);
+    am.RandomCarPopUpAnimation(false, offer);
+    e.RunFrames(30);
+    open();
+
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state)
+    {
+        if (!am.IsAnimating(passed))
+        {
+            state.PauseTiming();
+            am.RandomCarPopUpAnimation(false, offer);
+            e.RunFrames(30);
+            open();
+            state.ResumeTiming();
+        }
+        const long long before = kerbside::testing::AllocationCount();
+        e.Frame(1.0f / 60.0f);
+        allocations += kerbside::testing::AllocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["tweens"] = e.tweens.ActiveCount();
+    if (allocations > 0)
+        state.SkipWithError("a frame of the level with its panels animating allocated");
+}
+BENCHMARK(BM_GameplaySceneFrameWhilePanelsAnimate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

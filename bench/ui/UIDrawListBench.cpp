@@ -4,9 +4,13 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIPainter.h"
+#include "menu/AnimationManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
+#include <algorithm>
 #include <string>
 
 namespace
@@ -103,6 +107,110 @@ void RaycastMenuScreen(benchmark::State& state)
         benchmark::DoNotOptimize(IsPointerOverUI(e, {1200, 300}));
 }
 BENCHMARK(RaycastMenuScreen)->Unit(benchmark::kMicrosecond);
+
+// The level-passed panel while it animates (stars, greys and buttons of a 3.25-second sequence, the
+// panel's pop and the backdrop's fade) over a message pop-up dropping in: each measured frame
+// advances every tween and builds the draw list. Starting an animation allocates its tweens; the
+// frames in between must allocate nothing, and the run reports an error if one does.
+struct AnimatedPanels
+{
+    kerbside::AnimationManager* am = nullptr;
+    GameObject* passed = nullptr;
+    GameObject* popUp = nullptr;
+};
+
+void BuildAnimatedPanels(Scene& s, AnimatedPanels& out)
+{
+    s.CreateObject("EventSystem").AddComponent<EventSystem>();
+    GameObject& root = CreateCanvas(s, "Canvas").gameObject();
+    auto& am = s.CreateObject("AnimationManager").AddComponent<kerbside::AnimationManager>();
+    out.am = &am;
+    Image& dim = MakeDim(root, "LevelPassed");
+    out.passed = &dim.gameObject();
+    am.LevelPassedBG = &dim;
+    Image& card = MakePanel(dim.gameObject(), "Card", {1100, 760});
+    am.LevelPassedPanel = &card.rectTransform();
+    MakeLabel(card.gameObject(), "Title", "LEVEL COMPLETE", TextRole::Title, {900, 120})
+        .rectTransform().anchoredPosition = {0, 280};
+    RectTransform** stars[] = {&am.starsLevelClear1, &am.starsLevelClear2, &am.starsLevelClear3};
+    RectTransform** greys[] = {&am.Grey1, &am.Grey2, &am.Grey3};
+    for (int i = 0; i < 3; ++i)
+    {
+        Image& grey = MakeIcon(card.gameObject(), "Grey", Sprite::Star, {150, 150}, style::kPanelLight);
+        grey.rectTransform().anchoredPosition = {-2000, 0};
+        *greys[i] = &grey.rectTransform();
+        Image& star = MakeIcon(card.gameObject(), "Star", Sprite::Star, {150, 150}, style::kCoin);
+        star.rectTransform().anchoredPosition = {-200.0f + 200.0f * i, 100};
+        *stars[i] = &star.rectTransform();
+    }
+    MakeLabel(card.gameObject(), "Reward", "+500", TextRole::Heading, {400, 80}).rectTransform().anchoredPosition = {0, -60};
+    StyledButton next = MakeButton(card.gameObject(), "Next", "NEXT", ButtonKind::Primary);
+    next.button.rectTransform().anchoredPosition = {200, -260};
+    am.NextButtonlevelclear = &next.button.rectTransform();
+    StyledButton car = MakeButton(card.gameObject(), "RandomCar", "RANDOM CAR", ButtonKind::Secondary);
+    car.button.rectTransform().anchoredPosition = {-250, -260};
+    am.getrandomcarbutton = &car.button.rectTransform();
+
+    Image& popUp = MakePanel(root, "PopUp", {900, 400});
+    out.popUp = &popUp.gameObject();
+    am.PopUpPanel = &popUp.rectTransform();
+    MakeLabel(popUp.gameObject(), "Text", "You Need to Start The Engine First", TextRole::Body, {800, 80});
+}
+
+void DrawPanelsWhileTheyAnimate(benchmark::State& state)
+{
+    Engine e;
+    e.screen = {2400, 1080};
+    AnimatedPanels panels;
+    e.scenes.SetBuildList({{"Panels", [&panels](Scene& s) { BuildAnimatedPanels(s, panels); }}});
+    e.scenes.LoadSceneNow(0);
+    e.RunFrames(2);
+    UIPainter painter;
+    UIDrawList list;
+    auto restart = [&] {
+        for (RectTransform* r : {panels.am->starsLevelClear1, panels.am->starsLevelClear2, panels.am->starsLevelClear3,
+                                 panels.am->NextButtonlevelclear, panels.am->getrandomcarbutton})
+            r->transform().SetLocalScale(Vec3(0.0f));
+        for (RectTransform* r : {panels.am->Grey1, panels.am->Grey2, panels.am->Grey3})
+            r->anchoredPosition = {-2000, 0};
+        panels.am->PopUpPanel->anchoredPosition = {0, 2000};
+        panels.am->FinishlevelAnimation(true, panels.passed);
+        panels.am->PopUpPanelAnimation(true, panels.popUp);
+    };
+    restart();
+    // One whole run first, so the painter's buffers and the text caches have their size.
+    for (int i = 0; i < 200; ++i)
+    {
+        e.Frame(1.0f / 60.0f);
+        painter.Build(e, list);
+    }
+    restart();
+    long long allocations = 0;
+    long long frames = 0;
+    int tweens = 0;
+    for (auto _ : state)
+    {
+        if (!panels.am->IsAnimating(panels.passed))
+        {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
+        tweens = std::max(tweens, e.tweens.ActiveCount());
+        const long long before = kerbside::testing::AllocationCount();
+        e.Frame(1.0f / 60.0f);
+        painter.Build(e, list);
+        allocations += kerbside::testing::AllocationCount() - before;
+        ++frames;
+        benchmark::DoNotOptimize(list.vertices.data());
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["tweens"] = tweens;
+    state.counters["vertices"] = static_cast<double>(list.vertices.size());
+    if (allocations > 0)
+        state.SkipWithError("a frame of running panel animations allocated");
+}
+BENCHMARK(DrawPanelsWhileTheyAnimate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -375,6 +375,27 @@ void DrawSprite(Cell& c, Sprite s, const FontAtlas* fonts)
         c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.42f}, {0.06f, 0.34f}); }, kGold);
         c.Fill([](Vec2 p) { return std::min(Ring(p, {0.39f, 0.8f}, 0.08f, 0.03f), Ring(p, {0.61f, 0.8f}, 0.08f, 0.03f)); }, kGold);
         break;
+    case Sprite::Share:
+        c.Fill([](Vec2 p) { return std::min(Segment(p, {0.3f, 0.5f}, {0.7f, 0.76f}, 0.04f), Segment(p, {0.3f, 0.5f}, {0.7f, 0.24f}, 0.04f)); },
+               kWhite);
+        c.Fill([](Vec2 p) { return std::min({Circle(p, {0.28f, 0.5f}, 0.13f), Circle(p, {0.72f, 0.78f}, 0.13f), Circle(p, {0.72f, 0.22f}, 0.13f)}); },
+               kWhite);
+        break;
+    case Sprite::Grid:
+        c.Fill([](Vec2 p) {
+            return std::min({Box(p, {0.3f, 0.7f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.7f}, {0.16f, 0.16f}, 0.05f),
+                             Box(p, {0.3f, 0.3f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.3f}, {0.16f, 0.16f}, 0.05f)});
+        },
+               kWhite);
+        break;
+    case Sprite::User:
+        c.Fill([](Vec2 p) { return Circle(p, {0.5f, 0.66f}, 0.18f); }, kWhite);
+        c.Fill([](Vec2 p) { return std::max(Circle(p, {0.5f, 0.12f}, 0.36f), 0.1f - p.y); }, kWhite);
+        break;
+    case Sprite::Power:
+        c.Fill([=](Vec2 p) { return Arc(p, o - Vec2(0.0f, 0.03f), 0.3f, 0.065f, 120.0f, 420.0f); }, kWhite);
+        c.Fill([](Vec2 p) { return Segment(p, {0.5f, 0.5f}, {0.5f, 0.86f}, 0.065f); }, kWhite);
+        break;
     case Sprite::Count: break;
     }
 }

@@ -13,7 +13,8 @@ constexpr std::array<std::string_view, static_cast<size_t>(Sprite::Count)> kName
     "star",         "star_empty",   "pause",        "home",              "restart",      "next",
     "play",         "settings",     "camera",       "sound_on",          "sound_off",    "music_on",
     "music_off",    "car",          "arrow_left",   "arrow_right",       "check",        "close",
-    "video",        "trophy",       "gift"};
+    "video",        "trophy",       "gift",         "share",             "grid",         "user",
+    "power"};
 } // namespace
 
 Sprite SpriteFromName(std::string_view name)

@@ -43,6 +43,10 @@ enum class Sprite : uint16_t
     Video,
     Trophy,
     Gift,
+    Share, ///< three linked dots
+    Grid,  ///< four tiles: more games
+    User,  ///< head and shoulders: the player's profile
+    Power, ///< the power sign: quit
     Count
 };
 

@@ -1,5 +1,9 @@
 #include "level/course/CourseData.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace kerbside
 {
 
@@ -25,6 +29,8 @@ std::string_view ToString(ObstacleKind kind)
         return "planter";
     case ObstacleKind::TyreStack:
         return "tyre_stack";
+    case ObstacleKind::Boom:
+        return "boom";
     }
     return "cone";
 }
@@ -79,10 +85,72 @@ std::string_view ToString(FloorLook look)
     return "asphalt";
 }
 
+std::string_view ToString(BayType type)
+{
+    switch (type)
+    {
+    case BayType::Forward:
+        return "forward";
+    case BayType::Angled:
+        return "angled";
+    case BayType::Reverse:
+        return "reverse";
+    case BayType::Parallel:
+        return "parallel";
+    }
+    return "forward";
+}
+
 bool IsRound(ObstacleKind kind)
 {
     return kind == ObstacleKind::Cone || kind == ObstacleKind::Post || kind == ObstacleKind::Bollard ||
            kind == ObstacleKind::TyreStack;
+}
+
+// [SECTION] Moving obstacles ------------------------------------------------------------------------------
+
+namespace
+{
+
+// Eased at both ends, as a motor starts and stops a gate: no jolt for the car beside it.
+float Ease(float x)
+{
+    x = std::clamp(x, 0.0f, 1.0f);
+    return x * x * (3.0f - 2.0f * x);
+}
+
+} // namespace
+
+float ObstacleMotion::Openness(float seconds) const
+{
+    if (!Moves())
+        return 0.0f;
+    const float u = seconds - delay;
+    if (u <= 0.0f)
+        return 0.0f;
+    if (!Repeats())
+        return Ease(u / travel);
+    const float v = std::fmod(u, 2.0f * travel + hold + rest);
+    if (v < travel)
+        return Ease(v / travel);
+    if (v < travel + hold)
+        return 1.0f;
+    if (v < 2.0f * travel + hold)
+        return 1.0f - Ease((v - travel - hold) / travel);
+    return 0.0f;
+}
+
+float ObstacleMotion::OpenFor(float seconds) const
+{
+    if (!Moves())
+        return 0.0f;
+    const float u = seconds - delay;
+    if (u < travel)
+        return 0.0f;
+    if (!Repeats())
+        return std::numeric_limits<float>::infinity();
+    const float v = std::fmod(u, 2.0f * travel + hold + rest);
+    return (v >= travel && v < travel + hold) ? travel + hold - v : 0.0f;
 }
 
 } // namespace kerbside

@@ -5,6 +5,7 @@
 // and a positive yaw turns +Z towards +X, as everywhere in the game.
 #include "engine/core/Math.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,9 +24,13 @@ inline constexpr int kLastLevel = 100;
 inline constexpr int kFirstTimedLevel = 41;
 inline constexpr int kLastTimedLevel = 70;
 
-/// The car every course is laid out for.
-inline constexpr float kCarWidth = 1.9f;  ///< metres
-inline constexpr float kCarLength = 4.4f; ///< metres
+/// The car every course is laid out for: the largest of the game's cars (the truck), so that any car
+/// the player owns can park any course. A test keeps these at least as large as every car file.
+inline constexpr float kCarWidth = 1.98f; ///< metres
+inline constexpr float kCarLength = 5.4f; ///< metres
+/// Obstacles one course may hold: each is a few draw calls, and a phone-class machine keeps 30 frames
+/// a second with this many on screen. A course past it is refused, naming the obstacle that crosses it.
+inline constexpr size_t kMaxObstacles = 320;
 /// Free room a drivable path keeps beyond the car's width, both sides together.
 inline constexpr float kPathMargin = 0.6f; ///< metres
 
@@ -47,6 +52,7 @@ enum class ObstacleKind
     Bollard,
     Planter,
     TyreStack,
+    Boom, ///< a barrier arm across the way, lifted about its left end
 };
 
 /// What an obstacle does once the car touches it; played by its animator.
@@ -58,6 +64,27 @@ enum class TouchAnimation
     Slide,  ///< is pushed a little along the ground
 };
 
+/// How an obstacle moves by itself: a barrier arm that lifts, a gate that slides aside, a car that
+/// pulls out. It stands where the course puts it (shut) and opens over `travel` seconds once `delay`
+/// seconds of the level have passed. With a `rest` it shuts again after `hold` seconds open and opens
+/// again after `rest` seconds shut, for as long as the level runs; without one it opens once and stays.
+struct ObstacleMotion
+{
+    engine::Vec2 slide{0.0f}; ///< metres it has moved when open (x, z)
+    float lift = 0.0f;        ///< degrees it has risen about its left end (local -x) when open
+    float delay = 0.0f;       ///< seconds after the level starts before it first opens
+    float travel = 0.0f;      ///< seconds to open, and to shut; 0 for an obstacle that stands still
+    float hold = 0.0f;        ///< seconds it stays open each time, when it repeats
+    float rest = 0.0f;        ///< seconds it stays shut between openings; 0 when it opens only once
+
+    bool Moves() const { return travel > 0.0f; }
+    bool Repeats() const { return rest > 0.0f; }
+    /// How far open, 0 shut to 1 open, that many seconds after the level started.
+    float Openness(float seconds) const;
+    /// Seconds it stays wholly open from that time on: 0 when it is not open, infinity once for good.
+    float OpenFor(float seconds) const;
+};
+
 struct Obstacle
 {
     ObstacleKind kind = ObstacleKind::Cone;
@@ -66,6 +93,7 @@ struct Obstacle
     engine::Color color = engine::Color::White();
     int variant = 0; ///< model variant (a parked car's body style)
     TouchAnimation animation = TouchAnimation::None;
+    ObstacleMotion motion;           ///< standing still unless it moves by itself
     std::string tag{kObstacleTag}; ///< always "Obstacles"
     int entry = -1;                ///< index of the course file's entry it came from (a row makes several)
 };
@@ -90,6 +118,15 @@ struct Decoration
     int entry = -1;     ///< index of the course file's entry it came from
 };
 
+/// How a bay is meant to be entered, as its designer laid it out; shown in the content check's table.
+enum class BayType
+{
+    Forward,  ///< nose first, square to the aisle
+    Angled,   ///< nose first into a bay slanted to the aisle
+    Reverse,  ///< backed in: there is no room to swing the nose in
+    Parallel, ///< along the kerb, between cars in line
+};
+
 /// The marked bay the car has to end up in.
 struct ParkingBay
 {
@@ -97,6 +134,7 @@ struct ParkingBay
     float width = 2.8f;      ///< metres, across the bay
     float length = 5.5f;     ///< metres, along the bay
     float lineWidth = 0.15f; ///< metres, painted lines
+    BayType type = BayType::Forward;
 };
 
 enum class FloorLook
@@ -134,6 +172,7 @@ std::string_view ToString(ObstacleKind kind);
 std::string_view ToString(TouchAnimation animation);
 std::string_view ToString(DecorationKind kind);
 std::string_view ToString(FloorLook look);
+std::string_view ToString(BayType type);
 
 /// True for the kinds whose footprint is round (cones, posts, bollards, tyre stacks).
 bool IsRound(ObstacleKind kind);

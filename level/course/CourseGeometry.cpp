@@ -52,7 +52,7 @@ std::vector<Footprint> CourseBlockers(const CourseData& course)
     std::vector<Footprint> out;
     out.reserve(course.obstacles.size() + course.decoration.size());
     for (const Obstacle& o : course.obstacles)
-        out.push_back(ObstacleFootprint(o));
+        out.push_back(ObstacleFootprint(o.motion.Moves() ? ObstacleAt(o, 1.0f) : o));
     for (const Decoration& d : course.decoration)
     {
         if (d.solid)
@@ -85,6 +85,41 @@ Footprint ObstacleFootprint(const Obstacle& obstacle)
     }
     return {
         obstacle.pose.position, {obstacle.size.x * 0.5f, obstacle.size.z * 0.5f}, obstacle.pose.yaw, false};
+}
+
+Obstacle ObstacleAt(const Obstacle& obstacle, float openness)
+{
+    Obstacle moved = obstacle;
+    const ObstacleMotion& m = obstacle.motion;
+    if (!m.Moves())
+        return moved;
+    moved.pose.position += m.slide * openness;
+    if (m.lift > 0.0f)
+    {
+        // The arm turns about its left end on the ground; from above it runs from a little behind
+        // the hinge (its thickness, tipped back) to the hinge plus its length's shadow.
+        const float a = m.lift * openness * engine::math::kDegToRad;
+        const float w = obstacle.size.x, h = obstacle.size.y;
+        const float from = -h * std::sin(a), to = w * std::cos(a);
+        const float yaw = obstacle.pose.yaw * engine::math::kDegToRad;
+        const engine::Vec2 right{std::cos(yaw), -std::sin(yaw)};
+        moved.pose.position += right * (-w * 0.5f + (from + to) * 0.5f);
+        moved.size.x = std::max(to - from, 0.05f);
+    }
+    return moved;
+}
+
+std::vector<Footprint> SweptFootprints(const Obstacle& obstacle)
+{
+    if (!obstacle.motion.Moves())
+        return {ObstacleFootprint(obstacle)};
+    // Eighths of the way are close enough: a gate moves less than its own thickness between them only
+    // when it is slow, and the checks that use this keep room to spare anyway.
+    constexpr int kSteps = 8;
+    std::vector<Footprint> out;
+    for (int i = 0; i <= kSteps; ++i)
+        out.push_back(ObstacleFootprint(ObstacleAt(obstacle, static_cast<float>(i) / kSteps)));
+    return out;
 }
 
 Footprint DecorationFootprint(const Decoration& decoration)

@@ -24,6 +24,12 @@ Footprint BayFootprint(const ParkingBay& bay);
 Footprint ObstacleFootprint(const Obstacle& obstacle);
 Footprint DecorationFootprint(const Decoration& decoration);
 
+/// The obstacle where its motion has taken it when openness (0 shut, 1 open) of the way along; seen
+/// from above, a lifting arm shortens towards its hinge. The obstacle itself when it does not move.
+Obstacle ObstacleAt(const Obstacle& obstacle, float openness);
+/// Footprints of every place a moving obstacle passes through, shut to open; one for a still one.
+std::vector<Footprint> SweptFootprints(const Obstacle& obstacle);
+
 /// Whether two footprints share area deeper than tolerance metres (touching edges do not count).
 bool Overlaps(const Footprint& a, const Footprint& b, float tolerance = 0.01f);
 /// Distance from a point to the footprint's edge, 0 inside, metres.
@@ -32,7 +38,9 @@ float DistanceTo(const Footprint& footprint, engine::Vec2 point);
 bool InsideGround(const Ground& ground, const Footprint& footprint);
 bool InsideGround(const Ground& ground, engine::Vec2 point);
 
-/// Footprints of everything the car can hit: obstacles and solid decoration.
+/// Footprints of everything the car can hit: obstacles and solid decoration. A moving obstacle counts
+/// where it stands open: the way a car plans is the one it takes once the gate is up; waiting for
+/// that is the driver's part.
 std::vector<Footprint> CourseBlockers(const CourseData& course);
 /// Half of the footprint's span along the world x and z axes, metres.
 engine::Vec2 FootprintReach(const Footprint& footprint);

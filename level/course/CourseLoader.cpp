@@ -228,6 +228,7 @@ constexpr ObstacleDefaults kObstacleDefaults[] = {
     {ObstacleKind::Bollard, {0.25f, 0.9f, 0.25f}, {0.95f, 0.8f, 0.1f, 1}, TouchAnimation::None},
     {ObstacleKind::Planter, {1.2f, 0.6f, 1.2f}, {0.45f, 0.3f, 0.2f, 1}, TouchAnimation::None},
     {ObstacleKind::TyreStack, {0.7f, 0.9f, 0.7f}, {0.1f, 0.1f, 0.1f, 1}, TouchAnimation::Slide},
+    {ObstacleKind::Boom, {4.0f, 1.0f, 0.15f}, {0.97f, 0.97f, 0.97f, 1}, TouchAnimation::None},
 };
 
 // Body colours of parked cars by variant, so a row of them does not look cloned.
@@ -262,6 +263,7 @@ constexpr NameOf<ObstacleKind> kObstacleNames[] = {
     {"bollard", ObstacleKind::Bollard},
     {"planter", ObstacleKind::Planter},
     {"tyre_stack", ObstacleKind::TyreStack},
+    {"boom", ObstacleKind::Boom},
 };
 constexpr NameOf<TouchAnimation> kAnimationNames[] = {
     {"none", TouchAnimation::None},
@@ -273,6 +275,12 @@ constexpr NameOf<DecorationKind> kDecorationNames[] = {
     {"tree", DecorationKind::Tree},         {"lamp", DecorationKind::Lamp},
     {"building", DecorationKind::Building}, {"grass", DecorationKind::Grass},
     {"bench", DecorationKind::Bench},
+};
+constexpr NameOf<BayType> kBayTypeNames[] = {
+    {"forward", BayType::Forward},
+    {"angled", BayType::Angled},
+    {"reverse", BayType::Reverse},
+    {"parallel", BayType::Parallel},
 };
 constexpr NameOf<FloorLook> kFloorNames[] = {
     {"asphalt", FloorLook::Asphalt},
@@ -388,6 +396,20 @@ std::vector<GroundPose> ReadPlacements(const json& entry, const std::string& pat
     return out;
 }
 
+ObstacleMotion ReadMotion(const json& object, const std::string& path)
+{
+    CheckObject(object, path, {"slide", "lift", "delay", "travel", "hold", "rest"});
+    ObstacleMotion m;
+    if (const json* slide = Find(object, "slide"))
+        m.slide = ReadVec2(*slide, Join(path, "slide"));
+    m.lift = ReadNumber(object, path, "lift", 0.0f);
+    m.delay = ReadNumber(object, path, "delay", 0.0f);
+    m.travel = ReadNumber(Require(object, path, "travel"), Join(path, "travel"));
+    m.hold = ReadNumber(object, path, "hold", 0.0f);
+    m.rest = ReadNumber(object, path, "rest", 0.0f);
+    return m;
+}
+
 void ReadObstacles(const json& list, const std::string& path, CourseData& course)
 {
     if (!list.is_array())
@@ -398,7 +420,7 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
         const json& entry = list[i];
         CheckObject(entry, at,
                     {"kind", "position", "yaw", "from", "to", "arc", "count", "spacing", "size", "color",
-                     "variant", "animation"});
+                     "variant", "animation", "motion"});
         const ObstacleKind kind = ReadName(Require(entry, at, "kind"), Join(at, "kind"), kObstacleNames);
         const ObstacleDefaults& defaults = DefaultsFor(kind);
         Obstacle proto;
@@ -413,12 +435,20 @@ void ReadObstacles(const json& list, const std::string& path, CourseData& course
         proto.animation = Find(entry, "animation")
                               ? ReadName(entry["animation"], Join(at, "animation"), kAnimationNames)
                               : defaults.animation;
+        if (const json* m = Find(entry, "motion"))
+            proto.motion = ReadMotion(*m, Join(at, "motion"));
+        // A touch must not start a second animation on top of the obstacle's own movement.
+        if (proto.motion.Moves())
+            proto.animation = TouchAnimation::None;
         proto.entry = static_cast<int>(i);
         for (const GroundPose& pose : ReadPlacements(entry, at))
         {
             proto.pose = pose;
             course.obstacles.push_back(proto);
         }
+        if (course.obstacles.size() > kMaxObstacles)
+            Fail(at, "takes the course past its budget of " + std::to_string(kMaxObstacles) + " obstacles (" +
+                         std::to_string(course.obstacles.size()) + ")");
         if (course.obstacles.size() + course.decoration.size() > kMaxThings)
             Fail(at, "takes the course past " + std::to_string(kMaxThings) + " obstacles and decorations");
     }
@@ -461,9 +491,11 @@ void ReadDecoration(const json& list, const std::string& path, CourseData& cours
 
 ParkingBay ReadBay(const json& object, const std::string& path)
 {
-    CheckObject(object, path, {"position", "yaw", "width", "length", "lineWidth"});
+    CheckObject(object, path, {"position", "yaw", "width", "length", "lineWidth", "type"});
     ParkingBay bay;
     bay.pose = ReadPose(object, path);
+    if (const json* t = Find(object, "type"))
+        bay.type = ReadName(*t, Join(path, "type"), kBayTypeNames);
     bay.width = ReadNumber(Require(object, path, "width"), Join(path, "width"));
     bay.length = ReadNumber(Require(object, path, "length"), Join(path, "length"));
     bay.lineWidth = ReadNumber(object, path, "lineWidth", bay.lineWidth);
@@ -565,12 +597,42 @@ void CheckBay(const ParkingBay& bay, const Ground& ground, const std::string& pa
         Fail(Join(path, "lineWidth"), "must be greater than 0");
     if (bay.lineWidth * 2.0f >= std::min(bay.width, bay.length))
         Fail(Join(path, "lineWidth"), "leaves no bay between the lines");
-    if (bay.width <= kCarWidth)
-        Fail(Join(path, "width"), "is too narrow for the car (" + Metres(kCarWidth) + " m)");
-    if (bay.length <= kCarLength)
-        Fail(Join(path, "length"), "is too short for the car (" + Metres(kCarLength) + " m)");
+    // The parking spot judges the car inside the lines, so the room between them is what must hold
+    // the largest car.
+    if (bay.width - 2.0f * bay.lineWidth <= kCarWidth)
+        Fail(Join(path, "width"),
+             "is too narrow for the largest car (" + Metres(kCarWidth) + " m between the lines)");
+    if (bay.length - 2.0f * bay.lineWidth <= kCarLength)
+        Fail(Join(path, "length"),
+             "is too short for the largest car (" + Metres(kCarLength) + " m between the lines)");
     if (!InsideGround(ground, BayFootprint(bay)))
         Fail(path, "does not lie wholly on the ground");
+}
+
+// A moving obstacle needs a timetable that opens the way and brings it back in reach of the lot.
+void CheckMotion(const Obstacle& o, const Ground& ground, const std::string& at)
+{
+    const ObstacleMotion& m = o.motion;
+    const std::string path = Join(at, "motion");
+    if (!(m.travel > 0.0f) || !std::isfinite(m.travel))
+        Fail(Join(path, "travel"), "must be finite and greater than 0");
+    for (const auto& [value, key] : {std::pair{m.delay, "delay"}, {m.hold, "hold"}, {m.rest, "rest"}})
+    {
+        if (!(value >= 0.0f) || !std::isfinite(value))
+            Fail(Join(path, key), "must be finite and at least 0");
+    }
+    if (m.rest > 0.0f && m.hold <= 0.0f)
+        Fail(Join(path, "hold"), "must be greater than 0 when it shuts again (a rest is given)");
+    if (!Finite(m.slide) || !std::isfinite(m.lift))
+        Fail(path, "must be finite");
+    if (m.lift != 0.0f && o.kind != ObstacleKind::Boom)
+        Fail(Join(path, "lift"), "only a boom lifts");
+    if (m.lift < 0.0f || m.lift > 90.0f)
+        Fail(Join(path, "lift"), "must be 0 to 90 degrees");
+    if (m.lift == 0.0f && glm::length(m.slide) < 0.05f)
+        Fail(path, "moves nothing: give a slide or a lift");
+    if (!InsideGround(ground, ObstacleAt(o, 1.0f).pose.position))
+        Fail(Join(path, "slide"), "takes it off the ground");
 }
 
 void CheckThings(const CourseData& course)
@@ -586,6 +648,8 @@ void CheckThings(const CourseData& course)
             Fail(at, "must carry the tag \"Obstacles\"");
         if (!InsideGround(course.ground, o.pose.position))
             Fail(Join(at, "position"), "is off the ground");
+        if (o.motion.Moves())
+            CheckMotion(o, course.ground, at);
     }
     for (size_t i = 0; i < course.decoration.size(); ++i)
     {
@@ -597,16 +661,45 @@ void CheckThings(const CourseData& course)
     }
 }
 
+// Two obstacles of one kind standing on each other are a copy-and-paste slip, not a design: the player
+// sees one thing, and the frame draws and simulates both. One whose centre lies inside another of
+// its kind counts as a copy; rows that chain end to end and walls meeting at a corner do not.
+void CheckDuplicates(const CourseData& course)
+{
+    const std::vector<Obstacle>& all = course.obstacles;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        const Footprint fi = ObstacleFootprint(all[i]);
+        for (size_t j = i + 1; j < all.size(); ++j)
+        {
+            if (all[j].kind != all[i].kind)
+                continue;
+            const Footprint fj = ObstacleFootprint(all[j]);
+            if (DistanceTo(fi, fj.centre) > 0.0f && DistanceTo(fj, fi.centre) > 0.0f)
+                continue;
+            char where[64];
+            std::snprintf(where, sizeof where, "[%.2f, %.2f]", all[j].pose.position.x, all[j].pose.position.y);
+            Fail(ObstacleField(all[j], j), "a " + std::string(ToString(all[j].kind)) + " at " + where +
+                                               " stands on another one, " + ObstacleField(all[i], i) +
+                                               "; remove the copy");
+        }
+    }
+}
+
 // The start and every bay must be clear of anything the car can hit.
 void CheckClear(const CourseData& course, const Footprint& area, const std::string& path,
                 const std::string& what)
 {
     for (size_t i = 0; i < course.obstacles.size(); ++i)
     {
+        // A moving one must keep off the start and the bay all the way: it would strike a car there.
         const Obstacle& o = course.obstacles[i];
-        if (Overlaps(area, ObstacleFootprint(o)))
-            Fail(path,
-                 what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) + ")");
+        for (const Footprint& f : SweptFootprints(o))
+        {
+            if (Overlaps(area, f))
+                Fail(path, what + " overlaps " + ObstacleField(o, i) + " (" + std::string(ToString(o.kind)) +
+                               (o.motion.Moves() ? ", as it moves)" : ")"));
+        }
     }
     for (size_t i = 0; i < course.decoration.size(); ++i)
     {
@@ -645,7 +738,11 @@ void Validate(const CourseData& course)
     CheckBay(course.spot, course.ground, "spot");
     for (size_t i = 0; i < course.practiceBays.size(); ++i)
         CheckBay(course.practiceBays[i], course.ground, Indexed("bays", i));
+    if (course.obstacles.size() > kMaxObstacles)
+        Fail("obstacles", "the course is past its budget of " + std::to_string(kMaxObstacles) + " obstacles (" +
+                              std::to_string(course.obstacles.size()) + ")");
     CheckThings(course);
+    CheckDuplicates(course);
     CheckClear(course, CarFootprint(course.start), "start", "the car");
     if (Overlaps(CarFootprint(course.start), BayFootprint(course.spot)))
         Fail("start", "the car starts in the bay");

@@ -10,13 +10,13 @@
 namespace kerbside
 {
 
-/// The car the search drives: a rectangle steered about its rear axle.
+/// The car the search drives: a rectangle steered about its rear axle; by default the largest car's.
 struct CarShape
 {
     float length = kCarLength;  ///< metres
     float width = kCarWidth;    ///< metres
-    float rearOverhang = 0.9f;  ///< metres from the rear bumper to the rear axle
-    float turningRadius = 5.5f; ///< metres, of the rear axle's centre at full lock
+    float rearOverhang = 1.05f; ///< metres from the rear bumper to the rear axle
+    float turningRadius = 5.7f; ///< metres, of the rear axle's centre at full lock
 };
 
 struct ManoeuvreSearch
@@ -28,7 +28,12 @@ struct ManoeuvreSearch
     int expansions = 0;  ///< search effort, for tuning
 };
 
+/// Room the content check keeps round the largest car all the way into the bay, metres: enough that a
+/// player's line need not be perfect, small enough for the tight bays of the no-hit levels.
+inline constexpr float kManoeuvreMargin = 0.12f;
+
 /// Searches for a way to park: margin metres of free room is kept round the car all the way.
-ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarShape& car = {}, float margin = 0.2f);
+ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarShape& car = {},
+                              float margin = kManoeuvreMargin);
 
 } // namespace kerbside

@@ -18,6 +18,11 @@ grep -q '"UserName":{"type":"string","value":"Guest"}' <<<"$out" || fail "string
 out=$("$game" --headless --frames 1 --data-dir "$dir/a" --log-level error --dump-store)
 grep -q '"CurrentLevel":{"type":"int","value":3}' <<<"$out" || fail "not persisted: $out"
 
+# A bare start is the splash, which hands over to the main menu after its five seconds.
+out=$("$game" --headless --frames 400 --data-dir "$dir/e" 2>&1)
+grep -q 'running scene "Splash"' <<<"$out" || fail "bare start not on the splash: $out"
+grep -q 'loaded scene "MainMenu"' <<<"$out" || fail "splash did not lead to the main menu: $out"
+
 # A scene by index and by name; an unknown one is refused.
 out=$("$game" --headless --frames 3 --data-dir "$dir/b" --scene 1 2>&1)
 grep -q 'running scene "MainMenu"' <<<"$out" || fail "scene by index"
@@ -29,7 +34,7 @@ if "$game" --headless --data-dir "$dir/b" --set-int Coins=lots >/dev/null 2>&1; 
 # A corrupt store does not stop the game: it is set aside and the game starts empty.
 mkdir -p "$dir/c"
 head -c 4096 /dev/urandom > "$dir/c/progress.db"
-out=$("$game" --headless --frames 3 --data-dir "$dir/c" --scene MainMenu --log-level error --dump-store)
+out=$("$game" --headless --frames 3 --data-dir "$dir/c" --scene Splash --log-level error --dump-store)
 [ "$out" = "{}" ] || fail "corrupt store not replaced by an empty one: $out"
 ls "$dir/c" | grep -q 'progress.db.corrupt' || fail "corrupt store not set aside"
 

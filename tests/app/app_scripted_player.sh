@@ -13,7 +13,7 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Runs the script for that many frames (60 a second) and prints the state.
 state_after() {
     rm -rf "$dir/data"
-    "$game" --headless --data-dir "$dir/data" --log-level error --set-int FirstTime_=1 \
+    "$game" --headless --scene "Gameplay new" --data-dir "$dir/data" --log-level error --set-int FirstTime_=1 \
         --input "$script" --frames "$1" --dump-state "$dir/state.json"
     cat "$dir/state.json"
 }
@@ -40,7 +40,8 @@ grep -q '"scene":"Gameplay new"' <<<"$s" || fail "wrong scene: $s"
 
 # A click on a name that is not on screen is reported and fails the run at its end.
 printf '{"t": 0.2, "click": "Pause"}\n{"t": 0.5, "click": "NoSuchButton"}\n' > "$dir/click.jsonl"
-if "$game" --headless --data-dir "$dir/c" --log-level error --set-int FirstTime_=1 --input "$dir/click.jsonl" \
+if "$game" --headless --scene "Gameplay new" --data-dir "$dir/c" --log-level error --set-int FirstTime_=1 \
+    --input "$dir/click.jsonl" \
     --frames 60 --dump-state "$dir/click.json" 2>"$dir/click.err"; then
     fail "a click on a missing button passed"
 fi

@@ -171,3 +171,22 @@ TEST_F(CatalogueTest, ButtonsWithoutAnItemAreRefused)
     EXPECT_FALSE(Store().HasKey("paint-1"));
     EXPECT_TRUE(m_garageMenu.sensors.empty());
 }
+
+TEST_F(CatalogueTest, AnOwnedItemIsNeverPaidForTwice)
+{
+    Load();
+    SetCoins(1000);
+    m_paints->BuyPaint(2);
+    m_rims->BuyRim(1);
+    m_sensors->BuySensor(1);
+    const int afterFirst = Coins();
+    EXPECT_EQ(afterFirst, 1000 - 250 - 150 - 150);
+    m_paints->BuyPaint(2);
+    m_paints->BuyPaint(0); // owned from the first visit
+    m_rims->BuyRim(1);
+    m_sensors->BuySensor(1);
+    EXPECT_EQ(Coins(), afterFirst);
+    // An owned sensor's button still fits it to the car on display.
+    EXPECT_EQ(m_garageMenu.sensors, (std::vector<int>{0, 0}));
+    EXPECT_TRUE(m_garageMenu.messages.empty());
+}

@@ -87,6 +87,33 @@ TEST_F(StoreManagerTest, ABoughtCarIsStillOwnedAfterARestart)
     EXPECT_EQ(prefs::Get(Store(), keys::FirstTimeStore, 0), 1);
 }
 
+TEST_F(StoreManagerTest, TheStoreOpensOnTheEquippedCarWhenItIsOwned)
+{
+    Load();
+    SetCoins(1000);
+    m_storeManager->Next();
+    m_storeManager->BuyBtn();
+    m_storeManager->Equiped();
+
+    StartEngine();
+    Load();
+    EXPECT_EQ(m_storeManager->current, 1) << "selecting again keeps the car the player drives";
+    EXPECT_TRUE(OnlyShown(1));
+    EXPECT_TRUE(PlayShown());
+    EXPECT_EQ(m_turntable->target, &Car(1).transform());
+
+    // An equipped position naming a car not owned, or no car at all, opens on the first.
+    for (int equipped : {2, 9, -1})
+    {
+        SCOPED_TRACE(equipped);
+        prefs::Set(Store(), keys::CarEquiped, equipped);
+        StartEngine();
+        Load();
+        EXPECT_EQ(m_storeManager->current, 0);
+        EXPECT_TRUE(OnlyShown(0));
+    }
+}
+
 TEST_F(StoreManagerTest, BuyingAtExactlyThePriceLeavesNothingAndShowsPlay)
 {
     Load();
@@ -155,6 +182,7 @@ TEST_F(StoreManagerTest, EquipingSavesTheCarOnlyWhenItIsOwned)
     Car(0).Sensor = 6;
     m_storeManager->Equiped();
     EXPECT_EQ(prefs::Get(Store(), keys::CarEquiped, -1), 0);
+    EXPECT_EQ(prefs::Get(Store(), keys::CarIndex, -1), 1) << "the main menu's numbering of the same car";
     std::optional<kerbside::CarData> saved = kerbside::SaveSystem::LoadData(Car(0).CarName);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->Paint, 3);
@@ -215,4 +243,37 @@ TEST_F(StoreManagerTest, AnEmptyListDoesNothing)
     m_storeManager->Equiped();
     EXPECT_EQ(Coins(), 100);
     EXPECT_FALSE(prefs::Has(Store(), keys::CarEquiped));
+}
+
+TEST_F(StoreManagerTest, ACarWhoseFileCannotBeWrittenIsNotPaidFor)
+{
+    Load();
+    m_storeManager->Next();
+    // Its file's place is taken by a folder, so the record cannot be written.
+    const std::filesystem::path file = m_dataDir / (*Car(1).CarName + ".kerbside");
+    std::filesystem::remove(file);
+    std::filesystem::create_directory(file);
+    SetCoins(5000);
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 5000);
+    EXPECT_FALSE(Car(1).Unlocked);
+    EXPECT_TRUE(BuyShown());
+    EXPECT_EQ(m_garageMenu.messages, std::vector<std::string>{std::string(StoreManager::kPurchaseNotSaved)});
+
+    std::filesystem::remove(file);
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 4000);
+    EXPECT_TRUE(Car(1).GetStatus(Car(1).CarName));
+}
+
+TEST_F(StoreManagerTest, AnOwnedCarIsNotBoughtAgain)
+{
+    Load();
+    SetCoins(5000);
+    m_storeManager->BuyBtn(); // the starting car
+    m_storeManager->Next();
+    m_storeManager->BuyBtn();
+    m_storeManager->BuyBtn();
+    EXPECT_EQ(Coins(), 4000);
+    EXPECT_TRUE(PlayShown());
 }

@@ -25,9 +25,9 @@ constexpr const char* kCourse = R"({
   "level": 2,
   "ground": { "size": [30, 30], "floor": "concrete" },
   "start": { "position": [0, -10], "yaw": 0 },
-  "spot": { "position": [0, 8], "yaw": 90, "width": 3.0, "length": 5.6, "lineWidth": 0.15 },
+  "spot": { "position": [0, 8], "yaw": 90, "width": 3.0, "length": 6.2, "lineWidth": 0.15 },
   "obstacles": [ { "kind": "cone", "from": [-2.5, -12], "to": [-2.5, 2], "spacing": 2 },
-                 { "kind": "parked_car", "position": [5, 8], "yaw": 90 },
+                 { "kind": "parked_car", "position": [5.4, 8], "yaw": 90 },
                  { "kind": "wall", "position": [0, 13], "animation": "none" } ],
   "decoration": [ { "kind": "tree", "position": [10, -10] } ]
 })";
@@ -94,7 +94,7 @@ TEST_F(BuiltCourseScene, LayoutNamesTheSpotAndTagsEveryObstacle)
     ASSERT_NE(trigger, nullptr);
     EXPECT_TRUE(trigger->isTrigger);
     EXPECT_NEAR(trigger->size.x, 3.0f - 0.3f, 1e-4f);
-    EXPECT_NEAR(trigger->size.z, 5.6f - 0.3f, 1e-4f);
+    EXPECT_NEAR(trigger->size.z, 6.2f - 0.3f, 1e-4f);
     EXPECT_NEAR(built.parkingSpot->transform().EulerAngles().y, 90.0f, 1e-3f);
 
     ASSERT_EQ(built.obstacles.size(), course.obstacles.size());

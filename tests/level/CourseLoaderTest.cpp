@@ -27,7 +27,7 @@ json BaseCourse(int level = 1)
     json course = json::parse(R"({
       "ground": { "size": [30, 30] },
       "start": { "position": [0, -10], "yaw": 0 },
-      "spot": { "position": [0, 8], "yaw": 0, "width": 3.0, "length": 5.6 },
+      "spot": { "position": [0, 8], "yaw": 0, "width": 3.0, "length": 6.2 },
       "obstacles": [ { "kind": "cone", "from": [-2.5, -12], "to": [-2.5, 4], "spacing": 2 },
                      { "kind": "cone", "from": [2.5, -12], "to": [2.5, 4], "spacing": 2 } ]
     })");
@@ -83,9 +83,10 @@ TEST(ShippedCourses, TimeTableHasTheTimedCoursesTimesAndFallsBackForTheRest)
     EXPECT_EQ(table[44], level45.Value().timeToComplete);
     EXPECT_GT(table[44], 0.0f);
     EXPECT_EQ(table[0], 0.0f);
-    EXPECT_EQ(table[69], kFallbackTimeToComplete); // level 70 has no course yet
-    EXPECT_EQ(log.Count("No course for timed levels"), 1);
-    EXPECT_TRUE(log.Contains("70; each gets"));
+    // Every timed level has its own course and so its own clock.
+    for (int level = kFirstTimedLevel; level <= kLastTimedLevel; ++level)
+        EXPECT_GT(table[level - 1], 0.0f) << level;
+    EXPECT_EQ(log.Count("No course for timed levels"), 0);
 }
 
 // [SECTION] Loader errors ------------------------------------------------------------------------------
@@ -190,10 +191,36 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
          [](json& c)
          {
              for (int i = 0; i < 12; ++i)
-                 c["obstacles"].push_back(
-                     {{"kind", "cone"}, {"from", {-10, -14}}, {"to", {10, -14}}, {"count", 400}});
+                 c["decoration"].push_back({{"kind", "grass"},
+                                            {"from", {-10, -14 + i * 0.1}},
+                                            {"to", {10, -14 + i * 0.1}},
+                                            {"count", 400}});
          },
-         "obstacles[11]", "past 4000"},
+         "decoration[9]", "past 4000"},
+        {"obstacles past the budget", 1,
+         [](json& c)
+         {
+             // Rows of cones 0.5 m apart, none on another, until the budget is crossed.
+             for (int i = 0; i < 10; ++i)
+                 c["obstacles"].push_back({{"kind", "cone"},
+                                           {"from", {-14, -14.5 + i * 0.5}},
+                                           {"to", {14, -14.5 + i * 0.5}},
+                                           {"spacing", 0.5}});
+         },
+         "obstacles[7]", "budget of 320 obstacles"},
+        {"a cone stacked on a cone", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "cone"}, {"position", {2.5, -6.05}}});
+         },
+         "obstacles[2]", "stands on another one, obstacles[1]"},
+        {"a row ending where the next begins", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "cone"}, {"from", {2.5, 4}}, {"to", {6.5, 4}}, {"spacing", 2}});
+         },
+         "obstacles[2]", "a cone at [2.50, 4.00] stands on another one"},
+        {"bay too short for the largest car between its lines", 1, [](json& c) { c["spot"]["length"] = 5.6; },
+         "spot.length", "largest car"},
+        {"unknown bay type", 1, [](json& c) { c["spot"]["type"] = "diagonal"; }, "spot.type", "one of"},
         {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
          "count or a spacing"},
     };
@@ -393,7 +420,7 @@ kerbside::CourseData CornerCourse(float laneWidth)
         {"level", 1},
         {"ground", {{"size", {40, 40}}}},
         {"start", {{"position", {0, -15}}, {"yaw", 0}}},
-        {"spot", {{"position", {11.5f, 5 + half}}, {"yaw", 90}, {"width", 2.6}, {"length", 5.5}}},
+        {"spot", {{"position", {11.5f, 5 + half}}, {"yaw", 90}, {"width", 2.6}, {"length", 6.2}}},
         {"obstacles",
          {wall(-half - 0.15f, (-19 + 5 + laneWidth + 0.3f) / 2, 0.3f, 24 + laneWidth + 0.3f),
           wall(half + 0.15f, -7, 0.3f, 24),

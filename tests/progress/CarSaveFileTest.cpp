@@ -1,5 +1,6 @@
 #include "CarSaveFixture.h"
 
+#include "engine/render/Material.h"
 #include "engine/serialization/RecordWriter.h"
 #include "progress/Keys.h"
 
@@ -100,15 +101,19 @@ TEST_F(CarSaveTest, LoadRestoresEverySavedFieldAndLeavesPriceAndBody)
 TEST_F(CarSaveTest, ChangeColourUsesThePaintTableAndIgnoresOtherIndices)
 {
     const engine::Color yellow{1, 0.9215686f, 0.01568628f, 1};
+    // The paint reaches the body's material, which is what the renderer draws.
+    m_car->BodyMaterial = std::make_shared<engine::Material>("Body", engine::Color::White());
     m_car->ChangeColour(2);
     EXPECT_EQ(m_car->BodyColour(), yellow);
+    EXPECT_EQ(m_car->BodyMaterial->color(), yellow);
     for (int index : {5, -1, 100})
     {
         m_car->ChangeColour(index);
         EXPECT_EQ(m_car->BodyColour(), yellow) << index;
+        EXPECT_EQ(m_car->BodyMaterial->color(), yellow) << index;
     }
     m_car->ChangeColour(0);
-    EXPECT_EQ(m_car->BodyColour(), engine::Color::Red());
+    EXPECT_EQ(m_car->BodyMaterial->color(), engine::Color::Red());
 }
 
 TEST_F(CarSaveTest, UnreadableFilesLeaveTheCarAsItIsAndSayWhy)
@@ -124,6 +129,10 @@ TEST_F(CarSaveTest, UnreadableFilesLeaveTheCarAsItIsAndSayWhy)
     // Same length as "Jeep", so the rest of the record stays valid.
     auto jeep = std::search(hostileName.begin(), hostileName.end(), std::begin("Jeep"), std::end("Jeep") - 1);
     std::copy_n("../x", 4, jeep);
+    // Another car's record copied over this car's file: taking it would rename the car, and its next
+    // save would overwrite the other car's file.
+    Bytes otherCar = ExpectedJeepFile(true);
+    std::copy_n("Audi", 4, std::search(otherCar.begin(), otherCar.end(), std::begin("Jeep"), std::end("Jeep") - 1));
 
     struct Case
     {
@@ -137,6 +146,7 @@ TEST_F(CarSaveTest, UnreadableFilesLeaveTheCarAsItIsAndSayWhy)
         {"truncated", truncated, "holds no car record"},
         {"empty", Bytes{}, "holds no car record"},
         {"hostile name inside", hostileName, "not a plain file name"},
+        {"another car's record", otherCar, "holds the car \"Audi\", not \"Jeep\""},
     };
     for (const Case& c : cases)
     {

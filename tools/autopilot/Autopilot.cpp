@@ -3,13 +3,16 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "level/MovingObstacle.h"
 #include "level/ParkingSpot.h"
+#include "level/course/CourseGeometry.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/UserInput.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <vector>
 
@@ -168,8 +171,86 @@ void Autopilot::MakePlan(const Pose& pose)
     engine::Log::Info(kLogTag, "planned " + std::to_string(m_plan.segments.size()) + " moves over " +
                                    std::to_string(m_plan.Length()) + " m keeping " +
                                    std::to_string(m_plan.margin) + " m of room");
+    FindGates();
     m_segment = 0;
     BeginSegment();
+}
+
+// ---- Waiting for moving obstacles ------------------------------------------------------------------
+
+void Autopilot::FindGates()
+{
+    // The plan goes where a moving obstacle stands open; wherever the car on it would come within
+    // reach of that obstacle on its way (shut, or on the move), the car has to wait for the opening.
+    m_gates.clear();
+    const float length = m_geometry.frontZ - m_geometry.rearZ;
+    const Vec2 half{m_geometry.halfWidth + settings.gateMargin, length * 0.5f + settings.gateMargin};
+    auto touches = [&](const AxlePose& pose, const std::vector<Footprint>& reach)
+    {
+        const Vec2 centre = BodyOrigin(m_geometry, pose) +
+                            Forward(pose.heading) * ((m_geometry.frontZ + m_geometry.rearZ) * 0.5f);
+        const Footprint car{centre, half, pose.heading * engine::math::kRadToDeg, false};
+        return std::any_of(reach.begin(), reach.end(), [&](const Footprint& f) { return Overlaps(car, f); });
+    };
+    for (size_t i = 0; i < course.obstacles.size(); ++i)
+    {
+        if (!course.obstacles[i].motion.Moves())
+            continue;
+        const std::vector<Footprint> reach = SweptFootprints(course.obstacles[i]);
+        for (size_t s = 0; s < m_plan.segments.size(); ++s)
+        {
+            const std::vector<PathPoint>& points = m_plan.segments[s].points;
+            float along = 0.0f;
+            bool inside = false;
+            Gate gate;
+            for (size_t k = 0; k < points.size(); ++k)
+            {
+                if (k > 0)
+                    along += glm::length(points[k].pose.position - points[k - 1].pose.position);
+                const bool hit = touches(points[k].pose, reach);
+                if (hit && !inside)
+                    gate = Gate{s, i, along, along, false};
+                if (hit)
+                    gate.out = along;
+                if (inside && !hit)
+                    m_gates.push_back(gate);
+                inside = hit;
+            }
+            if (inside)
+                m_gates.push_back(gate);
+        }
+    }
+    std::sort(m_gates.begin(), m_gates.end(),
+              [](const Gate& a, const Gate& b) { return a.segment != b.segment ? a.segment < b.segment : a.in < b.in; });
+    if (!m_gates.empty())
+        engine::Log::Info(kLogTag, "waits for " + std::to_string(m_gates.size()) + " moving obstacles on the way");
+}
+
+float Autopilot::GateStop(float along, float speed)
+{
+    (void)speed;
+    const PathSegment& segment = m_plan.segments[m_segment];
+    const float top = segment.direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
+    for (Gate& gate : m_gates)
+    {
+        if (gate.segment != m_segment || along > gate.out || gate.cleared)
+            continue;
+        // Crossing from a standstill averages about half the cruising speed; the obstacle must stay
+        // open that long and a little more.
+        const float need = (gate.out - along) / (0.5f * top) + settings.gateSlack;
+        if (course.obstacles[gate.obstacle].motion.OpenFor(Clock()) >= need)
+        {
+            gate.cleared = true;
+            continue;
+        }
+        return gate.in - settings.gateStandOff - along;
+    }
+    return std::numeric_limits<float>::infinity();
+}
+
+float Autopilot::Clock() const
+{
+    return clock ? clock->Seconds() : 0.0f;
 }
 
 void Autopilot::BeginSegment()
@@ -276,12 +357,29 @@ void Autopilot::Drive(const Pose& pose)
     const float lookAhead = settings.lookAhead + settings.lookAheadPerSpeed * speed;
     GetInput().SetVirtualAxis("Horizontal", Steering(pose, segment, lookAhead));
 
+    // Short of a moving obstacle that is not open long enough, the stretch ends at its stop line.
+    const float gateStop = GateStop(m_along.back() - remaining, speed);
+    const bool held = gateStop < remaining;
+    if (held)
+        remaining = gateStop;
     if (remaining <= kEndTolerance + speed * kBrakeLead)
     {
         SetAccelerator(false);
         SetBrake(true);
+        if (held)
+        {
+            m_waiting = true;
+            return;
+        }
         m_state = AutopilotState::Stopping;
         return;
+    }
+    if (m_waiting)
+    {
+        // The way is open: brake off and the brake release pressed, as at the start of a stretch.
+        m_waiting = false;
+        SetBrake(false);
+        input->ResetTyreTorques();
     }
     const float top = segment.direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
     const float aim =
@@ -398,6 +496,7 @@ bool AttachAutopilot(engine::Scene& scene, const CourseData& course, const Autop
     pilot.driver = driver;
     pilot.car = &driver->gameObject();
     pilot.spot = scene.FindObjectOfType<ParkingSpot>();
+    pilot.clock = scene.FindObjectOfType<MovingObstacle>();
     pilot.course = course;
     pilot.settings = settings;
     if (attached)

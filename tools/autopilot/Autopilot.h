@@ -24,6 +24,7 @@ namespace kerbside
 {
 class CarController;
 class CarUserControl;
+class MovingObstacle;
 class ParkingSpot;
 class UserInput;
 } // namespace kerbside
@@ -45,6 +46,9 @@ struct AutopilotSettings
     float lookAheadPerSpeed = 0.35f;   ///< metres more per m/s
     float replanDistance = 0.6f;       ///< metres off the plan after which the car stops and plans again
     float stuckSeconds = 3.0f; ///< seconds of pressing the accelerator without moving before replanning
+    float gateStandOff = 0.5f; ///< metres short of a moving obstacle's reach the car waits
+    float gateMargin = 0.35f;  ///< metres of room kept round the car from a moving obstacle's reach
+    float gateSlack = 2.0f;    ///< seconds more than the crossing takes that a gate must stay open
     int maxReplans = 4;        ///< plans after the first before giving up
 };
 
@@ -71,6 +75,7 @@ public:
     CarUserControl* driver = nullptr;  ///< the car's driver input: read for the gear only
     engine::GameObject* car = nullptr; ///< the car's body object
     ParkingSpot* spot = nullptr;       ///< the bay's trigger, when the scene has one
+    const MovingObstacle* clock = nullptr; ///< any of the course's moving obstacles: their shared clock
     CourseData course;                 ///< the course the car stands on
     AutopilotSettings settings;
 
@@ -103,6 +108,9 @@ private:
     void Fail(std::string_view why);
     bool GearIsReverse() const;
     bool IsParked() const;
+    void FindGates();
+    float GateStop(float along, float speed);
+    float Clock() const;
 
     AutopilotState m_state = AutopilotState::Starting;
     ParkingPlan m_plan;
@@ -113,6 +121,18 @@ private:
     size_t m_segment = 0;
     size_t m_nearest = 0;
     std::vector<float> m_along; ///< metres from the segment's start to each of its points
+    /// A stretch of a segment where the car passes through a moving obstacle's reach, so it must wait
+    /// there until the obstacle is open long enough to cross.
+    struct Gate
+    {
+        size_t segment = 0;
+        size_t obstacle = 0; ///< index in the course
+        float in = 0.0f;     ///< metres along the segment where the car enters the reach
+        float out = 0.0f;    ///< and leaves it
+        bool cleared = false; ///< seen open long enough: the car is committed to crossing
+    };
+    std::vector<Gate> m_gates;
+    bool m_waiting = false; ///< holding the brake short of a gate
     bool m_accelerator = false;
     bool m_brake = false;
     bool m_replanAfterStop = false;

@@ -121,6 +121,8 @@ RunResult RunCourse(const CourseData& course, const RunOptions& options)
             planned = true;
             result.moves = static_cast<int>(built.pilot->Plan().segments.size());
             result.planLength = built.pilot->Plan().Length();
+            result.planMargin = built.pilot->Plan().margin;
+            result.reversedIn = built.pilot->Plan().segments.back().direction < 0;
         }
         if (built.pilot->State() == AutopilotState::Failed)
             break;

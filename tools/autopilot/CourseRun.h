@@ -47,6 +47,8 @@ struct RunResult
     int moves = 0;        ///< stretches in one gear of the first plan
     int replans = 0;
     float planLength = 0.0f; ///< metres of the first plan
+    float planMargin = 0.0f; ///< metres of room the first plan keeps round the car
+    bool reversedIn = false; ///< the first plan's last stretch into the bay is driven in reverse
     std::string firstHit;    ///< name of the first obstacle touched
     std::string reason;      ///< why not, when not parked or when hit
 

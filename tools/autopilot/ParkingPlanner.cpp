@@ -28,7 +28,7 @@ constexpr float kStateCell = 0.3f;        ///< metres per cell of the visited se
 constexpr int kHeadingBins = 72;          ///< 5 degrees each
 constexpr float kStep = 0.6f;             ///< metres driven per search move: leaves its state cell
 constexpr float kCheckSpacing = 0.15f;    ///< metres between collision checks along any move
-constexpr int kDiscs = 10;                ///< discs along the car that together cover its rectangle
+constexpr int kDiscRows = 12;             ///< rows of discs along the car that together cover its rectangle
 constexpr float kReverseCost = 1.4f;      ///< a metre in reverse counts as this many
 constexpr float kSwitchCost = 3.0f;       ///< metres added for each change of gear
 constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
@@ -73,32 +73,42 @@ struct Move
 
 // Room round every point of the ground to the nearest thing the car can hit or to the ground's edge,
 // where the lot's low walls stand.
-// The car's rectangle as a row of discs; clear when every disc keeps the margin.
+// The car's rectangle as two rows of discs, left and right of its centre line, each covering one
+// cell of a grid over the body; clear when every disc keeps the margin. Two rows rather than one keep
+// the discs small, so they bulge little past the bumpers: a single row of discs as wide as the car
+// overshoots each end by most of the car's half width, and would keep a big car out of a bay with a
+// wall close behind it.
 class CarDiscs
 {
 public:
     CarDiscs(const CarGeometry& car, float margin) : m_margin(margin)
     {
         const float length = car.frontZ - car.rearZ;
-        const float half = length / (2.0f * kDiscs);
-        m_radius = std::sqrt(car.halfWidth * car.halfWidth + half * half);
-        for (int i = 0; i < kDiscs; ++i)
-            m_offsets[static_cast<size_t>(i)] = car.rearZ + half * (2 * i + 1) - car.rearAxleZ;
+        const float half = length / (2.0f * kDiscRows);
+        const float quarterWidth = car.halfWidth * 0.5f;
+        m_radius = std::sqrt(quarterWidth * quarterWidth + half * half);
+        for (int i = 0; i < kDiscRows; ++i)
+        {
+            const float along = car.rearZ + half * (2 * i + 1) - car.rearAxleZ;
+            m_offsets[static_cast<size_t>(2 * i)] = {-quarterWidth, along};
+            m_offsets[static_cast<size_t>(2 * i + 1)] = {quarterWidth, along};
+        }
     }
 
     bool Clear(const ClearanceField& field, const AxlePose& pose) const
     {
         const Vec2 f = Forward(pose.heading);
-        for (float offset : m_offsets)
+        const Vec2 right{f.y, -f.x};
+        for (const Vec2& offset : m_offsets)
         {
-            if (field.Room(pose.position + f * offset) < m_radius + m_margin)
+            if (field.Room(pose.position + right * offset.x + f * offset.y) < m_radius + m_margin)
                 return false;
         }
         return true;
     }
 
 private:
-    std::array<float, kDiscs> m_offsets{};
+    std::array<Vec2, 2 * kDiscRows> m_offsets{}; ///< (across, along) from the rear axle, metres
     float m_radius = 0.0f;
     float m_margin = 0.0f;
 };

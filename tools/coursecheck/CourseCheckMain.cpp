@@ -1,19 +1,41 @@
-// Content check for designers and CI: every course file in ASSETS_DIR/courses is loaded and checked
-// as the game would, one line per file, and the exit code says whether all of them passed. With
-// --map LEVEL it also draws that course from above, which is how a layout is tuned by hand.
+// Content check for designers and CI:
+//
+//   kerbside-coursecheck ASSETS_DIR [--car=cars/FILE.json]... [--quick] [--jobs=N] [LEVEL...]
+//   kerbside-coursecheck ASSETS_DIR --map LEVEL [--out FILE.png] [--text]
+//
+// The first form loads and checks every course file in ASSETS_DIR/courses (or the levels named; 0 or
+// "practice" for the practice ground) as the game would, counts what each costs the renderer, and lets
+// the autopilot park it with each of the game's cars (all of assets/cars unless --car names some),
+// through the real controls. It prints one row per course (mode, bay type, obstacles, triangles,
+// draw calls, moves, slowest time, the timed levels' limit and margin, hits, a difficulty figure) and
+// the difficulty curve of each mode; the exit code is non-zero when any course fails: it does not
+// load, is past the renderer's budget, is not parked cleanly by every car, or gives a timed level's
+// clock a margin outside 15 to 50 %. --quick skips the driving; --jobs runs courses in N processes.
+//
+// The second form draws one course from above as a PNG (course_LEVEL.png unless --out names a file),
+// with the way the autopilot plans for the largest car; --text prints the old character map instead.
 #include "engine/core/Log.h"
 #include "level/course/CourseGeometry.h"
 #include "level/course/CourseLoader.h"
+#include "tools/coursecheck/CourseMap.h"
+#include "tools/coursecheck/CourseReport.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace
 {
 
-using kerbside::CourseData;
+using namespace kerbside;
 
 // Small things (a cone, a post) are drawn when they come within half a column of a cell's centre,
 // so none falls between the samples.
@@ -21,7 +43,6 @@ constexpr float kCellHalf = 0.4f;
 
 char MapCell(const CourseData& course, engine::Vec2 p)
 {
-    using namespace kerbside;
     for (const Obstacle& o : course.obstacles)
     {
         if (DistanceTo(ObstacleFootprint(o), p) <= kCellHalf)
@@ -56,7 +77,7 @@ char MapCell(const CourseData& course, engine::Vec2 p)
 }
 
 // North (+Z) up, east (+X) right; half a metre per column and a metre per row, so it looks square.
-void PrintMap(const CourseData& course)
+void PrintTextMap(const CourseData& course)
 {
     const engine::Vec2 half = course.ground.size * 0.5f;
     for (float z = half.y - 0.5f; z > -half.y; z -= 1.0f)
@@ -72,41 +93,275 @@ void PrintMap(const CourseData& course)
 int Usage(int code)
 {
     std::fprintf(stderr,
-                 "usage: kerbside-coursecheck ASSETS_DIR [--map LEVEL]\n"
-                 "Loads and checks every course in ASSETS_DIR/courses (LEVEL 0 maps the practice ground).\n");
+                 "usage: kerbside-coursecheck ASSETS_DIR [--car=cars/FILE.json]... [--quick] [--jobs=N] "
+                 "[LEVEL...]\n"
+                 "       kerbside-coursecheck ASSETS_DIR --map LEVEL [--out FILE.png] [--text]\n"
+                 "Checks every course in ASSETS_DIR/courses and parks it with every car (LEVEL 0 is the "
+                 "practice ground).\n");
     return code;
+}
+
+std::optional<int> ParseLevel(std::string_view text)
+{
+    if (text == "practice")
+        return kPracticeLevel;
+    char* end = nullptr;
+    const std::string s(text);
+    const long value = std::strtol(s.c_str(), &end, 10);
+    if (end == s.c_str() || *end != '\0' || value < kPracticeLevel || value > kLastLevel)
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int DrawMap(const std::filesystem::path& assets, int level, std::string out, bool text)
+{
+    const auto result =
+        level == kPracticeLevel ? LoadPracticeGround(assets) : LoadCourseForLevel(assets, level);
+    if (!result)
+    {
+        std::printf("FAIL %s\n", result.Error().Describe().c_str());
+        return 1;
+    }
+    if (text)
+    {
+        PrintTextMap(result.Value());
+        return 0;
+    }
+    if (out.empty())
+        out = "course_" + std::to_string(level) + ".png";
+    if (!coursecheck::WriteMapPng(coursecheck::DrawCourseMap(result.Value()), out))
+    {
+        std::fprintf(stderr, "cannot write %s\n", out.c_str());
+        return 1;
+    }
+    std::printf("%s\n", out.c_str());
+    return 0;
+}
+
+struct Row
+{
+    bool ok = false;
+    int level = -1;
+    float difficulty = 0.0f;
+    std::string text;
+};
+
+Row RowOf(const coursecheck::CourseReport& report)
+{
+    return {report.Ok(), report.level, report.difficulty, coursecheck::TableRow(report)};
+}
+
+// Children write their rows as "index ok level difficulty length\n" and the row's text.
+void WriteRows(int fd, const std::vector<std::pair<size_t, Row>>& rows)
+{
+    std::string out;
+    for (const auto& [index, row] : rows)
+    {
+        char head[96];
+        std::snprintf(head, sizeof head, "%zu %d %d %.4f %zu\n", index, row.ok ? 1 : 0, row.level,
+                      row.difficulty, row.text.size());
+        out += head + row.text;
+    }
+    size_t done = 0;
+    while (done < out.size())
+    {
+        const ssize_t n = write(fd, out.data() + done, out.size() - done);
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+}
+
+std::vector<std::pair<size_t, Row>> ReadRows(int fd)
+{
+    std::string in;
+    char buffer[4096];
+    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
+        in.append(buffer, static_cast<size_t>(n));
+    std::vector<std::pair<size_t, Row>> rows;
+    size_t at = 0;
+    while (at < in.size())
+    {
+        const size_t eol = in.find('\n', at);
+        if (eol == std::string::npos)
+            break;
+        size_t index = 0, length = 0;
+        int ok = 0;
+        Row row;
+        if (std::sscanf(in.c_str() + at, "%zu %d %d %f %zu", &index, &ok, &row.level, &row.difficulty, &length) != 5)
+            break;
+        row.ok = ok == 1;
+        row.text = in.substr(eol + 1, length);
+        at = eol + 1 + length;
+        rows.emplace_back(index, std::move(row));
+    }
+    return rows;
+}
+
+std::vector<Row> CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& files,
+                          const std::vector<std::string>& cars, bool drive, int jobs)
+{
+    std::vector<Row> rows(files.size());
+    jobs = std::clamp(jobs, 1, static_cast<int>(std::max<size_t>(files.size(), 1)));
+    if (jobs == 1)
+    {
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            rows[i] = RowOf(coursecheck::CheckCourse(assets, files[i], cars, drive));
+            std::fprintf(stderr, "\r%zu/%zu", i + 1, files.size());
+        }
+        std::fprintf(stderr, "\r");
+        return rows;
+    }
+    // The physics and the game's controllers are one per process, so courses run side by side in
+    // processes of their own, each taking every jobs-th file.
+    std::vector<std::pair<pid_t, int>> children;
+    for (int j = 0; j < jobs; ++j)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            break;
+        const pid_t pid = fork();
+        if (pid == 0)
+        {
+            close(fds[0]);
+            std::vector<std::pair<size_t, Row>> mine;
+            for (size_t i = static_cast<size_t>(j); i < files.size(); i += static_cast<size_t>(jobs))
+                mine.emplace_back(i, RowOf(coursecheck::CheckCourse(assets, files[i], cars, drive)));
+            WriteRows(fds[1], mine);
+            close(fds[1]);
+            _exit(0);
+        }
+        close(fds[1]);
+        children.emplace_back(pid, fds[0]);
+    }
+    std::vector<bool> seen(files.size(), false);
+    for (const auto& [pid, fd] : children)
+    {
+        for (auto& [index, row] : ReadRows(fd))
+        {
+            if (index < rows.size())
+            {
+                rows[index] = std::move(row);
+                seen[index] = true;
+            }
+        }
+        close(fd);
+        int status = 0;
+        waitpid(pid, &status, 0);
+    }
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        if (!seen[i])
+            rows[i] = {false, -1, 0.0f, "FAIL " + files[i].filename().string() + " the check's worker stopped"};
+    }
+    return rows;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
+    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
         return Usage(0);
-    if (argc != 2 && !(argc == 4 && std::string_view(argv[2]) == "--map"))
+    if (argc < 2)
         return Usage(2);
-    // The loader's own log lines would repeat what the lines below say.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The loader's and the runs' own log lines would repeat what the table says.
     engine::Log::SetStderrEnabled(false);
-    if (argc == 4)
+    const std::filesystem::path assets = argv[1];
+    std::vector<std::string> cars;
+    std::vector<int> levels;
+    bool drive = true, text = false;
+    int jobs = 1;
+    std::optional<int> map;
+    std::string out;
+    for (int i = 2; i < argc; ++i)
     {
-        const int level = std::atoi(argv[3]);
-        const auto result = level == kerbside::kPracticeLevel ? kerbside::LoadPracticeGround(argv[1])
-                                                              : kerbside::LoadCourseForLevel(argv[1], level);
-        if (!result)
+        const std::string_view arg = argv[i];
+        if (arg.rfind("--car=", 0) == 0)
+            cars.emplace_back(arg.substr(6));
+        else if (arg == "--quick")
+            drive = false;
+        else if (arg == "--text")
+            text = true;
+        else if (arg.rfind("--jobs=", 0) == 0)
+            jobs = std::atoi(std::string(arg.substr(7)).c_str());
+        else if (arg == "--map" && i + 1 < argc)
         {
-            std::printf("FAIL %s\n", result.Error().Describe().c_str());
-            return 1;
+            map = ParseLevel(argv[++i]);
+            if (!map)
+                return Usage(2);
         }
-        PrintMap(result.Value());
-        return 0;
+        else if (arg == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (const auto level = ParseLevel(arg))
+            levels.push_back(*level);
+        else
+            return Usage(2);
     }
-    int failures = 0;
-    const auto checks = kerbside::CheckAllCourses(argv[1]);
-    for (const auto& check : checks)
+    if (map)
+        return DrawMap(assets, *map, out, text);
+
+    const auto began = std::chrono::steady_clock::now();
+    if (cars.empty())
+        cars = coursecheck::CarFiles(assets);
+    std::vector<std::filesystem::path> files;
+    bool havePractice = false;
+    if (levels.empty())
     {
-        std::printf("%-4s %-16s %s\n", check.ok ? "ok" : "FAIL", check.file.c_str(), check.message.c_str());
-        failures += check.ok ? 0 : 1;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(CourseDirectory(assets), error))
+        {
+            if (entry.path().extension() == ".json")
+                files.push_back(entry.path());
+        }
+        std::sort(files.begin(), files.end());
+        havePractice = std::any_of(files.begin(), files.end(),
+                                   [](const auto& f) { return f.filename() == kPracticeFileName; });
     }
-    std::printf("%zu courses, %d failed\n", checks.size(), failures);
+    else
+    {
+        havePractice = true;
+        for (int level : levels)
+            files.push_back(CourseDirectory(assets) / CourseFileName(level));
+    }
+    if (files.empty())
+    {
+        std::fprintf(stderr, "no courses in %s\n", CourseDirectory(assets).string().c_str());
+        return 2;
+    }
+    std::printf("%zu courses, %zu cars:", files.size(), drive ? cars.size() : 0);
+    for (const std::string& car : cars)
+        std::printf(" %s", drive ? car.c_str() : "");
+    std::printf("\n%s\n", coursecheck::TableHeader().c_str());
+    const std::vector<Row> rows = CheckAll(assets, files, cars, drive, jobs);
+    int failures = havePractice ? 0 : 1;
+    std::map<std::string, std::string> curves;
+    for (const Row& row : rows)
+    {
+        std::printf("%s\n", row.text.c_str());
+        failures += row.ok ? 0 : 1;
+        if (row.level > kPracticeLevel)
+        {
+            char figure[16];
+            std::snprintf(figure, sizeof figure, " %.1f", row.difficulty);
+            curves[std::string(coursecheck::ModeName(row.level))] += figure;
+        }
+    }
+    if (!havePractice)
+        std::printf("FAIL %-16s the practice ground is missing\n", std::string(kPracticeFileName).c_str());
+    if (drive)
+    {
+        std::printf("difficulty, first to last level of each mode:\n");
+        for (const char* mode : {"day", "night", "time", "no-hit"})
+        {
+            if (curves.count(mode))
+                std::printf("  %-7s%s\n", mode, curves[mode].c_str());
+        }
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::printf("%zu courses, %d failed, %.1f s\n", files.size(), failures, seconds);
     return failures == 0 ? 0 : 1;
 }

@@ -9,7 +9,7 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameplayScene.h"
@@ -57,7 +57,7 @@ public:
     void StartLevel(int level)
     {
         prefs::Set(m_store, keys::CurrentLevel, level);
-        prefs::Set(m_store, keys::Mode, LevelSelect::ModeOfLevel(level));
+        prefs::Set(m_store, keys::Mode, levels::ModeOfLevel(level));
         prefs::Set(m_store, keys::FirstTimeControls, 1);
         m_engine.scenes.LoadSceneNow(kSceneGameplay);
         Seconds(3.2f);

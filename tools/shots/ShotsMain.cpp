@@ -14,12 +14,15 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
-#include "menu/LevelSelect.h"
+#include "level/LevelNumbers.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/GarageShots.h"
 #include "tools/shots/LevelPlayShots.h"
+#include "tools/shots/MenuShots.h"
+#include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
 
 #include <cstdlib>
@@ -71,7 +74,7 @@ struct Shooter
 void StartLevel(engine::Engine& engine, engine::ProgressStore& store, int level)
 {
     prefs::Set(store, keys::CurrentLevel, level);
-    prefs::Set(store, keys::Mode, LevelSelect::ModeOfLevel(level));
+    prefs::Set(store, keys::Mode, levels::ModeOfLevel(level));
     prefs::Set(store, keys::FirstTimeControls, 1);
     engine.scenes.LoadSceneNow(kSceneGameplay);
     engine.RunFrames(60, kStep);
@@ -87,11 +90,12 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     autopilot::AttachAutopilot(*s.engine.scenes.ActiveScene(), course);
     s.engine.RunFrames(static_cast<int>(4.0f / kStep), kStep);
     ok = s.Shoot(prefix + "driving.png") && ok;
-    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 4.5f);
+    // Long enough for the results panel to open and its stars, rows and buttons to settle.
+    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 7.5f);
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
-    if (LevelSelect::ModeOfLevel(level) == 4)
+    if (levels::ModeOfLevel(level) == 4)
     {
         // The timed mode fails when the clock runs out.
         s.RunUntil([] { return LevelManager::instance->LevelFailedPanel->activeSelf(); }, 200.0f, 0.5f);
@@ -121,7 +125,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|play]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|play]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -153,10 +157,16 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string(argv[2]) == "menu")
+        return RunMenuShots(engine, *store, renderer, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "garage")
+        return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "play")
         return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
+    if (argc > 2 && std::string(argv[2]) == "panels")
+        return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
     for (int level : levels)
         ok = ShootLevel(shooter, *store, level) && ok;
     engine.scenes.UnloadAll();

@@ -1,0 +1,75 @@
+#pragma once
+// The game's settings: the values a publisher changes without touching code (links, share text, the
+// version the update prompt compares with, ad identifiers, the remote-configuration address, the
+// analytics endpoint, the splash length). They ship in assets/settings.json; a file named by the
+// environment variable KERBSIDE_SETTINGS, when set, is read on top and overrides the entries it has.
+//
+//   const kerbside::GameSettings& s = kerbside::Settings();
+//   platform.OpenURL(s.storePage + platform.AppIdentifier());
+//
+// The app loads them once at start (LoadGameSettings); until then, and for any entry a file lacks or
+// gets wrong, Settings() holds the values below: empty texts, which callers treat as "not set" (no
+// link opened, no fetch made). A wrong entry is logged as "file: field: reason" and the value it
+// would have replaced stands. Main thread only, like the rest of the game; read, never written, by
+// the behaviours.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace kerbside
+{
+
+/// Ad identifiers of the two ad networks ("ads" in the file).
+struct AdSettings
+{
+    std::string appId;              ///< first network's app identifier ("app_id")
+    std::string banner;             ///< banner ad unit ("banner")
+    std::string rectangle;          ///< medium rectangle at the Native1 position ("rectangle")
+    std::string rectangle1;         ///< medium rectangle at the Native2 position ("rectangle1")
+    std::string interstitial;       ///< general interstitial ("interstitial")
+    std::string splashInterstitial; ///< splash interstitial ("splash_interstitial")
+    std::string rewarded;           ///< rewarded video ("rewarded")
+    std::string secondNetworkGame;  ///< second network's game setting ("second_network_game")
+    bool testMode = false;          ///< the networks' test identifiers and every placement on ("test_mode")
+};
+
+struct GameSettings
+{
+    std::string storePage;         ///< store-page address; the app's identifier is appended ("store_page")
+    std::string moreGames;         ///< the maker's other games ("more_games")
+    std::string shareTitle;        ///< title handed to the share facility ("share_title")
+    std::string shareText;         ///< text shared with the link ("share_text")
+    std::string version;           ///< the game's published version, for the update prompt ("version")
+    AdSettings ads;                ///< ("ads")
+    std::string remoteConfigUrl;   ///< where the remote ad settings are fetched from ("remote_config_url")
+    std::string analyticsEndpoint; ///< where analytics events are sent on; empty keeps them local ("analytics_endpoint")
+    float splashSeconds = 5.0f;    ///< seconds the splash shows before the main menu loads ("splash_seconds"), 0..60
+};
+
+/// One problem found in a settings file.
+struct SettingsProblem
+{
+    std::string file;
+    std::string field; ///< dotted path, "ads.banner"; empty for the whole file
+    std::string reason;
+};
+
+/// Reads one settings file over `base`: every well-formed entry replaces base's value, every other
+/// one is reported (and logged) and leaves base's value. A missing or unreadable file is a problem
+/// too, and returns base unchanged.
+GameSettings ReadSettingsFile(const std::filesystem::path& file, const GameSettings& base,
+                              std::vector<SettingsProblem>* problems = nullptr);
+
+/// Loads assets/settings.json from the given assets folder, then $KERBSIDE_SETTINGS if set, and
+/// makes the result the game's settings. Returns the problems found (also logged).
+std::vector<SettingsProblem> LoadGameSettings(const std::filesystem::path& assetsDirectory);
+
+/// The game's settings.
+const GameSettings& Settings();
+/// Replaces the game's settings (for tests and tools that want their own).
+void UseSettings(GameSettings settings);
+
+/// The file name of the shipped settings inside the assets folder.
+inline constexpr const char* kSettingsFileName = "settings.json";
+
+} // namespace kerbside

@@ -1,0 +1,66 @@
+#include "scenes/RankShowerPanel.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UI.h"
+#include "level/RankShower.h"
+#include "scenes/MenuKit.h"
+
+namespace kerbside
+{
+
+using engine::Color;
+using engine::GameObject;
+namespace ui = engine::ui;
+namespace style = engine::ui::style;
+using namespace menukit;
+
+RankShower& BuildRankShower(GameObject& passCard)
+{
+    // A card of its own at the panel's left, so it grows and shrinks with the panel.
+    GameObject& side = Node(passCard, "Rank Card", {0.0f, 0.5f}, {-400.0f, 90.0f}, {360.0f, 480.0f});
+    ui::Image& face = side.AddComponent<ui::Image>();
+    face.color = style::kPanel;
+    face.cornerRadius = style::kCornerRadius;
+    face.shadow.enabled = true;
+    face.shadow.color = style::kShadow;
+    face.shadow.offset = {0.0f, -style::kShadowOffset};
+    face.shadow.softness = style::kShadowSoftness;
+    RankShower& rs = side.AddComponent<RankShower>();
+
+    ui::Text& title = Label(side, "Rank Title", "RANK", ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f},
+                            {320.0f, 70.0f});
+    title.bold = true;
+    title.color = style::kPrimary;
+    rs.rankSprites = BadgeTemplates(side, 10);
+    rs.currentRank = &Icon(side, "Current Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
+    rs.currentRankNumber = &ui::MakeLabel(rs.currentRank->gameObject(), "Number", "1", ui::TextRole::Heading,
+                                          {120.0f, 80.0f});
+    rs.currentRankNumber->bold = true;
+    rs.currentRankNumber->color = style::kTextDark;
+    rs.currentRankNumber->shadowColor = Color::Clear();
+    ui::StyledProgressBar bar = ui::MakeProgressBar(side, "Rank Bar", {280.0f, 34.0f}, style::kPrimary);
+    Place(bar.back, {0.5f, 1.0f}, {0.0f, -300.0f});
+    rs.rankfillbar = &bar.fill;
+    Label(side, "Next Word", "NEXT", ui::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
+        style::kTextMuted;
+    rs.nextRank = &Icon(side, "Next Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
+    rs.nextRankNumber = &ui::MakeLabel(rs.nextRank->gameObject(), "Number", "2", ui::TextRole::Caption, {80.0f, 50.0f});
+    rs.nextRankNumber->bold = true;
+    rs.nextRankNumber->color = style::kTextDark;
+    rs.nextRankNumber->shadowColor = Color::Clear();
+
+    // The announcement hangs under the card like a tag.
+    ui::Image& popup = ui::MakePanel(side, "RewardPopUpPanel", {340.0f, 170.0f}, style::kPrimaryDeep);
+    Place(popup, {0.5f, 0.0f}, {0.0f, -185.0f});
+    rs.RewardPopUpPanel = &popup.gameObject();
+    ui::Text& saying = ui::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!", ui::TextRole::Body,
+                                     {320.0f, 160.0f});
+    saying.bold = true;
+    saying.bestFit = true;
+    saying.minSize = 16.0f;
+    saying.maxSize = style::kBody;
+    rs.RewardPopupsaying = &saying;
+    return rs;
+}
+
+} // namespace kerbside
