@@ -7,6 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "level/Layers.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
 #include "level/StreetLights.h"
@@ -14,6 +15,7 @@
 
 #include "camera/BoundRotation.h"
 #include "camera/CameraAngleManager.h"
+#include "camera/CameraClearView.h"
 #include "camera/CameraFollowScript.h"
 #include "camera/FollowPlayer.h"
 
@@ -82,6 +84,10 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     camera.clearFlags = engine::CameraClearFlags::Skybox;
     camera.farClipPlane = 400.0f;
     rig.mainCamera = &camera;
+    // A building or a post between the car and the camera brings the camera in.
+    CameraClearView& clear = cameraObject.AddComponent<CameraClearView>();
+    clear.target = &car.transform();
+    clear.blockers = ~((1u << layers::kPlayerCar) | (1u << layers::kParkingSpot));
 
     FollowPlayer& follow = pivot.AddComponent<FollowPlayer>();
     follow.damping = 4.0f;

@@ -2,9 +2,11 @@
 // that is dark with its lamps lit, the rear-view mirror in reverse, and a hit that is felt.
 #include "LevelWorld.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "level/Layers.h"
 #include "scenes/GameplayHud.h"
 
 namespace kerbside::test
@@ -135,6 +137,44 @@ TEST(HitFeedback, ATouchFlashesPulsesTheCounterGlowsTheObstacleAndShowsTheLivesL
     EXPECT_FALSE(world.Shown("HitFlash"));
     EXPECT_FLOAT_EQ(g.hud.hits->transform().LocalScale().x, 1.0f);
     EXPECT_LT(paint.GetColor(engine::kEmissionProperty).r, 0.01f);
+}
+
+TEST(FollowCamera, ABuildingBetweenTheCarAndTheCameraBringsTheCameraInAndThenLetsItBack)
+{
+    LevelWorldOptions options;
+    Decoration building;
+    building.kind = DecorationKind::Building;
+    building.pose.position = {0.0f, -5.0f}; // behind the car, where the camera hangs
+    building.size = {8.0f, 8.0f, 1.0f};
+    building.solid = true;
+    options.decoration.push_back(building);
+    for (const bool blocked : {false, true})
+    {
+        SCOPED_TRACE(blocked ? "a building behind the car" : "open ground");
+        LevelWorld world(blocked ? options : LevelWorldOptions{});
+        Start(world);
+        world.Seconds(3.5f); // the intro glide is over
+        const engine::Vec3 eye = world.refs.mainCamera->transform().Position();
+        const engine::Vec3 car = world.refs.car.body->transform().Position() + engine::Vec3(0.0f, 1.0f, 0.0f);
+        const float distance = glm::length(eye - car);
+        engine::RaycastHit hit;
+        const bool hidden = engine::physics::Raycast(*world.engine.scenes.ActiveScene(), eye, car - eye, distance, hit,
+                                                     ~(1u << layers::kPlayerCar));
+        EXPECT_FALSE(hidden) << "the car is hidden behind " << (hit.collider ? hit.collider->gameObject().name : "");
+        if (blocked)
+            EXPECT_LT(distance, 5.0f) << "in front of the building";
+        else
+            EXPECT_GT(distance, 8.0f) << "at its own place behind the car";
+    }
+    // The car drives away from the building: the camera goes back to its place.
+    LevelWorld world(options);
+    Start(world);
+    world.Touch("Accelerator", true);
+    world.Seconds(4.0f);
+    world.Touch("Accelerator", false);
+    world.Seconds(3.0f);
+    const engine::Vec3 eye = world.refs.mainCamera->transform().Position();
+    EXPECT_GT(glm::length(eye - world.refs.car.body->transform().Position()), 8.0f);
 }
 
 } // namespace

@@ -144,6 +144,20 @@ bool Hit(PlayShooter& s)
     return hit && ok;
 }
 
+/// The moment of parking: the car in the bay with the win panel opening.
+bool Parked(PlayShooter& s)
+{
+    s.StartLevel(1);
+    autopilot::AttachAutopilot(*s.Engine().scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 1));
+    const bool parked = s.Until(
+        [] { return GUIManager::Instance && GUIManager::Instance->GameWinpanel && GUIManager::Instance->GameWinpanel->activeSelf(); },
+        90.0f);
+    s.Seconds(0.4f);
+    if (!parked)
+        std::cerr << "play-parked: the autopilot did not park\n";
+    return s.Shoot("play-parked.png") && parked;
+}
+
 bool TimedRing(PlayShooter& s)
 {
     s.StartLevel(41);
@@ -180,6 +194,7 @@ bool RunLevelPlayShots(engine::Engine& engine, engine::ProgressStore& store, eng
     ok = Reversing(s, 1, "play-reverse-mirror.png") && ok;
     ok = Reversing(s, 21, "play-night-reverse-mirror.png") && ok;
     ok = Hit(s) && ok;
+    ok = Parked(s) && ok;
     ok = TimedRing(s) && ok;
     ok = FailedCourse(s) && ok;
     engine.scenes.UnloadAll();
