@@ -32,6 +32,15 @@ void LockMark::Update()
         SetActive(mark, !button->interactable);
 }
 
+void TabMark::Update()
+{
+    const bool shown = panel && panel->activeSelf();
+    if (background)
+        background->color = shown ? shownColor : hiddenColor;
+    if (label)
+        label->color = shown ? shownText : hiddenText;
+}
+
 void StoreReadout::Update()
 {
     const StoreManager* store = StoreManager::Instance;

@@ -1,9 +1,10 @@
 #pragma once
 // Small views of the garage menu that only show state kept elsewhere: a lock mark that follows a
-// button's interactable flag, the car store's read-out of the car on display (name, ratings, price,
+// button's interactable flag, the store's tab that is open, the car store's read-out of the car on display (name, ratings, price,
 // owned and equipped marks), the daily reward's panel, and the main screen's showroom, which parks
 // the four cars in their saved paint with the equipped one on the turning platform.
 #include "engine/core/Behaviour.h"
+#include "engine/core/Math.h"
 
 #include <array>
 #include <memory>
@@ -31,6 +32,18 @@ class LockMark : public engine::Behaviour
 public:
     engine::ui::Button* button = nullptr;
     engine::GameObject* mark = nullptr;
+    void Update() override;
+};
+
+/// A tab of the car store that lights up while its panel is the one shown.
+class TabMark : public engine::Behaviour
+{
+public:
+    engine::GameObject* panel = nullptr;           ///< the tab's panel
+    engine::ui::Image* background = nullptr;       ///< the tab's button face
+    engine::ui::Text* label = nullptr;             ///< the tab's name
+    engine::Color shownColor{}, hiddenColor{};     ///< face colours
+    engine::Color shownText{}, hiddenText{};       ///< label colours
     void Update() override;
 };
 

@@ -16,7 +16,9 @@
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "level/LevelHooks.h"
+#include "level/LevelNumbers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -75,9 +77,9 @@ void MenuManager::Start()
         HardMode->interactable = true;
     ShowSideOfDrive(prefs::Get(store, keys::LeftDrive, 0) == 1);
     if (SoundSlider)
-        SoundSlider->SetValueWithoutNotify(prefs::Get(store, keys::SoundVolume, 0.0f));
+        SoundSlider->SetValueWithoutNotify(StoredSoundVolume(store));
     if (MusicSlider)
-        MusicSlider->SetValueWithoutNotify(prefs::Get(store, keys::MusicVolume, 0.0f));
+        MusicSlider->SetValueWithoutNotify(StoredMusicVolume(store));
     if (engine::AudioSource* sound = SourceOn("Sound Manager"); sound && SoundSlider)
         sound->volume = SoundSlider->value();
     if (engine::AudioSource* music = SourceOn("Music Manager"); music && MusicSlider)
@@ -121,6 +123,22 @@ void MenuManager::ShowSideOfDrive(bool right)
         LeftToggle->SetIsOnWithoutNotify(!right);
     if (RightToggle)
         RightToggle->SetIsOnWithoutNotify(right);
+}
+
+// A fresh install has written neither volume yet; a silent garage would then look broken, so the
+// sliders follow the main menu's switches, which start on (and a volume once set is kept as it is).
+float MenuManager::StoredMusicVolume(const engine::ProgressStore& store)
+{
+    // "Music" is the main menu's switch and this slider at once; the store reads either as a float.
+    return prefs::Has(store, keys::MusicVolume) ? std::clamp(prefs::Get(store, keys::MusicVolume, 0.0f), 0.0f, 1.0f)
+                                                : 1.0f;
+}
+
+float MenuManager::StoredSoundVolume(const engine::ProgressStore& store)
+{
+    if (prefs::Has(store, keys::SoundVolume))
+        return std::clamp(prefs::Get(store, keys::SoundVolume, 0.0f), 0.0f, 1.0f);
+    return prefs::Get(store, keys::SoundSwitch, 1) == 0 ? 0.0f : 1.0f;
 }
 
 engine::AudioSource* MenuManager::SourceOn(std::string_view objectName) const
@@ -247,6 +265,11 @@ void MenuManager::laodlevel(int level)
     if (menuSystem && LoadingPanel)
         menuSystem->ShowScreen(LoadingPanel);
     prefs::Set(store, keys::CurrentLevel, level);
+    // The level dresses itself by "Mode": one left from the practice ground (or another mode)
+    // would start the practice ground or this level in the wrong mode, so the level's own mode
+    // goes with it.
+    if (const int mode = levels::ModeOfLevel(level); mode != 0)
+        prefs::Set(store, keys::Mode, mode);
     GetScenes().LoadSceneAsync(kSceneGameplay);
 }
 

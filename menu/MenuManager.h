@@ -17,6 +17,7 @@
 namespace engine
 {
 class AudioSource;
+class ProgressStore;
 class GameObject;
 } // namespace engine
 namespace engine::ui
@@ -131,6 +132,11 @@ public:
     void Rim(int i);
     void Sensor(int i) override;
     void ShowMessage(std::string_view msg) override;
+
+    /// The volumes the sliders start at: the stored ones, or on a fresh install the main menu's
+    /// switches (on unless switched off there).
+    static float StoredMusicVolume(const engine::ProgressStore& store);
+    static float StoredSoundVolume(const engine::ProgressStore& store);
 
     /// The car the store shows, or null without a store.
     CarItem* CarOnDisplay() const;

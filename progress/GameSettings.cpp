@@ -22,6 +22,8 @@ constexpr std::uintmax_t kMaxSettingsFileBytes = 256u * 1024u;
 // Texts are addresses and a sentence or two; a very long one is a pasting accident.
 constexpr size_t kMaxTextLength = 2048;
 constexpr float kMaxSplashSeconds = 60.0f;
+constexpr float kMaxAdLoadSeconds = 60.0f;
+constexpr float kMaxVideoSeconds = 120.0f;
 
 GameSettings g_settings;
 
@@ -81,6 +83,36 @@ public:
         out = static_cast<float>(d);
     }
 
+    void Share(const json& value, const std::string& field, float& out)
+    {
+        if (!value.is_number())
+            return Problem(field, "must be a number from 0 to 1");
+        const double d = value.get<double>();
+        if (!std::isfinite(d) || d < 0.0 || d > 1.0)
+            return Problem(field, "must be a number from 0 to 1");
+        out = static_cast<float>(d);
+    }
+
+    void Network(const json& value, const std::string& field, AdNetworkBehaviour& network)
+    {
+        if (!value.is_object())
+            return Problem(field, "must be an object");
+        for (const auto& [key, item] : value.items())
+        {
+            const std::string name = field + "." + key;
+            if (key == "present")
+                Flag(item, name, network.present);
+            else if (key == "load_delay_seconds")
+                Seconds(item, name, network.loadDelaySeconds, kMaxAdLoadSeconds);
+            else if (key == "no_fill_rate")
+                Share(item, name, network.noFillRate);
+            else if (key == "video_seconds")
+                Seconds(item, name, network.videoSeconds, kMaxVideoSeconds);
+            else
+                Problem(name, "unknown field");
+        }
+    }
+
     void Ads(const json& value, AdSettings& ads)
     {
         if (!value.is_object())
@@ -104,8 +136,16 @@ public:
                 Text(item, field, ads.rewarded);
             else if (key == "second_network_game")
                 Text(item, field, ads.secondNetworkGame);
+            else if (key == "level_banner")
+                Text(item, field, ads.levelBanner);
+            else if (key == "level_rectangle1")
+                Text(item, field, ads.levelRectangle1);
             else if (key == "test_mode")
                 Flag(item, field, ads.testMode);
+            else if (key == "first_network")
+                Network(item, field, ads.firstNetwork);
+            else if (key == "second_network")
+                Network(item, field, ads.secondNetwork);
             else
                 Problem(field, "unknown field");
         }

@@ -19,6 +19,16 @@
 namespace kerbside
 {
 
+/// How one of our local ad networks behaves ("first_network", "second_network" under "ads"), so a
+/// demo or a test can force each path: no network, slow fills, no fill, short videos.
+struct AdNetworkBehaviour
+{
+    bool present = true;           ///< false: it never starts and never fills ("present")
+    float loadDelaySeconds = 1.0f; ///< real seconds from a request to its fill ("load_delay_seconds"), 0..60
+    float noFillRate = 0.0f;       ///< share of requests that find no ad, 0..1 ("no_fill_rate")
+    float videoSeconds = 5.0f;     ///< length of a rewarded video, real seconds ("video_seconds"), 0..120
+};
+
 /// Ad identifiers of the two ad networks ("ads" in the file).
 struct AdSettings
 {
@@ -30,7 +40,11 @@ struct AdSettings
     std::string splashInterstitial; ///< splash interstitial ("splash_interstitial")
     std::string rewarded;           ///< rewarded video ("rewarded")
     std::string secondNetworkGame;  ///< second network's game setting ("second_network_game")
+    std::string levelBanner;        ///< the banner a level makes afresh when it starts ("level_banner")
+    std::string levelRectangle1;    ///< the rectangle at Native2 a level makes afresh ("level_rectangle1")
     bool testMode = false;          ///< the networks' test identifiers and every placement on ("test_mode")
+    AdNetworkBehaviour firstNetwork;  ///< ("first_network")
+    AdNetworkBehaviour secondNetwork; ///< ("second_network")
 };
 
 struct GameSettings

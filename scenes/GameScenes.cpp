@@ -1,13 +1,14 @@
 #include "scenes/GameScenes.h"
 
+#include "ads/AdObjects.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/PlaceholderScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/TutorialScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
@@ -31,16 +32,7 @@ std::filesystem::path AssetsDirectory()
     return KERBSIDE_ASSET_DIR;
 }
 
-namespace
-{
-engine::SceneDef Placeholder(std::string_view name)
-{
-    std::string sceneName(name);
-    return {sceneName, [sceneName](engine::Scene& scene) { BuildPlaceholderScene(scene, sceneName); }};
-}
-} // namespace
-
-void RegisterGameScenes(engine::Engine& engine)
+void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
 #if KERBSIDE_HAVE_PHYSICS
     engine::InstallPhysics(engine);
@@ -52,11 +44,14 @@ void RegisterGameScenes(engine::Engine& engine)
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
-    scenes.push_back(Placeholder(kSceneNameTutorial));
+    scenes.push_back({std::string(kSceneNameTutorial), [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
 #endif
+    // The ad objects come first in every scene; the first scene's live for the whole run.
+    if (options.ads)
+        AddAdObjectsToScenes(scenes);
     engine.scenes.SetBuildList(std::move(scenes));
 }
 

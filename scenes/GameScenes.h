@@ -30,7 +30,16 @@ inline constexpr std::string_view kSceneNameTutorial = "Tutorial";
 /// Where the game's data files are: $KERBSIDE_ASSETS, or the checkout's assets folder.
 std::filesystem::path AssetsDirectory();
 
+/// What the build list holds besides each scene's own objects.
+struct GameScenesOptions
+{
+    /// The ad objects (ad manager, placement per screen, remote configuration) at the head of every
+    /// scene, as the game runs. Tests of a screen's own rules that stand in their own ad hooks, and
+    /// flows that should not meet an interstitial, leave them out.
+    bool ads = true;
+};
+
 /// Sets the build list and installs the engine modules the scenes need (physics and the like).
-void RegisterGameScenes(engine::Engine& engine);
+void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options = {});
 
 } // namespace kerbside

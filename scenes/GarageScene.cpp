@@ -5,7 +5,7 @@
 #include "camera/RotateObject.h"
 #include "camera/StoreCameraMovement.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,6 +27,7 @@
 #include "progress/GameSettings.h"
 #include "progress/RewardManager.h"
 #include "scenes/CarModel.h"
+#include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
 
@@ -247,12 +248,9 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpe
     body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + spec.rear.radius - spec.rear.mount.y, 0.0f));
     CarModel model = BuildCarModel(scene, body.transform(), spec, StyleForCar(specName), CarItem::PaintColours()[0]);
     car.paint = model.paint;
-    if (model.brakeLights)
-        model.brakeLights->SetActive(false);
     if (model.reverseLights)
         model.reverseLights->SetActive(false);
-    if (model.headlights)
-        model.headlights->SetActive(false);
+    DressShowCar(root, model); // head and brake lamps blinking, beams on H
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
     car.sensors = {SensorSet(scene, body.transform(), spec, false, 4), SensorSet(scene, body.transform(), spec, true, 2)};
     for (int w = 0; w < 4; ++w)
@@ -375,7 +373,7 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
         return &o;
     };
     glide.GenralPoint = point("GenralPoint", Vec3(5.8f, 2.5f, 7.6f));
-    glide.RimPoint = point("RimPoint", Vec3(6.6f, 1.1f, 4.0f));
+    glide.RimPoint = point("RimPoint", Vec3(7.4f, 1.5f, 5.0f));
     glide.DecalePoint = point("DecalePoint", Vec3(-5.4f, 2.8f, 6.8f));
     return set;
 }
@@ -538,10 +536,6 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
         {"RIMS", [&menu] { menu.Rim(); }},
         {"SENSORS", [&menu] { menu.Decale(); }},
     }};
-    for (std::size_t t = 0; t < tabs.size(); ++t)
-        Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first, ui::ButtonKind::Secondary, {250.0f, 80.0f},
-               {0.0f, 0.0f}, {40.0f + 270.0f * static_cast<float>(t), 300.0f}, tabs[t].second);
-
     auto panel = [&](const char* name)
     {
         ui::Image& p = Card(screen, name, {1300.0f, 270.0f}, {0.0f, 0.0f}, {40.0f, 20.0f}, Color{0.03f, 0.09f, 0.22f, 0.86f});
@@ -550,6 +544,22 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     GameObject* paintPanel = panel("PaintPanel");
     GameObject* rimPanel = panel("RimPanel");
     GameObject* sensorPanel = panel("DecalePanel");
+    const std::array<GameObject*, 3> tabPanels{paintPanel, rimPanel, sensorPanel};
+    for (std::size_t t = 0; t < tabs.size(); ++t)
+    {
+        ui::StyledButton tab = Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first,
+                                      ui::ButtonKind::Secondary, {250.0f, 80.0f},
+                                      {0.0f, 0.0f}, {40.0f + 270.0f * static_cast<float>(t), 300.0f}, tabs[t].second);
+        // The open tab lights up, the others sit back.
+        TabMark& mark = tab.button.gameObject().AddComponent<TabMark>();
+        mark.panel = tabPanels[t];
+        mark.background = &tab.background;
+        mark.label = tab.label;
+        mark.shownColor = style::kPrimary;
+        mark.hiddenColor = Color{0.05f, 0.22f, 0.36f, 0.92f};
+        mark.shownText = style::kTextDark;
+        mark.hiddenText = style::kText;
+    }
     menu.PaintPanel = paintPanel;
     menu.RimPanel = rimPanel;
     menu.DecalePanel = sensorPanel;
@@ -803,8 +813,9 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     const GarageData garage = LoadGarageData(assetsDir);
     scene.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
     scene.CreateObject("CashManager").AddComponent<CashManager>();
-    Speaker(scene, "Music Manager", engine::synth::MusicLoop(), true);
-    Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false);
+    Speaker(scene, "Music Manager", sounds::MusicLoop(), true);
+    engine::AudioSource& clicks = *Speaker(scene, "Sound Manager", sounds::ButtonClick(), false)
+                                       .GetComponent<engine::AudioSource>();
 
     Setups set = BuildSetups(scene, assetsDir, garage);
 
@@ -849,6 +860,11 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
                           {0.0f, 0.0f}, style::kPrimary, true);
     menu.MessageBox = &messageBox.gameObject();
     messageBox.gameObject().SetActive(false);
+
+    // Every button of the garage answers a press with a click, at the sound slider's volume.
+    for (const auto& object : scene.Objects())
+        if (ui::Button* button = object->GetComponent<ui::Button>())
+            button->onClick.AddListener([&clicks] { clicks.PlayOneShot(clicks.clip); });
 }
 
 } // namespace kerbside

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -218,6 +219,13 @@ void BM_BareGLSameMeshes(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLSameMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+double ProcessCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
 // The engine's frame and the bare loop's, alternated inside one benchmark so that both see the same
 // machine load; the time shown is the engine's, "ratio" is engine over bare.
 // range(0): shadows, range(1): MSAA samples, range(2): shadow map size, range(3): the car drives
@@ -242,7 +250,7 @@ void BM_EngineOverBare(benchmark::State& state)
     renderer.Finish();
     bare.Frame();
     using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0.0, bareSeconds = 0.0;
+    double engineSeconds = 0.0, bareSeconds = 0.0, engineCpu = 0.0, bareCpu = 0.0;
     GameObject* car = engine.scenes.ActiveScene()->Find("Car");
     float drive = 0.0f;
     for (auto _ : state)
@@ -252,13 +260,17 @@ void BM_EngineOverBare(benchmark::State& state)
             drive += 0.01f;
             car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
         }
+        const double c0 = ProcessCpuSeconds();
         const auto t0 = Clock::now();
         engine.Frame(1.0f / 60.0f);
         renderer.RenderFrame(engine, kWidth, kHeight);
         renderer.Finish();
         const auto t1 = Clock::now();
+        const double c1 = ProcessCpuSeconds();
         bare.Frame();
         const auto t2 = Clock::now();
+        engineCpu += c1 - c0;
+        bareCpu += ProcessCpuSeconds() - c1;
         const double e = std::chrono::duration<double>(t1 - t0).count();
         engineSeconds += e;
         bareSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -266,6 +278,8 @@ void BM_EngineOverBare(benchmark::State& state)
     }
     state.counters["bare_ms"] = 1000.0 * bareSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
+    // The work itself, every rasteriser thread summed: steadier than the wall clock on a busy machine.
+    state.counters["cpu_ratio"] = bareCpu > 0.0 ? engineCpu / bareCpu : 0.0;
 }
 BENCHMARK(BM_EngineOverBare)
     ->ArgNames({"shadows", "msaa", "shadowmap", "moving"})

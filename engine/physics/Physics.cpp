@@ -3,6 +3,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PooledAllocator.h"
 
 namespace engine
 {
@@ -11,6 +12,7 @@ using physics_detail::PhysicsWorld;
 
 void InstallPhysics(Engine& engine)
 {
+    physics_detail::InstallPooledAllocator();
     engine.physicsFactory = [](Scene& scene) -> std::unique_ptr<IPhysicsWorld>
     { return std::make_unique<PhysicsWorld>(scene); };
     // Scenes already loaded get a world too, so installing late still works.

@@ -81,5 +81,10 @@ struct Stats
 /// Zeroes when the scene has no physics world.
 Stats GetStats(Scene& scene);
 
+/// Called each time the physics library takes memory from the system (its pools refill a chunk, or
+/// a block too large for them); checks that play allocates nothing count these.
+using SystemAllocationHook = void (*)();
+void SetSystemAllocationHook(SystemAllocationHook hook);
+
 } // namespace physics
 } // namespace engine

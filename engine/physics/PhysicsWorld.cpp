@@ -3,6 +3,7 @@
 // it, dynamic bodies write their poses back and the step's contacts are compared with the last
 // step's to make enter, stay and exit events, which DispatchContacts delivers.
 #include "engine/physics/PhysicsWorldShared.h"
+#include "engine/physics/PooledAllocator.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -81,10 +82,17 @@ private:
 
 PhysicsWorld::PhysicsWorld(Scene& scene) : m_scene(&scene)
 {
+    InstallPooledAllocator();
     gCalculateCombinedFrictionCallback = &AverageFriction;
     gCalculateCombinedRestitutionCallback = &AverageRestitution;
     gContactAddedCallback = &ContactAdded;
-    m_config = std::make_unique<btDefaultCollisionConfiguration>();
+    // Bullet's default pools hold 4096 manifolds and collision algorithms, several megabytes zeroed
+    // for every scene, menus included: most of a headless start. A course meets a few hundred pairs
+    // at most; beyond the pools Bullet takes blocks from its allocator, which pools them too.
+    btDefaultCollisionConstructionInfo construction;
+    construction.m_defaultMaxPersistentManifoldPoolSize = 256;
+    construction.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    m_config = std::make_unique<btDefaultCollisionConfiguration>(construction);
     m_dispatcher = std::make_unique<btCollisionDispatcher>(m_config.get());
     m_broadphase = std::make_unique<btDbvtBroadphase>();
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();

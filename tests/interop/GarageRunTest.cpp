@@ -1,5 +1,5 @@
-// A player's run through the real garage buttons into a level: buy the second car, paint it, fit
-// rims and a sensor, equip it and start level 1. The level must drive and show that car, in that
+// A player's run through the real buttons from the main menu into the garage and on into a level:
+// buy the second car, paint it, fit rims and a sensor, equip it and start level 1. The level must drive and show that car, in that
 // paint, with the sensor's lives, and again after a restart; the car files the run wrote must read
 // back field for field in the independent reader of the format.
 #include "MonoCarTool.h"
@@ -37,7 +37,8 @@ protected:
         fs::create_directories(m_dir / "saves");
         m_engine = std::make_unique<engine::Engine>(m_store.get());
         SaveSystem::Configure({m_dir / "saves", m_store.get(), SaveSystem::ReloaderFor(m_engine->scenes)});
-        RegisterGameScenes(*m_engine);
+        // A run through the screens with no interstitial in the way; the ads are tested with the ads.
+        RegisterGameScenes(*m_engine, {.ads = false});
     }
     void TearDown() override
     {
@@ -91,13 +92,19 @@ protected:
 
 TEST_F(GarageRun, TheCarBoughtAndDressedInTheGarageIsTheCarOfTheLevel)
 {
-    prefs::Set(*m_store, keys::Coins, 2000);
     prefs::Set(*m_store, keys::Tutorial, 1);
     prefs::Set(*m_store, keys::FirstTimeControls, 1);
-    m_engine->scenes.LoadSceneNow(kSceneGarage);
-    m_engine->RunFrames(3, kFrame);
-
+    m_engine->scenes.LoadSceneNow(kSceneMainMenu);
+    m_engine->RunFrames(400, kFrame); // the menu's opening, then its buttons slide in
+    Tap("Skip");                      // a first start asks the driver's name
+    m_engine->RunFrames(120, kFrame);
     Tap("Garage");
+    m_engine->RunFrames(3, kFrame);
+    ASSERT_EQ(m_engine->scenes.ActiveScene()->BuildIndex(), kSceneGarage);
+    const int coins = prefs::Get(*m_store, keys::Coins, 0);
+    ASSERT_GE(coins, 1550);
+
+    Tap("Garage");       // the car store
     Tap("Next");
     Tap("Buy");          // 1000
     Tap("GREEN");        // paint 1: 150, applied at once
@@ -105,7 +112,7 @@ TEST_F(GarageRun, TheCarBoughtAndDressedInTheGarageIsTheCarOfTheLevel)
     Tap("GOLD");         // rim 2: 250
     Tap("TabSENSORS");
     Tap("REAR");         // sensor button 1: 150, fitted at once
-    EXPECT_EQ(prefs::Get(*m_store, keys::Coins, 0), 2000 - 1000 - 150 - 250 - 150);
+    EXPECT_EQ(prefs::Get(*m_store, keys::Coins, 0), coins - 1000 - 150 - 250 - 150);
     Tap("PlayCar");      // equips the car on display
     EXPECT_EQ(prefs::Get(*m_store, keys::CarEquiped, -1), 1);
     Tap("Normal");

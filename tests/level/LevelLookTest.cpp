@@ -23,6 +23,7 @@ void Start(LevelWorld& world, int level = 1, int mode = 1)
     world.Set(keys::Mode, mode);
     world.Load();
     world.Seconds(0.5f);
+    world.Tap("EngineButtonLeft"); // a level starts with the engine off
 }
 
 TEST(NightLook, TheSkyAndHazeFollowTheModesBackgroundAndTheLampsLightOnlyAtNight)

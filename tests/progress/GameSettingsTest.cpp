@@ -55,7 +55,8 @@ TEST_F(GameSettingsTest, TheShippedFileReadsWithoutAProblemAndFillsEveryValue)
     for (const std::string* text : {&s.storePage, &s.moreGames, &s.shareTitle, &s.shareText, &s.version,
                                     &s.remoteConfigUrl, &s.ads.appId, &s.ads.banner, &s.ads.rectangle,
                                     &s.ads.rectangle1, &s.ads.interstitial, &s.ads.splashInterstitial,
-                                    &s.ads.rewarded, &s.ads.secondNetworkGame})
+                                    &s.ads.rewarded, &s.ads.secondNetworkGame, &s.ads.levelBanner,
+                                    &s.ads.levelRectangle1})
         EXPECT_FALSE(text->empty());
     EXPECT_GT(s.splashSeconds, 0.0f);
     UseSettings({});
@@ -75,7 +76,8 @@ TEST_F(GameSettingsTest, BadEntriesAreReportedWithFileFieldAndReasonAndDefaultsS
         "splash_seconds": -3,
         "version": "2.0.1",
         "colour": "red",
-        "ads": { "banner": ["x"], "rewarded": "rewarded-7", "test_mode": "yes", "bannner": "typo" }
+        "ads": { "banner": ["x"], "rewarded": "rewarded-7", "test_mode": "yes", "bannner": "typo",
+                 "first_network": { "no_fill_rate": 1.5, "present": false, "video_seconds": 2 } }
     })");
     engine::LogCapture log;
     std::vector<SettingsProblem> problems;
@@ -88,7 +90,8 @@ TEST_F(GameSettingsTest, BadEntriesAreReportedWithFileFieldAndReasonAndDefaultsS
     EXPECT_TRUE(Has(problems, "ads.banner", "must be a text"));
     EXPECT_TRUE(Has(problems, "ads.test_mode", "true or false"));
     EXPECT_TRUE(Has(problems, "ads.bannner", "unknown field"));
-    EXPECT_EQ(problems.size(), 7u);
+    EXPECT_TRUE(Has(problems, "ads.first_network.no_fill_rate", "from 0 to 1"));
+    EXPECT_EQ(problems.size(), 8u);
     for (const SettingsProblem& p : problems)
         EXPECT_EQ(p.file, file.string());
     EXPECT_TRUE(log.Contains(file.string() + ": ads.bannner: unknown field"));
@@ -102,6 +105,9 @@ TEST_F(GameSettingsTest, BadEntriesAreReportedWithFileFieldAndReasonAndDefaultsS
     EXPECT_EQ(s.moreGames, "https://games.example/");
     EXPECT_EQ(s.version, "2.0.1");
     EXPECT_EQ(s.ads.rewarded, "rewarded-7");
+    EXPECT_EQ(s.ads.firstNetwork.noFillRate, 0.0f);
+    EXPECT_FALSE(s.ads.firstNetwork.present);
+    EXPECT_EQ(s.ads.firstNetwork.videoSeconds, 2.0f);
 }
 
 TEST_F(GameSettingsTest, AnUnreadableFileLeavesEveryDefault)

@@ -3,6 +3,9 @@
 // daily reward.
 #include "GarageFixture.h"
 
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
@@ -10,6 +13,8 @@
 #include "garage/StoreManager.h"
 #include "progress/CarItem.h"
 #include "progress/RewardManager.h"
+
+#include <functional>
 
 namespace
 {
@@ -37,6 +42,53 @@ TEST_F(GarageSceneTest, OpensOnTheMainScreenWithTheShowroomAndTheBalances)
     EXPECT_FALSE(Menu().MainCamera->activeSelf());
     Tap("Back");
     EXPECT_EQ(CurrentScreen(), "MainPanel");
+}
+
+TEST_F(GarageSceneTest, TheVolumesStartFromTheStoreOrOnAFreshInstallFromTheMainMenusSwitches)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(engine::ProgressStore&)> stored;
+        float music, sound;
+    };
+    const Case cases[] = {
+        {"fresh install", [](engine::ProgressStore&) {}, 1.0f, 1.0f},
+        {"main menu switched sound off", [](engine::ProgressStore& s) { prefs::Set(s, keys::SoundSwitch, 0); }, 1.0f,
+         0.0f},
+        {"garage sliders set", [](engine::ProgressStore& s)
+         {
+             prefs::Set(s, keys::MusicVolume, 0.3f);
+             prefs::Set(s, keys::SoundVolume, 0.0f);
+         },
+         0.3f, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        engine.reset();
+        store = engine::ProgressStore::InMemory();
+        engine = std::make_unique<engine::Engine>(store.get());
+        SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(engine->scenes)});
+        RegisterGameScenes(*engine);
+        c.stored(*store);
+        OpenGarage();
+        EXPECT_FLOAT_EQ(Menu().MusicSlider->value(), c.music);
+        EXPECT_FLOAT_EQ(Menu().SoundSlider->value(), c.sound);
+        EXPECT_FLOAT_EQ(Active("Music Manager")->GetComponent<engine::AudioSource>()->volume, c.music);
+        EXPECT_FLOAT_EQ(Active("Sound Manager")->GetComponent<engine::AudioSource>()->volume, c.sound);
+    }
+}
+
+TEST_F(GarageSceneTest, APressOfAnyButtonClicks)
+{
+    engine::AudioSystem audio(*engine, std::make_unique<engine::SilentAudioBackend>(48000));
+    OpenGarage();
+    engine::AudioSource& clicks = *Active("Sound Manager")->GetComponent<engine::AudioSource>();
+    EXPECT_FALSE(clicks.isPlaying());
+    Tap("Setting", 1);
+    EXPECT_TRUE(clicks.isPlaying());
+    engine->scenes.UnloadAll(); // the speakers go before the audio system
 }
 
 TEST_F(GarageSceneTest, ClearedLevelsOpenTheButtonsTheHardModeAndTheScrollBars)
@@ -180,15 +232,23 @@ TEST_F(GarageSceneTest, AfterTheTutorialALevelButtonStartsThatLevelBehindTheLoad
 {
     Set(keys::LevelClear, 10);
     Set(keys::Tutorial, 1);
+    Set(keys::Mode, 2); // last played: the practice ground
     OpenGarage();
     Menu().ShowLevels(0);
     engine->Frame(kFrame);
     Tap("Level 10", 1);
     EXPECT_EQ(Int(keys::CurrentLevel), 10);
+    EXPECT_EQ(Int(keys::Mode), 1) << "level 10 is a day level, not the practice ground";
     EXPECT_EQ(CurrentScreen(), "LoadingPanel");
     EXPECT_EQ(Active("Level 9"), nullptr);
     engine->RunFrames(120, kFrame);
     EXPECT_EQ(engine->scenes.ActiveScene()->BuildIndex(), kSceneGameplay);
+
+    // A hard level past 20 is a night level.
+    Set(keys::LevelClear, 31);
+    OpenGarage();
+    Menu().laodlevel(27);
+    EXPECT_EQ(Int(keys::Mode), 3);
 }
 
 TEST_F(GarageSceneTest, TheBackKeyActsOncePerPress)

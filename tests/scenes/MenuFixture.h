@@ -38,7 +38,9 @@ struct MenuFixture : ::testing::Test
         std::filesystem::create_directories(dir);
         engine = std::make_unique<engine::Engine>(store.get(), &platform);
         SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(engine->scenes)});
-        RegisterGameScenes(*engine);
+        // The menus' tests stand in their own ad hooks and tap through screens an interstitial
+        // would cover; the ads with these screens are tested with the ads.
+        RegisterGameScenes(*engine, {.ads = false});
         sink = engine::Log::AddSink([this](const engine::LogLine& line) { log.push_back(line.message); });
     }
     void TearDown() override

@@ -144,6 +144,17 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
         }
     for (const Obstacle& o : course.obstacles)
     {
+        // A moving one shows faintly everywhere it passes and where it stands open, over which the
+        // shut pose is drawn as usual.
+        if (!o.motion.Moves())
+            continue;
+        const std::vector<Footprint> swept = SweptFootprints(o);
+        for (const Footprint& f : swept)
+            canvas.Fill(f, Color{0.55f, 0.55f, 0.6f, 1});
+        canvas.Fill(swept.back(), Color{1.0f, 0.55f, 0.85f, 1}, 0.06f);
+    }
+    for (const Obstacle& o : course.obstacles)
+    {
         // Small things grow to a few pixels so none vanishes; an outline tells neighbours apart.
         const Footprint f = ObstacleFootprint(o);
         canvas.Fill(f, Darker(o.color, 0.45f), 0.06f);

@@ -45,22 +45,38 @@ struct GarageShooter
         return true;
     }
 
-    /// Taps the active button of that name, as a finger would, and lets the screen settle.
+    /// Taps the active button of that name, as a finger would, and lets the screen settle; an
+    /// interstitial the tap brought up is closed as a player closes it.
     void Tap(const std::string& name, float settleSeconds = 1.0f)
     {
-        engine::Scene* scene = engine.scenes.ActiveScene();
-        for (const auto& object : scene->Objects())
-            if (object->name == name && object->activeInHierarchy())
-                if (auto* rect = object->GetComponent<engine::ui::RectTransform>())
-                {
-                    const engine::Vec2 at = rect->ScreenRect().Center();
-                    engine.input.TouchDown(7, at);
-                    engine.Frame(kStep);
-                    engine.input.TouchUp(7, at);
-                    engine.RunFrames(static_cast<int>(settleSeconds / kStep), kStep);
-                    return;
-                }
-        std::cerr << "garage shots: no button " << name << "\n";
+        if (!TapIfShown(name, settleSeconds))
+            std::cerr << "garage shots: no button " << name << "\n";
+        else if (name != "AdClose")
+            TapIfShown("AdClose", 0.5f);
+    }
+    bool TapIfShown(const std::string& name, float settleSeconds)
+    {
+        engine::GameObject* shown = nullptr;
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+            if (object->name == name && object->activeInHierarchy() &&
+                object->GetComponent<engine::ui::RectTransform>())
+            {
+                shown = object.get();
+                break;
+            }
+        // The ads live on objects that outlast the scene.
+        if (!shown)
+            if (engine::GameObject* kept = engine.scenes.Find(name); kept && kept->activeInHierarchy())
+                shown = kept;
+        auto* rect = shown ? shown->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!rect)
+            return false;
+        const engine::Vec2 at = rect->ScreenRect().Center();
+        engine.input.TouchDown(7, at);
+        engine.Frame(kStep);
+        engine.input.TouchUp(7, at);
+        engine.RunFrames(static_cast<int>(settleSeconds / kStep), kStep);
+        return true;
     }
 };
 } // namespace

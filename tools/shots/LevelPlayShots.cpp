@@ -61,6 +61,9 @@ public:
         prefs::Set(m_store, keys::FirstTimeControls, 1);
         m_engine.scenes.LoadSceneNow(kSceneGameplay);
         Seconds(3.2f);
+        // A level starts with the engine off: the key is turned with the button, as a player does.
+        if (m_engine.scenes.ActiveScene()->Find("EngineButtonLeft"))
+            Tap("EngineButtonLeft");
     }
 
     void Seconds(float seconds) { m_engine.RunFrames(static_cast<int>(seconds / kStep), kStep); }

@@ -19,6 +19,8 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
+#include "tools/shots/AdsShots.h"
+#include "tools/shots/ControlsShots.h"
 #include "tools/shots/GarageShots.h"
 #include "tools/shots/LevelPlayShots.h"
 #include "tools/shots/MenuShots.h"
@@ -125,7 +127,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|play]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|ads|controls|play]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -139,8 +141,21 @@ int main(int argc, char** argv)
     engine::Log::SetLevel(engine::LogLevel::Warning);
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "kerbside-shots";
-    std::filesystem::create_directories(saves);
+    // A fresh folder for the car files each run: stills must not depend on what an earlier run (or
+    // another checkout's run) left behind.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-shots-XXXXXX").string();
+    if (!mkdtemp(pattern.data()))
+        return 3;
+    const std::filesystem::path saves = pattern;
+    struct RemoveAtExit
+    {
+        std::filesystem::path dir;
+        ~RemoveAtExit()
+        {
+            std::error_code ignored;
+            std::filesystem::remove_all(dir, ignored);
+        }
+    } removeAtExit{saves};
     SaveSystem::Configure({saves, store.get(), SaveSystem::ReloaderFor(engine.scenes)});
     RegisterGameScenes(engine);
 
@@ -157,10 +172,14 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string_view(argv[2]) == "controls")
+        return kerbside::shots::ShootControls(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "menu")
         return RunMenuShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "garage")
         return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "ads")
+        return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "play")
         return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};

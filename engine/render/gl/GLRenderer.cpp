@@ -71,7 +71,28 @@ struct DrawItem
     Mat4 model;
     Vec3 center; // world bounding sphere
     float radius;
-    float distance; // to the camera, per camera
+    float distance;     // to the camera, per camera
+    bool still = false; // has not moved for a while: its shadow is kept in the still map
+};
+
+// A shadow caster's last pose, to tell the ones standing still from the ones moving.
+struct CasterMotion
+{
+    Mat4 model{1.0f};
+    uint64_t lastFrame = 0;
+    int stillFrames = 0;
+};
+
+// One camera's shadow maps. What stands still is drawn into its own map only when the fit or the
+// set of still casters changes; each frame that something moves, that map is copied and only the
+// moving casters (the car, a knocked cone) are drawn over it.
+struct ShadowMaps
+{
+    GLuint stillFbo = 0, stillTexture = 0;
+    GLuint fbo = 0, texture = 0;
+    int size = 0;
+    uint64_t lastFrame = 0;
+    std::vector<float> stillSignature, signature; // what each map was drawn from
 };
 
 struct LocalLight
@@ -121,6 +142,28 @@ struct LitUniforms
     GLint lightCount, lightPos, lightDir, lightColor, lightCone;
     GLint camPos, fogColor, fogParams, reflect;
 };
+
+struct LitVariant
+{
+    GLuint program = 0;
+    bool failed = false;
+    uint64_t pass = 0; // the camera pass whose uniforms it holds
+    LitUniforms u{};
+};
+
+// What every lit program of a camera pass is given: worked out once, uploaded to each variant the
+// pass uses.
+struct FrameValues
+{
+    Mat4 viewProj{1.0f};
+    Vec3 camPos{0.0f}, ambSky{0.0f}, ambGround{0.0f}, sunDir{0, 1, 0}, sunColor{0.0f}, reflect{0.0f};
+    float shadowStrength = 0.0f, shadowTexel = 0.0f, shadowNormalOffset = 0.0f;
+    int lightCount = 0;
+    Vec4 lightPos[gl::kMaxLocalLights], lightDir[gl::kMaxLocalLights];
+    Vec3 lightColor[gl::kMaxLocalLights];
+    Vec2 lightCone[gl::kMaxLocalLights];
+    Vec4 fogColor{0.0f}, fogParams{0.0f};
+};
 LitUniforms LookUpLit(GLuint program)
 {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
@@ -163,21 +206,27 @@ struct GLRenderer::Impl
     uint64_t frame = 0;
 
     GLuint depthProgram = 0, skyProgram = 0, particleProgram = 0, uiProgram = 0;
-    // Lit variants: by local light count, each with and without the sun's shadow.
-    static constexpr int kVariantCount = 2 * static_cast<int>(std::size(gl::kLitVariants));
-    GLuint litPrograms[kVariantCount] = {};
-    LitUniforms litUniforms[kVariantCount] = {};
-    GLuint litProgram = 0; // the variant chosen for the camera being drawn
+    // Lit variants: by local light count, with and without the sun's shadow, a texture and gloss.
+    // A software rasteriser pays for a branch's both sides, so what a surface does not use is left
+    // out of its program rather than skipped at run time. Each is built the first time it is drawn.
+    static constexpr int kVariantCount = 8 * static_cast<int>(std::size(gl::kLitVariants));
+    LitVariant litVariants[kVariantCount] = {};
+    int litLights = 0;      // kLitVariants index for the camera being drawn
+    uint64_t litPass = 0;   // counts camera passes, so each variant gets the pass's uniforms once
+    LitVariant* litBound = nullptr;
     LitUniforms lit{};
+    FrameValues frameValues;
     GLint depthModel = -1, depthLightViewProj = -1;
     GLuint emptyVao = 0;
     GLuint whiteTexture = 0;
 
-    GLuint shadowFbo = 0, shadowTexture = 0;
+    std::unordered_map<const Camera*, ShadowMaps> shadowMaps;
+    std::unordered_map<const MeshRenderer*, CasterMotion> casterMotion;
+    std::vector<float> signatureScratch;
     int shadowSize = 0;
     Mat4 lightViewProj{1.0f};
     bool shadowValid = false;
-    std::vector<float> shadowSignature, lastShadowSignature; // what the map was drawn from
+    GLuint shadowSampled = 0; // the map the lit pass reads for the camera being drawn
 
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     int msaaWidth = 0, msaaHeight = 0, msaaSamples = 0;
@@ -212,7 +261,11 @@ struct GLRenderer::Impl
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     GpuTexture* Upload(const std::shared_ptr<Texture>& texture);
     GLuint UITexture(uint32_t id, const ui::IUITextureSource* source);
-    void EnsureShadowMap();
+    ShadowMaps& EnsureShadowMaps(const Camera& camera);
+    void ReleaseShadowMaps(ShadowMaps& maps);
+    void TrackCasterMotion();
+    void FitShadow(const Camera& camera, float aspect);
+    void DrawCasters(const Frustum& frustum, bool still, bool moving);
     void EnsureMsaa(int width, int height);
     void Sweep();
 
@@ -223,6 +276,9 @@ struct GLRenderer::Impl
     void ShadowPass(const Camera& camera, float aspect);
     void DrawSky(const Camera& camera, const Mat4& viewProj);
     void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
+    LitVariant* BuildLit(int index);
+    void UseLit(bool textured, bool glossy);
+    void UploadFrameUniforms();
     void DrawItems(const Mat4& viewProj, RenderQueue queue);
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
     void DrawUI(const ui::UIDrawList& list, const ui::IUITextureSource* source, int width, int height);
@@ -233,23 +289,15 @@ struct GLRenderer::Impl
 
 bool GLRenderer::Impl::Init()
 {
-    for (int v = 0; v < kVariantCount; ++v)
-    {
-        const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[v / 2]) +
-                                    "\n#define SUN_SHADOWS " + std::to_string(v % 2) + "\n";
-        litPrograms[v] = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
-        if (!litPrograms[v])
-            return false;
-        litUniforms[v] = LookUpLit(litPrograms[v]);
-    }
+    // The plainest variant now, to know the context runs the lit program; the rest when first drawn.
+    if (!BuildLit(0))
+        return false;
     depthProgram = gl::BuildProgram("depth", gl::kDepthVertex, gl::kDepthFragment);
     skyProgram = gl::BuildProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
     particleProgram = gl::BuildProgram("particle", gl::kParticleVertex, gl::kParticleFragment);
     uiProgram = gl::BuildProgram("ui", gl::kUIVertex, gl::kUIFragment);
     if (!depthProgram || !skyProgram || !particleProgram || !uiProgram)
         return false;
-    litProgram = litPrograms[0];
-    lit = litUniforms[0];
     depthModel = glGetUniformLocation(depthProgram, "uModel");
     depthLightViewProj = glGetUniformLocation(depthProgram, "uLightViewProj");
 
@@ -314,13 +362,17 @@ void GLRenderer::Impl::Release()
     }
     for (auto& [key, t] : uiTextures)
         glDeleteTextures(1, &t.texture);
-    for (GLuint p : litPrograms)
-        glDeleteProgram(p);
+    for (LitVariant& v : litVariants)
+    {
+        glDeleteProgram(v.program);
+        v = {};
+    }
     for (GLuint p : {depthProgram, skyProgram, particleProgram, uiProgram})
         glDeleteProgram(p);
     glDeleteTextures(1, &whiteTexture);
-    glDeleteTextures(1, &shadowTexture);
-    glDeleteFramebuffers(1, &shadowFbo);
+    for (auto& [camera, maps] : shadowMaps)
+        ReleaseShadowMaps(maps);
+    shadowMaps.clear();
     glDeleteFramebuffers(1, &msaaFbo);
     glDeleteRenderbuffers(1, &msaaColor);
     glDeleteRenderbuffers(1, &msaaDepth);
@@ -479,19 +531,16 @@ GLuint GLRenderer::Impl::UITexture(uint32_t id, const ui::IUITextureSource* sour
     return g.texture;
 }
 
-void GLRenderer::Impl::EnsureShadowMap()
+namespace
 {
-    const int size = std::clamp(options.shadowMapSize, 256, 8192);
-    if (shadowTexture && shadowSize == size)
-        return;
-    if (!shadowTexture)
+void MakeShadowTexture(GLuint& fbo, GLuint& texture, int size)
+{
+    if (!texture)
     {
-        glGenTextures(1, &shadowTexture);
-        glGenFramebuffers(1, &shadowFbo);
+        glGenTextures(1, &texture);
+        glGenFramebuffers(1, &fbo);
     }
-    shadowSize = size;
-    lastShadowSignature.clear();
-    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, texture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                  nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -500,11 +549,36 @@ void GLRenderer::Impl::EnsureShadowMap()
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
     glDrawBuffers(0, nullptr);
     glReadBuffer(GL_NONE);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+} // namespace
+
+ShadowMaps& GLRenderer::Impl::EnsureShadowMaps(const Camera& camera)
+{
+    const int size = std::clamp(options.shadowMapSize, 256, 8192);
+    ShadowMaps& maps = shadowMaps[&camera];
+    maps.lastFrame = frame;
+    if (maps.texture && maps.size == size)
+        return maps;
+    maps.size = size;
+    maps.stillSignature.clear();
+    maps.signature.clear();
+    MakeShadowTexture(maps.stillFbo, maps.stillTexture, size);
+    MakeShadowTexture(maps.fbo, maps.texture, size);
+    return maps;
+}
+
+void GLRenderer::Impl::ReleaseShadowMaps(ShadowMaps& maps)
+{
+    GLuint textures[] = {maps.stillTexture, maps.texture};
+    GLuint fbos[] = {maps.stillFbo, maps.fbo};
+    glDeleteTextures(2, textures);
+    glDeleteFramebuffers(2, fbos);
+    maps = {};
 }
 
 void GLRenderer::Impl::EnsureMsaa(int width, int height)
@@ -573,6 +647,19 @@ void GLRenderer::Impl::Sweep()
         else
             ++it;
     }
+    // A camera gone for a few seconds (a closed mirror, an unloaded scene) gives its maps back.
+    for (auto it = shadowMaps.begin(); it != shadowMaps.end();)
+    {
+        if (frame - it->second.lastFrame > 300)
+        {
+            ReleaseShadowMaps(it->second);
+            it = shadowMaps.erase(it);
+        }
+        else
+            ++it;
+    }
+    for (auto it = casterMotion.begin(); it != casterMotion.end();)
+        it = frame - it->second.lastFrame > 300 ? casterMotion.erase(it) : std::next(it);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -649,64 +736,78 @@ void GLRenderer::Impl::Gather(Scene& scene)
 // ---------------------------------------------------------------------------------------------------
 // [SECTION] Passes
 
-void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
+namespace
 {
-    shadowValid = false;
-    stats.shadowTriangles = 0;
-    if (!options.shadows || !sun || !sun->shadows || sun->shadowStrength <= 0.0f)
-        return;
-    EnsureShadowMap();
-    // One map around the part of the view nearest the camera, where shadows are seen best.
+// Half a second without moving makes a caster part of the still map; a cone knocked over and
+// rolling is drawn each frame until it has settled.
+constexpr int kStillFrames = 30;
+
+void AppendSignature(std::vector<float>& signature, const DrawItem& item)
+{
+    signature.insert(signature.end(), glm::value_ptr(item.model), glm::value_ptr(item.model) + 16);
+    signature.push_back(static_cast<float>(item.mesh->vao));
+    signature.push_back(static_cast<float>(item.mesh->version));
+}
+
+bool CastsShadow(const DrawItem& item)
+{
+    return item.renderer->castShadows && item.material->queue == RenderQueue::Opaque && !item.material->unlit;
+}
+} // namespace
+
+// Once a frame, before any camera: which casters stood still since the last frames.
+void GLRenderer::Impl::TrackCasterMotion()
+{
+    for (DrawItem& item : items)
+    {
+        if (!CastsShadow(item))
+            continue;
+        CasterMotion& motion = casterMotion[item.renderer];
+        if (motion.lastFrame + 1 != frame || motion.model != item.model)
+        {
+            motion.model = item.model;
+            motion.stillFrames = 0;
+        }
+        else if (motion.stillFrames < kStillFrames)
+            ++motion.stillFrames;
+        motion.lastFrame = frame;
+        item.still = motion.stillFrames >= kStillFrames;
+    }
+}
+
+// The light's box around the part of the view nearest the camera, where shadows are seen best. Its
+// centre moves in steps of a quarter of its size, and the box is a quarter larger to make up for it,
+// so while the camera follows the car the fit, and with it the still map, stays put for a while.
+void GLRenderer::Impl::FitShadow(const Camera& camera, float aspect)
+{
     const Transform& ct = camera.transform();
     const float distance = std::min(options.shadowDistance, camera.farClipPlane);
     const float tanHalf = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
     const float farHalfWidth = distance * tanHalf * std::max(aspect, 1.0f);
-    const float radius =
+    const float fitRadius =
         std::max(distance * 0.5f, std::sqrt(distance * distance * 0.25f + farHalfWidth * farHalfWidth));
+    const float texel = 2.0f * fitRadius * 1.25f / static_cast<float>(shadowSize);
+    const float step = std::max(texel, std::floor(fitRadius * 0.25f / texel) * texel);
+    const float radius = fitRadius + step;
     Vec3 center = ct.Position() + ct.Forward() * (distance * 0.5f);
     const Vec3 lightDir = glm::normalize(sun->transform().Forward());
     const Vec3 up = std::abs(lightDir.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(Vec3(0.0f), lightDir, up);
-    // Snap the centre to whole texels in light space so shadow edges do not crawl as the camera moves.
-    const float texel = 2.0f * radius / static_cast<float>(shadowSize);
     Vec3 ls = Vec3(view * Vec4(center, 1.0f));
-    ls.x = std::floor(ls.x / texel) * texel;
-    ls.y = std::floor(ls.y / texel) * texel;
+    ls = glm::floor(ls / step) * step;
     center = Vec3(glm::inverse(view) * Vec4(ls, 1.0f));
     const float depthRange = radius + 80.0f; // casters behind the fit (tall props) still count
     view = glm::lookAt(center - lightDir * depthRange, center, up);
     const Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.0f, depthRange + radius);
     lightViewProj = proj * view;
-    const Frustum frustum(lightViewProj);
+}
 
-    // Nothing that casts has moved and the fit is the same: last frame's map still holds. A parked
-    // car in the garage or a paused level then costs no shadow pass at all.
-    shadowSignature.clear();
-    shadowSignature.insert(shadowSignature.end(), glm::value_ptr(lightViewProj),
-                           glm::value_ptr(lightViewProj) + 16);
-    for (const DrawItem& item : items)
-    {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
-            item.material->unlit || !frustum.Sees(item.center, item.radius))
-            continue;
-        shadowSignature.insert(shadowSignature.end(), glm::value_ptr(item.model),
-                               glm::value_ptr(item.model) + 16);
-        shadowSignature.push_back(static_cast<float>(item.mesh->vao));
-        shadowSignature.push_back(static_cast<float>(item.mesh->version));
-    }
-    if (shadowSignature == lastShadowSignature && shadowTexture)
-    {
-        shadowValid = true;
-        return;
-    }
-    std::swap(shadowSignature, lastShadowSignature);
-
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+void GLRenderer::Impl::DrawCasters(const Frustum& frustum, bool still, bool moving)
+{
     glFrontFace(GL_CCW); // the light's view is not mirrored
     glViewport(0, 0, shadowSize, shadowSize);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
@@ -716,10 +817,7 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const DrawItem& item : items)
     {
-        if (!item.renderer->castShadows || item.material->queue != RenderQueue::Opaque ||
-            item.material->unlit)
-            continue;
-        if (!frustum.Sees(item.center, item.radius))
+        if (!CastsShadow(item) || (item.still ? !still : !moving) || !frustum.Sees(item.center, item.radius))
             continue;
         glUniformMatrix4fv(depthModel, 1, GL_FALSE, glm::value_ptr(item.model));
         glBindVertexArray(item.mesh->vao);
@@ -727,9 +825,74 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
         ++stats.drawCalls;
         stats.shadowTriangles += item.mesh->indexCount / 3;
     }
-    stats.triangles += stats.shadowTriangles;
     glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
+{
+    shadowValid = false;
+    shadowSampled = 0;
+    stats.shadowTriangles = 0;
+    if (!options.shadows || !sun || !sun->shadows || sun->shadowStrength <= 0.0f)
+        return;
+    ShadowMaps& maps = EnsureShadowMaps(camera);
+    shadowSize = maps.size;
+    FitShadow(camera, aspect);
+    const Frustum frustum(lightViewProj);
+
+    // The still map holds when the fit and every still caster are as they were.
+    std::vector<float>& still = signatureScratch;
+    still.assign(glm::value_ptr(lightViewProj), glm::value_ptr(lightViewProj) + 16);
+    bool anyMoving = false;
+    for (const DrawItem& item : items)
+    {
+        if (!CastsShadow(item) || !frustum.Sees(item.center, item.radius))
+            continue;
+        if (item.still)
+            AppendSignature(still, item);
+        else
+            anyMoving = true;
+    }
+    if (still != maps.stillSignature)
+    {
+        std::swap(still, maps.stillSignature);
+        glBindFramebuffer(GL_FRAMEBUFFER, maps.stillFbo);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        DrawCasters(frustum, true, false);
+        maps.signature.clear(); // the full map was drawn over the old still map
+    }
     shadowValid = true;
+    if (!anyMoving)
+    {
+        shadowSampled = maps.stillTexture;
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
+
+    // Something moves: the still map copied, the moving casters over it, unless they too are as
+    // they were when the full map was last drawn (a paused level).
+    std::vector<float>& full = signatureScratch;
+    full.assign(maps.stillSignature.begin(), maps.stillSignature.end());
+    for (const DrawItem& item : items)
+    {
+        if (CastsShadow(item) && !item.still && frustum.Sees(item.center, item.radius))
+            AppendSignature(full, item);
+    }
+    shadowSampled = maps.texture;
+    if (full == maps.signature)
+    {
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
+    std::swap(full, maps.signature);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, maps.fbo);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, maps.fbo);
+    DrawCasters(frustum, false, true);
+    stats.triangles += stats.shadowTriangles;
 }
 
 void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
@@ -753,12 +916,13 @@ void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
     glEnable(GL_CULL_FACE);
-    glUseProgram(litProgram);
+    litBound = nullptr;
 }
 
 void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewProj)
 {
     const RenderSettings& s = settings ? *settings : defaultSettings;
+    FrameValues& f = frameValues;
     const Vec3 camPos = camera.transform().Position();
     // The nearest, brightest local lights; the rest would be too faint to notice at this distance.
     for (LocalLight& l : localLights)
@@ -766,67 +930,113 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     std::sort(localLights.begin(), localLights.end(),
               [](const LocalLight& a, const LocalLight& b) { return a.score < b.score; });
     const int count = std::min(static_cast<int>(localLights.size()), gl::kMaxLocalLights);
-    int variant = 0;
-    while (gl::kLitVariants[variant] < count)
-        ++variant;
-    variant = variant * 2 + (shadowValid ? 1 : 0);
-    litProgram = litPrograms[variant];
-    lit = litUniforms[variant];
+    litLights = 0;
+    while (gl::kLitVariants[litLights] < count)
+        ++litLights;
+    ++litPass;
+    litBound = nullptr;
 
-    glUseProgram(litProgram);
-    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
-    glUniform3fv(lit.camPos, 1, glm::value_ptr(camPos));
-    const Vec3 sky = Linear(s.ambientSkyColor) * s.ambientIntensity;
-    const Vec3 ground = Linear(s.ambientGroundColor) * s.ambientIntensity;
-    glUniform3fv(lit.ambSky, 1, glm::value_ptr(sky));
-    glUniform3fv(lit.ambGround, 1, glm::value_ptr(ground));
-    Vec3 sunDir(0, 1, 0), sunColor(0.0f);
+    f.viewProj = viewProj;
+    f.camPos = camPos;
+    f.ambSky = Linear(s.ambientSkyColor) * s.ambientIntensity;
+    f.ambGround = Linear(s.ambientGroundColor) * s.ambientIntensity;
+    f.sunDir = Vec3(0, 1, 0);
+    f.sunColor = Vec3(0.0f);
     if (sun)
     {
-        sunDir = -glm::normalize(sun->transform().Forward());
-        sunColor = Linear(sun->color) * sun->intensity;
+        f.sunDir = -glm::normalize(sun->transform().Forward());
+        f.sunColor = Linear(sun->color) * sun->intensity;
     }
-    glUniform3fv(lit.sunDir, 1, glm::value_ptr(sunDir));
-    glUniform3fv(lit.sunColor, 1, glm::value_ptr(sunColor));
-    glUniform1f(lit.shadowStrength, sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f);
-    glUniform2f(lit.shadowTexel, 1.0f / std::max(shadowSize, 1), 1.0f / std::max(shadowSize, 1));
-    glUniform1f(lit.shadowNormalOffset,
-                shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f);
-    glUniform1i(lit.tex, 0);
-    glUniform1i(lit.shadowMap, 1);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowTexture : 0);
-    glActiveTexture(GL_TEXTURE0);
-
-    Vec4 pos[gl::kMaxLocalLights], dir[gl::kMaxLocalLights];
-    Vec3 color[gl::kMaxLocalLights];
-    Vec2 cone[gl::kMaxLocalLights];
+    f.shadowStrength = sun ? math::Clamp(sun->shadowStrength, 0.0f, 1.0f) : 0.0f;
+    f.shadowTexel = 1.0f / std::max(shadowSize, 1);
+    f.shadowNormalOffset = shadowValid ? 2.0f * options.shadowDistance / std::max(shadowSize, 1) : 0.0f;
     for (int i = 0; i < count; ++i)
     {
         const Light& light = *localLights[i].light;
         const bool spot = light.type == LightType::Spot;
-        pos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
-        dir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
+        f.lightPos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
+        f.lightDir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
         // Local lights are given at the brightness one metre away; the shader's fall-off does the rest.
-        color[i] = Linear(light.color) * light.intensity * 1.25f;
+        f.lightColor[i] = Linear(light.color) * light.intensity * 1.25f;
         const float half = glm::radians(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-        cone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
+        f.lightCone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
     }
-    glUniform1i(lit.lightCount, count);
-    if (count > 0)
-    {
-        glUniform4fv(lit.lightPos, count, glm::value_ptr(pos[0]));
-        glUniform4fv(lit.lightDir, count, glm::value_ptr(dir[0]));
-        glUniform3fv(lit.lightColor, count, glm::value_ptr(color[0]));
-        glUniform2fv(lit.lightCone, count, glm::value_ptr(cone[0]));
-    }
+    f.lightCount = count;
     const Vec3 fog = Linear(s.fogColor);
-    glUniform4f(lit.fogColor, fog.x, fog.y, fog.z, s.fog ? 1.0f : 0.0f);
-    glUniform4f(lit.fogParams, static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance,
-                s.fogEndDistance);
-    const Vec3 reflect = Linear(reflectColor);
-    glUniform3fv(lit.reflect, 1, glm::value_ptr(reflect));
+    f.fogColor = Vec4(fog, s.fog ? 1.0f : 0.0f);
+    f.fogParams = Vec4(static_cast<float>(s.fogMode), s.fogDensity, s.fogStartDistance, s.fogEndDistance);
+    f.reflect = Linear(reflectColor);
+
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowValid ? shadowSampled : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+LitVariant* GLRenderer::Impl::BuildLit(int index)
+{
+    LitVariant& v = litVariants[index];
+    if (v.program || v.failed)
+        return v.program ? &v : nullptr;
+    const int glossy = index & 1, textured = (index >> 1) & 1, shadows = (index >> 2) & 1;
+    const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[index >> 3]) +
+                                "\n#define SUN_SHADOWS " + std::to_string(shadows) +
+                                "\n#define HAS_TEX " + std::to_string(textured) +
+                                "\n#define GLOSSY " + std::to_string(glossy) + "\n";
+    v.program = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
+    v.failed = v.program == 0;
+    if (v.program)
+        v.u = LookUpLit(v.program);
+    return v.program ? &v : nullptr;
+}
+
+// Binds the variant for a surface; a variant that will not build falls back to the one that does
+// everything, which draws the same picture more slowly.
+void GLRenderer::Impl::UseLit(bool textured, bool glossy)
+{
+    const int base = litLights * 8 + (shadowValid ? 4 : 0);
+    LitVariant* v = BuildLit(base + (textured ? 2 : 0) + (glossy ? 1 : 0));
+    if (!v)
+        v = BuildLit(base + 3);
+    if (!v)
+        v = BuildLit(0);
+    if (!v || v == litBound)
+        return;
+    litBound = v;
+    lit = v->u;
+    glUseProgram(v->program);
+    if (v->pass != litPass)
+    {
+        v->pass = litPass;
+        UploadFrameUniforms();
+    }
+}
+
+void GLRenderer::Impl::UploadFrameUniforms()
+{
+    const FrameValues& f = frameValues;
+    glUniformMatrix4fv(lit.viewProj, 1, GL_FALSE, glm::value_ptr(f.viewProj));
+    glUniformMatrix4fv(lit.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
+    glUniform3fv(lit.camPos, 1, glm::value_ptr(f.camPos));
+    glUniform3fv(lit.ambSky, 1, glm::value_ptr(f.ambSky));
+    glUniform3fv(lit.ambGround, 1, glm::value_ptr(f.ambGround));
+    glUniform3fv(lit.sunDir, 1, glm::value_ptr(f.sunDir));
+    glUniform3fv(lit.sunColor, 1, glm::value_ptr(f.sunColor));
+    glUniform1f(lit.shadowStrength, f.shadowStrength);
+    glUniform2f(lit.shadowTexel, f.shadowTexel, f.shadowTexel);
+    glUniform1f(lit.shadowNormalOffset, f.shadowNormalOffset);
+    glUniform1i(lit.tex, 0);
+    glUniform1i(lit.shadowMap, 1);
+    glUniform1i(lit.lightCount, f.lightCount);
+    if (f.lightCount > 0)
+    {
+        glUniform4fv(lit.lightPos, f.lightCount, glm::value_ptr(f.lightPos[0]));
+        glUniform4fv(lit.lightDir, f.lightCount, glm::value_ptr(f.lightDir[0]));
+        glUniform3fv(lit.lightColor, f.lightCount, glm::value_ptr(f.lightColor[0]));
+        glUniform2fv(lit.lightCone, f.lightCount, glm::value_ptr(f.lightCone[0]));
+    }
+    glUniform4fv(lit.fogColor, 1, glm::value_ptr(f.fogColor));
+    glUniform4fv(lit.fogParams, 1, glm::value_ptr(f.fogParams));
+    glUniform3fv(lit.reflect, 1, glm::value_ptr(f.reflect));
 }
 
 void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
@@ -843,17 +1053,20 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             continue;
         if (&m != lastMaterial)
         {
+            // The variant depends on the material alone, so programs change only here.
             lastMaterial = &m;
+            GpuTexture* tex = Upload(m.mainTexture());
+            const float gloss = math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f);
+            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit);
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
             const Vec3 e =
                 m.HasProperty(kEmissionProperty) ? Linear(m.GetColor(kEmissionProperty)) : Vec3(0.0f);
             glUniform3fv(lit.emission, 1, glm::value_ptr(e));
-            glUniform1f(lit.gloss, math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f));
+            glUniform1f(lit.gloss, gloss);
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
-            GpuTexture* tex = Upload(m.mainTexture());
             glUniform1i(lit.hasTex, tex ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex ? tex->texture : whiteTexture);
             if (m.doubleSided == cullOn)
@@ -1025,6 +1238,7 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
                              return ta; // targets first, so the screen cameras can show them this frame
                          return a->depth < b->depth;
                      });
+    TrackCasterMotion();
     EnsureMsaa(width, height);
     const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
     bool screenCleared = false;

@@ -172,7 +172,7 @@ vec3 Shoulder(vec3 c)
 void main()
 {
     vec4 base = uColor;
-    if (uHasTex != 0)
+    if (HAS_TEX != 0 && uHasTex != 0)
     {
         vec4 texel = texture(uTex, vUV);
         base *= vec4(texel.rgb * texel.rgb, texel.a);
@@ -187,10 +187,16 @@ void main()
         vec3 n = normalize(vNormal);
         if (!gl_FrontFacing)
             n = -n;
-        vec3 v = normalize(uCamPos - vWorld);
         vec3 ambient = mix(uAmbGround, uAmbSky, n.y * 0.5 + 0.5);
-        float specPower = exp2(uGloss * 9.0 + 2.0);
-        float specScale = uGloss * uGloss * (specPower + 8.0) / 25.0;
+        // The view direction and the highlight's shape only matter on glossy paint.
+        vec3 v = vec3(0.0, 1.0, 0.0);
+        float specPower = 1.0, specScale = 0.0;
+        if (GLOSSY != 0 && uGloss > 0.0)
+        {
+            v = normalize(uCamPos - vWorld);
+            specPower = exp2(uGloss * 9.0 + 2.0);
+            specScale = uGloss * uGloss * (specPower + 8.0) / 25.0;
+        }
 
         float ndl = dot(n, uSunDir);
         float diffuse = clamp(ndl * 0.9 + 0.1, 0.0, 1.0) * step(-0.1, ndl);
@@ -204,7 +210,7 @@ void main()
         vec3 specular = vec3(0.0);
         // Matte surfaces (the ground, most of the screen) skip highlights; the branch is the same
         // for a whole draw, so it costs nothing where it is taken.
-        if (uGloss > 0.0)
+        if (GLOSSY != 0 && uGloss > 0.0)
         {
             vec3 h = normalize(uSunDir + v);
             specular = uSunColor * (pow(max(dot(n, h), 0.0), specPower) * specScale * step(0.0, ndl) * shadow);
@@ -230,7 +236,7 @@ void main()
                 atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
             float nl = max(dot(n, l), 0.0);
             light += uLightColor[i] * nl * atten;
-            if (uGloss > 0.0)
+            if (GLOSSY != 0 && uGloss > 0.0)
             {
                 vec3 hl = normalize(l + v);
                 specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, dot(n, l));

@@ -1,5 +1,6 @@
 // Once warmed up, a physics step (wheels, world step, contacts and their callbacks) allocates
-// nothing: counted through the global operator new and Bullet's own allocator hooks.
+// nothing: counted through the global operator new and each time the physics library's pools take
+// memory from the system.
 #include "PhysicsFixture.h"
 
 #include <LinearMath/btAlignedAllocator.h>
@@ -71,9 +72,15 @@ struct StayCounter : engine::Behaviour
     void OnCollisionStay(const engine::Collision&) override { ++stays; }
 };
 
+void CountSystemAllocation()
+{
+    if (g_counting.load(std::memory_order_relaxed))
+        g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
+
 TEST_F(PhysicsFixture, StepAllocatesNothingAfterWarmUp)
 {
-    btAlignedAllocSetCustom(&CountedMalloc, &CountedFree);
+    engine::physics::SetSystemAllocationHook(&CountSystemAllocation);
     TestCar car;
     StayCounter* counter = nullptr;
     engine::Scene& scene = Load(
@@ -110,13 +117,13 @@ TEST_F(PhysicsFixture, StepAllocatesNothingAfterWarmUp)
     g_counting = true;
     int* volatile probe = new int(1);
     delete probe;
-    void* bulletBlock = btAlignedAlloc(64, 16);
+    void* bulletBlock = btAlignedAlloc(64 * 1024, 16); // too large for the pools: from the system
     btAlignedFree(bulletBlock);
     ASSERT_EQ(g_allocations.load(), 2);
     g_allocations = 0;
     step(300);
     g_counting = false;
-    btAlignedAllocSetCustom(nullptr, nullptr);
+    engine::physics::SetSystemAllocationHook(nullptr);
     EXPECT_EQ(g_allocations.load(), 0);
     EXPECT_GT(counter->stays, 300) << "contacts were delivered while counting";
     EXPECT_GT(glm::length(car.body->velocity()), 1.0f) << "the car was driving";

@@ -205,6 +205,43 @@ TEST(Autopilot, RunnerCountsTouchesOfObstaclesOnly)
     }
 }
 
+// A boom across the way: the car waits short of it until it is up for long enough to cross, then
+// parks without touching it. Driving on regardless would strike the shut arm.
+TEST(Autopilot, WaitsForABoomToOpenLongEnough)
+{
+    struct Case
+    {
+        const char* what;
+        ObstacleMotion motion;
+        float notBefore; ///< seconds: the boom is not open long enough to cross before this
+    };
+    ObstacleMotion once;
+    once.lift = 85.0f;
+    once.delay = 15.0f;
+    once.travel = 2.0f;
+    // Up from 2 to 12 s and from 30 to 40 s: the first opening runs out before the car could cross.
+    ObstacleMotion cycle = once;
+    cycle.delay = 0.0f;
+    cycle.hold = 10.0f;
+    cycle.rest = 14.0f;
+    for (const Case& c : {Case{"opens once, late", once, 17.0f}, Case{"opens for too short at first", cycle, 30.0f}})
+    {
+        CourseData course = Lot({0.0f, -12.0f}, 0.0f, {0.0f, 12.0f});
+        Obstacle boom;
+        boom.kind = ObstacleKind::Boom;
+        boom.pose = {{0.0f, 0.0f}, 0.0f};
+        boom.size = {5.0f, 1.0f, 0.15f};
+        boom.motion = c.motion;
+        course.obstacles.push_back(boom);
+        RunOptions options;
+        options.assetsDir = KERBSIDE_ASSET_DIR;
+        const RunResult result = RunCourse(course, options);
+        EXPECT_TRUE(result.parked) << c.what << ": " << result.reason;
+        EXPECT_EQ(result.hits, 0) << c.what << ": " << result.firstHit;
+        EXPECT_GT(result.seconds, c.notBefore) << c.what;
+    }
+}
+
 TEST(Autopilot, RunnerReportsAnUnreadableCar)
 {
     RunOptions options;
