@@ -91,7 +91,7 @@ public:
     void InitZenitRect(const std::string& unit);
     void InitZenitRect1(const std::string& unit);
     void showBanner();
-    void hideBanner();
+    void hideBanner() override;
     void ShowZenitRect();
     void HideZenitRect();
     void ShowZenitRect1();
@@ -118,7 +118,7 @@ public:
     void HideQuillBanner() {}
 
     // ---- Fallback between networks ---------------------------------------------------------------
-    void Mediation();
+    void Mediation() override;
     void PauseMediation();
 
     // ---- Other -----------------------------------------------------------------------------------

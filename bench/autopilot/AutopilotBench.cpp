@@ -2,8 +2,8 @@
 // a whole headless run of a course, physics included, and the content check's whole pass over every
 // shipped course with every car (minutes; run it alone with --benchmark_filter=WholeCheck).
 #include "level/course/CourseLoader.h"
-#include "tools/autopilot/CourseRun.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/CourseRun.h"
+#include "autopilot/ParkingPlanner.h"
 #include "tools/coursecheck/CourseReport.h"
 
 #include <benchmark/benchmark.h>

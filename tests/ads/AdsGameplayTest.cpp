@@ -7,7 +7,7 @@
 #include "level/course/CourseLoader.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <climits>
 

@@ -226,4 +226,23 @@ TEST_F(AdsManagerTest, AnalyticsEventsLogTheirLineAndReachTheFile)
     EXPECT_NE(all.find("\"user_id\":\"User\""), std::string::npos);
 }
 
+// The analytics file cannot be written (its folder's name is taken by a file): every event logs the
+// error line instead, and nothing is thrown at the screen that sent it.
+struct AnalyticsUnwritable : AdWorld
+{
+};
+
+TEST_F(AnalyticsUnwritable, EventsLogTheErrorAndPlayGoesOn)
+{
+    std::ofstream(dir / "analytics") << "not a folder";
+    Start();
+    engine::LogCapture log;
+    prefs::Set(*store, keys::GamePause, "false");
+    Calling().GamePausePanel();
+    EXPECT_TRUE(log.Contains("Exception Generated could not write"));
+    EXPECT_FALSE(log.Contains("Logging an Event: GamePausePanel"));
+    Ads().LogEvent("USERHASPAUSE4"); // and the next one too
+    EXPECT_EQ(log.Count("Exception Generated could not write"), 2);
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 #include "tools/coursecheck/CourseMap.h"
 
 #include "level/course/CourseGeometry.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // the game builds it (to count what the renderer must draw), and parked by the autopilot with each
 // of the game's cars. Kept apart from main() so the tests can judge a course the way the check does.
 #include "level/course/CourseData.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 
 #include <filesystem>
 #include <string>

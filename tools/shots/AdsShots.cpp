@@ -12,7 +12,7 @@
 #include "level/course/CourseLoader.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <functional>
 #include <iostream>

@@ -15,7 +15,7 @@
 #include "scenes/GameplayScene.h"
 #include "scenes/GameplayWiring.h"
 #include "scenes/PlaceholderScene.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <iostream>
 #include <string>

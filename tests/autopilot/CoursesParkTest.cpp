@@ -3,7 +3,7 @@
 // drives all of them with all cars), chosen so each car meets a different course of each mode and
 // the sample takes in the opening, the middle and the hardest levels.
 #include "level/course/CourseLoader.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 #include "vehicle/CarSpec.h"
 
 #include <gtest/gtest.h>

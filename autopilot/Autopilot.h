@@ -7,7 +7,7 @@
 // headless course runner and by the game's demo mode.
 #include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include <string>
 #include <string_view>

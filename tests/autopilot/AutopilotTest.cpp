@@ -1,11 +1,11 @@
 // The autopilot as a driver: what it reads off the real car, how it judges the bay, that it works
 // the player's controls (gear lever, pedals, steering axis) and that it gives up honestly.
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
 #include "scenes/CourseBuilder.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarSpec.h"
 #include "vehicle/CarUserControl.h"

@@ -1,4 +1,4 @@
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include "level/course/ClearanceField.h"
 #include "level/course/CourseGeometry.h"

@@ -1,4 +1,4 @@
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
