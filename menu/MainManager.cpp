@@ -330,7 +330,7 @@ void MainManager::ShowLockState(int mode)
 void MainManager::UnlockNextLevel()
 {
     engine::ProgressStore& store = GetStore();
-    prefs::Set(store, keys::UnlockedLevels, prefs::Get(store, keys::UnlockedLevels, 1) + 1);
+    prefs::Add(store, keys::UnlockedLevels, 1, 1);
     // The next locked level of the mode on show opens, as the video button promised.
     const keys::IntKey counter = CounterOf(m_shownMode);
     const int value = prefs::Get(store, counter, 1);

@@ -243,7 +243,7 @@ void MenuManager::MoveSlider(engine::ui::Scrollbar* slider)
     if (!slider)
         return;
     const int cleared = prefs::Get(GetStore(), keys::LevelClear, 0);
-    slider->SetValue(std::trunc(static_cast<float>(cleared * 100) / 25.0f) * 0.01f);
+    slider->SetValue(std::trunc(static_cast<float>(cleared) * 100.0f / 25.0f) * 0.01f);
 }
 
 void MenuManager::MoveSliderHard(engine::ui::Scrollbar* slider)
@@ -251,7 +251,7 @@ void MenuManager::MoveSliderHard(engine::ui::Scrollbar* slider)
     if (!slider)
         return;
     const int cleared = prefs::Get(GetStore(), keys::LevelClear, 0);
-    slider->SetValue(std::trunc(static_cast<float>(cleared * 100 - 2500) / 25.0f) * 0.01f);
+    slider->SetValue(std::trunc((static_cast<float>(cleared) * 100.0f - 2500.0f) / 25.0f) * 0.01f);
 }
 
 void MenuManager::laodlevel(int level)

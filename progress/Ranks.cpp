@@ -1,9 +1,11 @@
 #include "progress/Ranks.h"
 
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace kerbside::ranks
 {
@@ -39,8 +41,12 @@ RankReward RewardOf(int rank)
 
 int CompletedLevelSum(const engine::ProgressStore& store)
 {
-    return prefs::Get(store, keys::DayUnlockedLevels, 1) + prefs::Get(store, keys::NightUnlockedLevels, 1) +
-           prefs::Get(store, keys::TimeUnlockedLevels, 1) + prefs::Get(store, keys::NoHitUnlockedLevels, 1);
+    // Each counter is whatever the store holds, so the sum is taken wide and held in the int range.
+    std::int64_t sum = 0;
+    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels, keys::TimeUnlockedLevels,
+                                       keys::NoHitUnlockedLevels})
+        sum += prefs::Get(store, counter, 1);
+    return SaturateToInt(sum);
 }
 
 int RewardsTaken(const engine::ProgressStore& store)

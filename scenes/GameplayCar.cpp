@@ -11,6 +11,7 @@
 #include "level/course/CourseData.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "progress/SaveSystem.h"
 
 #include <algorithm>
@@ -56,10 +57,10 @@ size_t LevelCarIndex(engine::ProgressStore& store, const GarageData& garage)
     // A lent car drives while it is lent, owned or not: that is what lending is.
     if (prefs::Get(store, keys::TempCar, 0) == 1)
     {
-        const int lent = prefs::Get(store, keys::TempCarIndex, 4) - 1;
+        const int lent = SaturatingSub(prefs::Get(store, keys::TempCarIndex, 4), 1);
         if (lent >= 1 && lent < count)
             return static_cast<size_t>(lent);
-        engine::Log::Warning("Gameplay", "TempCarIndex " + std::to_string(lent + 1) +
+        engine::Log::Warning("Gameplay", "TempCarIndex " + std::to_string(SaturatingAdd(lent, 1)) +
                                              " names no car; driving the equipped car");
     }
     const int equipped = prefs::Get(store, keys::CarEquiped, 0);

@@ -4,6 +4,7 @@
 #include "LevelWorld.h"
 
 #include "progress/CashManager.h"
+#include "progress/Ranks.h"
 #include "progress/Saturating.h"
 
 #include <limits>
@@ -72,6 +73,24 @@ TEST(StoredValueLimits, ALevelNumberOutOfRangeIsClampedWhereItIsUsed)
         EXPECT_EQ(world.Int(keys::CurrentLevel), c.skipped) << c.stored;
         EXPECT_EQ(world.Int(keys::LevelClear), c.skipped) << c.stored;
     }
+}
+
+// The rank sums the four mode counters, and a lent car's number is counted from one: both read
+// whatever the store holds.
+TEST(StoredValueLimits, TheRankAndTheLentCarReadAnyStoredNumber)
+{
+    auto store = engine::ProgressStore::InMemory();
+    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels, keys::TimeUnlockedLevels,
+                                       keys::NoHitUnlockedLevels})
+        prefs::Set(*store, counter, kMax);
+    EXPECT_EQ(ranks::CompletedLevelSum(*store), kMax);
+    EXPECT_EQ(ranks::RankOf(ranks::CompletedLevelSum(*store)), ranks::kTopRank);
+
+    LevelWorld world;
+    world.Set(keys::TempCar, 1);
+    world.Set(keys::TempCarIndex, kMin);
+    world.Load(); // names no car: the equipped car drives
+    EXPECT_EQ(world.refs.scene.car.shown, 0u) << "the starting car, owned on a fresh install";
 }
 
 TEST(StoredValueLimits, TheLargestSensorGivesTheLargestLifeTotal)
