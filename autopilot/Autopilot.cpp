@@ -36,11 +36,6 @@ Vec2 Flat(const Vec3& v)
     return {v.x, v.z};
 }
 
-Vec2 Forward(float heading)
-{
-    return {std::sin(heading), std::cos(heading)};
-}
-
 float HeadingOf(const engine::Transform& t)
 {
     const Vec3 f = t.Forward();

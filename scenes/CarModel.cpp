@@ -103,19 +103,7 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     model.reverseLights = &reverse;
 
     // Dipped beams, aimed a little down the road.
-    GameObject& lights = scene.CreateObject("Headlights", &root);
-    for (float side : {-1.0f, 1.0f})
-    {
-        GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
-        beam.transform().SetLocalPosition(Vec3(side * (o.width * 0.5f - 0.28f), lampY, front + 0.1f));
-        beam.transform().SetLocalEulerAngles(Vec3(8.0f, side * 4.0f, 0.0f));
-        auto& spot = beam.AddComponent<engine::Light>();
-        spot.type = engine::LightType::Spot;
-        spot.color = Color{1.0f, 0.96f, 0.86f, 1};
-        spot.intensity = 9.0f;
-        spot.range = 26.0f;
-        spot.spotAngle = 52.0f;
-    }
+    GameObject& lights = AddHeadlights(scene, root, o.width * 0.5f - 0.28f, lampY, front + 0.1f, 8.0f);
     lights.SetActive(false);
     model.headlights = &lights;
 }

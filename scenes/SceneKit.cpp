@@ -1,6 +1,7 @@
 #include "scenes/SceneKit.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -39,6 +40,25 @@ engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::share
     }
     o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     return o;
+}
+
+engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float halfSpacing, float height,
+                                  float z, float pitchDegrees)
+{
+    engine::GameObject& lights = scene.CreateObject("Headlights", &car);
+    for (float side : {-1.0f, 1.0f})
+    {
+        engine::GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
+        beam.transform().SetLocalPosition(engine::Vec3(side * halfSpacing, height, z));
+        beam.transform().SetLocalEulerAngles(engine::Vec3(pitchDegrees, side * 4.0f, 0.0f));
+        auto& spot = beam.AddComponent<engine::Light>();
+        spot.type = engine::LightType::Spot;
+        spot.color = engine::Color{1.0f, 0.96f, 0.86f, 1};
+        spot.intensity = 9.0f;
+        spot.range = 26.0f;
+        spot.spotAngle = 52.0f;
+    }
+    return lights;
 }
 
 } // namespace kerbside

@@ -25,5 +25,10 @@ std::shared_ptr<engine::Material> Glow(const char* name, const engine::Color& co
 engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material, const engine::Vec3& position,
                               engine::Transform* parent = nullptr, const engine::Vec3& euler = engine::Vec3(0.0f));
+/// A car's dipped beams: an object "Headlights" under the car holding two spot lights "Headlight",
+/// at (+-halfSpacing, height, z) metres in the car's frame, tipped pitchDegrees down the road and a
+/// little outwards. Shown as the caller chooses (SetActive).
+engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float halfSpacing, float height,
+                                  float z, float pitchDegrees);
 
 } // namespace kerbside
