@@ -125,7 +125,7 @@ TEST(HomeButtons, EveryHomeLeavesTheLevel)
         ASSERT_TRUE(world.Shown(c.panel));
         world.Tap("Home");
         world.Frames(1);
-        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
     }
 }
 
@@ -140,7 +140,7 @@ TEST(LastLevel, NoResultPanelOffersANextLevelThatBelongsToAnotherMode)
     last.refs.level->NextLevel();
     last.Frames(1);
     EXPECT_EQ(last.Int(keys::CurrentLevel), 20);
-    EXPECT_EQ(last.engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(last.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 
     // Elsewhere NEXT on the win panel plays the next level of the same mode.
     LevelWorld world;
