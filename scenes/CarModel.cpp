@@ -102,8 +102,10 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     model.brakeLights = &brake;
     model.reverseLights = &reverse;
 
-    // Dipped beams, aimed a little down the road.
-    GameObject& lights = AddHeadlights(scene, root, o.width * 0.5f - 0.28f, lampY, front + 0.1f, 8.0f);
+    // Dipped beams, aimed a little down the road: one light between the two lamps, as bright as both.
+    // A few metres ahead the two beams are one pool anyway, and each light costs every pixel it may
+    // reach on a software rasteriser.
+    GameObject& lights = AddHeadlights(scene, root, lampY, front + 0.1f, 8.0f);
     lights.SetActive(false);
     model.headlights = &lights;
 }

@@ -6,6 +6,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
+#include <initializer_list>
+
 namespace kerbside
 {
 
@@ -42,11 +44,12 @@ engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::share
     return o;
 }
 
-engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float halfSpacing, float height,
-                                  float z, float pitchDegrees)
+engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float height, float z,
+                                  float pitchDegrees, float halfSpacing)
 {
     engine::GameObject& lights = scene.CreateObject("Headlights", &car);
-    for (float side : {-1.0f, 1.0f})
+    const bool pair = halfSpacing > 0.0f;
+    for (float side : pair ? std::initializer_list<float>{-1.0f, 1.0f} : std::initializer_list<float>{0.0f})
     {
         engine::GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
         beam.transform().SetLocalPosition(engine::Vec3(side * halfSpacing, height, z));
@@ -54,9 +57,9 @@ engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, 
         auto& spot = beam.AddComponent<engine::Light>();
         spot.type = engine::LightType::Spot;
         spot.color = engine::Color{1.0f, 0.96f, 0.86f, 1};
-        spot.intensity = 9.0f;
+        spot.intensity = pair ? 9.0f : 16.0f;
         spot.range = 26.0f;
-        spot.spotAngle = 52.0f;
+        spot.spotAngle = pair ? 52.0f : 60.0f;
     }
     return lights;
 }

@@ -363,7 +363,7 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
         ->castShadows = false;
 
     // Two spot lights aimed a little down the road, as dipped beams are.
-    GameObject& lights = AddHeadlights(scene, *root, 0.6f, 0.74f, 2.2f, 7.0f);
+    GameObject& lights = AddHeadlights(scene, *root, 0.74f, 2.2f, 7.0f, 0.6f);
     lights.SetActive(headlightsOn);
     return car;
 }
