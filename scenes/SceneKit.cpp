@@ -6,7 +6,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 
-#include <initializer_list>
+#include <span>
 
 namespace kerbside
 {
@@ -49,7 +49,8 @@ engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, 
 {
     engine::GameObject& lights = scene.CreateObject("Headlights", &car);
     const bool pair = halfSpacing > 0.0f;
-    for (float side : pair ? std::initializer_list<float>{-1.0f, 1.0f} : std::initializer_list<float>{0.0f})
+    static constexpr float kPair[] = {-1.0f, 1.0f}, kMiddle[] = {0.0f};
+    for (float side : pair ? std::span<const float>(kPair) : std::span<const float>(kMiddle))
     {
         engine::GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
         beam.transform().SetLocalPosition(engine::Vec3(side * halfSpacing, height, z));
