@@ -61,6 +61,7 @@ public:
         prefs::Set(m_store, keys::FirstTimeControls, 1);
         m_engine.scenes.LoadSceneNow(kSceneGameplay);
         Seconds(3.2f);
+        CloseAds();
         // A level starts with the engine off: the key is turned with the button, as a player does.
         if (m_engine.scenes.ActiveScene()->Find("EngineButtonLeft"))
             Tap("EngineButtonLeft");
