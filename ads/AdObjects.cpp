@@ -27,9 +27,10 @@ void BuildCustomAd(engine::Scene& scene)
     engine::GameObject& root = canvas.gameObject();
     customad& custom = scene.CreateObject("customad").AddComponent<customad>();
 
-    // A banner along the bottom edge: a tap opens the stored banner link.
+    // A banner along the bottom edge, right of the menu's row of round buttons: a tap opens the
+    // stored banner link.
     ui::Image& banner = ui::MakePanel(root, "CustomBanner", {900.0f, 110.0f}, style::kPanelLight);
-    banner.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({0.5f, 0.0f}, {0.0f, 12.0f}, {900.0f, 110.0f});
+    banner.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({0.5f, 0.0f}, {160.0f, 12.0f}, {900.0f, 110.0f});
     ui::Text& bannerText = ui::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >", ui::TextRole::Body,
                                          {760.0f, 90.0f});
     bannerText.bold = true;
@@ -45,9 +46,10 @@ void BuildCustomAd(engine::Scene& scene)
     closeBanner.button.onClick.AddListener([bannerObject] { bannerObject->SetActive(false); });
     bannerObject->SetActive(false);
 
-    // A card in the corner: a tap opens the stored rectangle link.
+    // A card over the showroom's turntable: a tap opens the stored rectangle link. The menu's buttons
+    // line the edges, so the middle is where the card hides none of them.
     ui::Image& rect = ui::MakePanel(root, "CustomRect", {520.0f, 420.0f}, style::kPanelLight);
-    rect.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({1.0f, 0.0f}, {-24.0f, 24.0f}, {520.0f, 420.0f});
+    rect.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({0.5f, 0.5f}, {-90.0f, -60.0f}, {520.0f, 420.0f});
     ui::MakeIcon(rect.gameObject(), "Icon", ui::Sprite::Car, {200.0f, 200.0f})
         .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 50.0f};
     ui::Text& rectText = ui::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", ui::TextRole::Body, {480.0f, 70.0f});

@@ -10,6 +10,8 @@
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "progress/Keys.h"
+#include "progress/ProgressHooks.h"
+#include "vehicle/ControlsManager.h"
 
 #include <algorithm>
 #include <limits>
@@ -423,14 +425,16 @@ void AdsManager::RecordRewardTarget()
     case 2:
     case 4: m_rewardTarget = GUIManager::Instance; break;
     case 3: m_rewardTarget = LevelManager::instance; break;
+    case 6: m_rewardTarget = ControlsManager::instance; break;
     default: m_rewardTarget = nullptr; break;
     }
 }
 
 bool AdsManager::RewardTargetStillThere() const
 {
-    const void* now = Option == 3 ? static_cast<const void*>(LevelManager::instance)
-                                  : static_cast<const void*>(GUIManager::Instance);
+    const void* now = Option == 3   ? static_cast<const void*>(LevelManager::instance)
+                      : Option == 6 ? static_cast<const void*>(ControlsManager::instance)
+                                    : static_cast<const void*>(GUIManager::Instance);
     return now && now == m_rewardTarget;
 }
 
@@ -443,6 +447,7 @@ void AdsManager::GiveReward()
     {
         const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
         prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        ProgressHooks::MainMenu().Setcoins(); // the main menu's balance shows the coins at once
         break;
     }
     case 2:
@@ -461,8 +466,18 @@ void AdsManager::GiveReward()
             GUIManager::Instance->ShowDoubleReward();
         break;
     case 5:
+        // The main menu's next-level video opens the next level of the mode on show.
+        if (!ProgressHooks::MainMenu().UnlockNextLevel())
+            Say("Reward 5 not given: the main menu it was for is not open");
+        break;
     case 6:
-        Say("Reward " + std::to_string(Option) + " has no grant in this build");
+        // The random car: the level's controls draw it and go on to the next level with it.
+        if (!RewardTargetStillThere())
+        {
+            Say("Reward 6 not given: the level it was for is not running");
+            break;
+        }
+        ControlsManager::instance->GetRandomCar();
         break;
     default:
         break;

@@ -3,6 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/core/Log.h"
+#include "garage/CarOwnership.h"
+#include "progress/CarItem.h"
 #include "garage/MenuHooks.h"
 #include "progress/Keys.h"
 
@@ -83,40 +86,76 @@ void LockManager::HideBuyButton(int carIndex)
 
 void LockManager::UnlockCars()
 {
+    engine::ProgressStore& store = GetStore();
     for (int carIndex = 2; carIndex <= 4; ++carIndex)
-        if (prefs::Get(GetStore(), *OwnedKey(carIndex), 0) == 1)
-            HideBuyButton(carIndex);
+    {
+        if (!IsOwned(carIndex))
+            continue;
+        HideBuyButton(carIndex);
+        // A car bought in the garage store is owned here too; the key follows its file.
+        prefs::Set(store, *OwnedKey(carIndex), 1);
+    }
+}
+
+CarItem* LockManager::RecordOf(int carIndex) const
+{
+    const std::size_t slot = static_cast<std::size_t>(carIndex - 2);
+    return carIndex >= 2 && slot < carRecords.size() ? carRecords[slot] : nullptr;
+}
+
+bool LockManager::IsOwned(int carIndex) const
+{
+    if (carIndex == 1)
+        return true;
+    const keys::IntKey* owned = OwnedKey(carIndex);
+    if (!owned)
+        return false;
+    // Without its record the car can only go by its key.
+    if (const CarItem* record = RecordOf(carIndex))
+        return ownership::OwnedOnFile(record->CarName);
+    return prefs::Get(GetStore(), *owned, 0) == 1;
+}
+
+// The car's file is written before anything is charged: a purchase that cannot be saved would be
+// paid for and then not be owned anywhere. A car already owned is never charged again.
+bool LockManager::GiveCar(int carIndex)
+{
+    CarItem* record = RecordOf(carIndex);
+    if (record && !ownership::SaveOwned(*record))
+    {
+        engine::Log::Error("Garage", "the car " + record->CarName.value_or("(no name)") +
+                                         " could not be saved, so it was not given");
+        PopUp(kPurchaseNotSaved);
+        return false;
+    }
+    HideBuyButton(carIndex);
+    prefs::Set(GetStore(), *OwnedKey(carIndex), 1);
+    return true;
 }
 
 void LockManager::BuyCar(int index)
 {
     engine::ProgressStore& store = GetStore();
     const int balance = prefs::Get(store, keys::Coins, 0);
-    const keys::IntKey* owned = OwnedKey(index);
-    if (owned)
+    if (OwnedKey(index))
     {
         const int cost = prices.CarPrice(index);
-        if (balance >= cost)
-        {
-            prefs::Set(store, keys::Coins, balance - cost);
+        if (IsOwned(index))
             HideBuyButton(index);
-            prefs::Set(store, *owned, 1);
-        }
-        else
-        {
+        else if (balance < cost)
             PopUp(message);
-        }
+        else if (GiveCar(index))
+            prefs::Set(store, keys::Coins, balance - cost);
     }
     MenuHooks::MainMenu().Setcoins();
 }
 
 void LockManager::UnlockCar(int index)
 {
-    if (const keys::IntKey* owned = OwnedKey(index))
-    {
+    if (OwnedKey(index) && !IsOwned(index))
+        GiveCar(index);
+    else if (OwnedKey(index))
         HideBuyButton(index);
-        prefs::Set(GetStore(), *owned, 1);
-    }
     MenuHooks::MainMenu().Setcoins();
 }
 

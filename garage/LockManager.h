@@ -1,7 +1,8 @@
 #pragma once
 // The main-menu garage: four fixed cars (the first always owned, the others behind "Tesla", "Truck"
 // and "Prado"), bought with coins, and eight paint colours applied to all four for a fee per
-// application. Ownership lives only in those three keys; the paid colour in "CarColor".
+// application. A car is owned when its save file says so, as in the garage store and the level; the
+// three keys follow the files. The paid colour lives in "CarColor".
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "garage/GarageData.h"
@@ -21,6 +22,8 @@ class ParticleSystem;
 namespace kerbside
 {
 
+class CarItem;
+
 class LockManager : public engine::Behaviour
 {
 public:
@@ -29,8 +32,12 @@ public:
 
     /// Said when a colour has been paid for and applied.
     static constexpr std::string_view kPaintApplied = "Paint Applied";
+    /// Said when a car's file cannot be written, so nothing was charged.
+    static constexpr std::string_view kPurchaseNotSaved = "The car could not be saved, so nothing was charged";
 
     std::vector<engine::GameObject*> BuyButtons;         ///< buy buttons of cars 2, 3 and 4, in that order
+    /// The records of cars 2, 3 and 4, in that order, whose save files say who owns them.
+    std::vector<CarItem*> carRecords;
     std::string message = "You Don't Have Enough Money"; ///< refusal text of the pop-up
     engine::ParticleSystem* smokeBomb = nullptr; ///< burst replayed on each paid colour; tinted with it
     std::vector<engine::GameObject*> paintLocks; ///< the seven lock marks over the colour buttons
@@ -46,7 +53,10 @@ public:
 
     /// Hides the buy button of every car already owned.
     void UnlockCars();
-    /// Buys car 2, 3 or 4 when the balance covers it; any other index only refreshes the coin label.
+    /// Whether main-menu car 1..4 is owned (car 1 always is).
+    bool IsOwned(int carIndex) const;
+    /// Buys car 2, 3 or 4 when the balance covers it and it is not owned yet; any other index only
+    /// refreshes the coin label.
     void BuyCar(int index);
     /// Gives car 2, 3 or 4 without payment; any other index only refreshes the coin label.
     void UnlockCar(int index);
@@ -67,6 +77,8 @@ public:
 private:
     void PopUp(std::string_view text);
     void HideBuyButton(int carIndex);
+    CarItem* RecordOf(int carIndex) const;
+    bool GiveCar(int carIndex);
     void ReplaySmoke();
     std::string m_lastMessage;
 };

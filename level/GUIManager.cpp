@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "level/LevelHooks.h"
 #include "level/LevelManager.h"
+#include "level/SoundManager.h"
 #include "level/SceneRefs.h"
 #include "level/ScoreCounter.h"
 #include "progress/CarItem.h"
@@ -53,8 +54,9 @@ void GUIManager::Start()
     if (LevelManager* level = LevelManager::instance)
     {
         refs::SetNumber(level->TotalLife, sensor + kLivesBeyondSensor);
-        level->setMusic(prefs::Get(GetStore(), keys::MusicVolume, 0.0f));
-        level->setSound(prefs::Get(GetStore(), keys::SoundVolume, 0.0f));
+        // A fresh install has neither volume: the level follows the main menu's switches, which show on.
+        level->setMusic(SoundManager::LevelMusicVolume(GetStore()));
+        level->setSound(SoundManager::LevelSoundVolume(GetStore()));
     }
     LevelHooks::ADCalling().initializeAD();
 }

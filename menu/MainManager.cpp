@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/UI.h"
+#include "garage/CarOwnership.h"
 #include "garage/LockManager.h"
 #include "garage/MenuHooks.h"
 #include "level/LevelHooks.h"
@@ -20,7 +21,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace kerbside
 {
@@ -593,14 +593,8 @@ bool MainManager::IsCarOwned(int carIndex) const
         return true; // the starting car is always owned
     if (carIndex < 1 || carIndex > kCarCount)
         return false;
-    // A car never bought has no file yet: that is no error worth a log line.
-    const std::string& name = carNames[static_cast<size_t>(carIndex - 1)];
-    const std::optional<std::filesystem::path> path = SaveSystem::PathFor(name);
-    std::error_code ec;
-    if (!path || !std::filesystem::exists(*path, ec))
-        return false;
-    const std::optional<CarData> record = SaveSystem::LoadData(name);
-    return record && record->Unlocked;
+    // The rule the garage store and the level follow too: the car's save file says so.
+    return ownership::OwnedOnFile(carNames[static_cast<size_t>(carIndex - 1)]);
 }
 
 void MainManager::SetCar(int i)

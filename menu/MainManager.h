@@ -182,6 +182,8 @@ public:
     void SetCurrentCar();
     /// Whether main-menu car 1..4 is owned (car 1 always is).
     bool IsCarOwned(int carIndex) const;
+    /// Shows each car's select button only when the car is owned (after a purchase, say).
+    void RefreshSelectButtons();
 
     // ---- Coins, settings, videos ------------------------------------------------------------------
     void Setcoins();
@@ -218,6 +220,11 @@ private:
         void Setcoins() override { m_menu.Setcoins(); }
         void BuyCoins(int coins) override { m_menu.BuyCoins(coins); }
         engine::GameObject* ModesPanel() override { return m_menu.ModesPanel; }
+        bool UnlockNextLevel() override
+        {
+            m_menu.UnlockNextLevel();
+            return true;
+        }
 
     private:
         MainManager& m_menu;
@@ -227,7 +234,6 @@ private:
     void StartOpening();
     void RequestVideo(int rewardKind);
     void RefreshRewardButtons();
-    void RefreshSelectButtons();
     void ShowLockState(int mode);
     void PanelsChanged();
     void Say(std::string_view text);

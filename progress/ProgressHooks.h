@@ -34,6 +34,8 @@ public:
     virtual void BuyCoins(int coins) { (void)coins; }
     /// The modes panel, which the level panel's closing animation opens again; null without a menu.
     virtual engine::GameObject* ModesPanel() { return nullptr; }
+    /// The next-level video's grant: one more level of the mode on show opens. False without a menu.
+    virtual bool UnlockNextLevel() { return false; }
 };
 
 /// The rank display on the level's finished panel (RankShower).

@@ -7,8 +7,8 @@
 #include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"
 #include "scenes/MainMenuScene.h"
-#include "scenes/PlaceholderScene.h"
 #include "scenes/SplashScene.h"
+#include "scenes/TutorialScene.h"
 
 #if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
@@ -32,15 +32,6 @@ std::filesystem::path AssetsDirectory()
     return KERBSIDE_ASSET_DIR;
 }
 
-namespace
-{
-engine::SceneDef Placeholder(std::string_view name)
-{
-    std::string sceneName(name);
-    return {sceneName, [sceneName](engine::Scene& scene) { BuildPlaceholderScene(scene, sceneName); }};
-}
-} // namespace
-
 void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
 #if KERBSIDE_HAVE_PHYSICS
@@ -53,7 +44,7 @@ void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options
     scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
-    scenes.push_back(Placeholder(kSceneNameTutorial));
+    scenes.push_back({std::string(kSceneNameTutorial), [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
 #if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});

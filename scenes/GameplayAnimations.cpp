@@ -3,7 +3,7 @@
 #include "menu/AnimationManager.h"
 #include "menu/ButtonScript.h"
 #include "scenes/GameplayWiring.h"
-#include "vehicle/DriveHooks.h"
+#include "vehicle/ControlsManager.h"
 
 #include <vector>
 
@@ -17,8 +17,6 @@ namespace style = engine::ui::style;
 
 namespace
 {
-// The reward kind a completed video grants for the random-car offer.
-constexpr int kRandomCarReward = 6;
 constexpr Vec2 kHiddenAbove{0.0f, 2000.0f};
 // The driving screen's gift button breathes once a second to draw the eye: with no per-frame step
 // of its own, its phase runs on the frame time alone.
@@ -111,7 +109,9 @@ void WireAnimations(AnimationManager& am, const Gameplay& g)
         pulse.aCurve.keys = kGiftPulse;
     }
     g.popUps.noThanks->onClick.AddListener([&am, offer] { am.RandomCarPopUpAnimation(false, offer); });
-    g.popUps.watch->onClick.AddListener([] { DriveHooks::ShowRewardedAd(kRandomCarReward); });
+    // The controls manager asks for the video (reward kind 6), or says on the card there is none.
+    if (ControlsManager* controls = g.controls)
+        g.popUps.watch->onClick.AddListener([controls] { controls->GetRandomCar_BTN(); });
     GameObject* message = g.popUps.gameplay;
     g.popUps.gameplayOk->onClick.AddListener([&am, message] { am.GAmeplayPopUpPanel(false, message); });
 }

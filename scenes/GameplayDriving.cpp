@@ -102,6 +102,7 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     lever.AddComponent<ui::Image>().color = Color{1, 1, 1, 0.0f};
     ui::Button& leverButton = lever.AddComponent<ui::Button>();
     leverButton.onClick.AddListener([&input] { input.ShiftGear(); });
+    p.gearLever = &leverButton;
     GameObject& drive = Node(lever, "Drive", {0.5f, 0.5f}, {0, 0}, {150.0f, 260.0f});
     ui::Image& driveImage = drive.AddComponent<ui::Image>();
     driveImage.sprite = ui::Sprite::GearLeverDrive;

@@ -35,6 +35,7 @@ struct DrivePanel
     engine::ui::Button* release = nullptr;
     engine::GameObject* steerButtons = nullptr;
     engine::GameObject* zoomRow = nullptr;
+    engine::ui::Button* gearLever = nullptr;
 };
 
 /// Builds the panel under the driving screen and binds its controls to the driver's input.

@@ -1,6 +1,6 @@
 #include "scenes/GameplayScene.h"
 
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
@@ -54,7 +54,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     // The world, the car and the cameras.
     g.sun = &BuildSun(scene);
     g.courses = BuildCourses(scene, setup.assetsDir, setup.courses, g.level, g.mode == LevelManager::kPracticeMode);
-    if (g.courses.built.parkingSpot)
+    if (g.courses.built.parkingSpot && setup.bayWins)
     {
         g.courses.built.parkingSpot->AddComponent<ParkingSpot>();
         layers::SetLayerRecursively(*g.courses.built.parkingSpot, layers::kParkingSpot);
@@ -80,7 +80,10 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     BuildPauseButton(g.hud);
     managers.AddComponent<KeyboardPause>().level = g.levelManager;
     g.speakerSound = &Speaker(scene, "SpeakerSound", nullptr, false);
-    g.speakerMusic = &Speaker(scene, "SpeakerMusic", engine::synth::MusicLoop(), true);
+    g.speakerMusic = &Speaker(scene, "SpeakerMusic", sounds::MusicLoop(), true);
+    g.controlsUi = BuildControlsUi(g);
+    g.sound = &BuildSound(g);
+    BuildGamepad(g);
 
     // The behaviours that dress and time the level.
     g.modes = &scene.CreateObject("ModeManager").AddComponent<ModeManager>();
@@ -109,6 +112,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     WireTimer(*g.timer, g);
     WireSelection(*g.selection, g);
     WireIntro(*g.show, g);
+    WireSoundButtons(*g.sound, g);
     return g;
 }
 

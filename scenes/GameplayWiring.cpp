@@ -100,8 +100,8 @@ void WireControls(ControlsManager& controls, const Gameplay& g)
     {
         controls.steeringwheel.push_back(&panel->wheel->gameObject());
         controls.buttons.push_back(panel->steerButtons);
-        controls.sideControls.push_back(panel->zoomRow);
     }
+    WireControlsUi(controls, g);
 }
 
 void WireDriver(CarUserControl& driver, const Gameplay& g)

@@ -5,6 +5,7 @@
 // the parts; a new reference of a behaviour is set in its Wire function.
 #include "scenes/GameplayAnimations.h"
 #include "scenes/GameplayCar.h"
+#include "scenes/GameplayControls.h"
 #include "scenes/GameplayDriving.h"
 #include "scenes/GameplayHud.h"
 #include "scenes/GameplayPanels.h"
@@ -42,6 +43,7 @@ struct GameplaySetup
 {
     std::filesystem::path assetsDir;
     CourseSource courses; ///< empty: the course files under assetsDir
+    bool bayWins = true;  ///< parking in the bay wins the level (the tutorial's bay is only painted)
 };
 
 /// Every part of a built gameplay scene.
@@ -68,6 +70,8 @@ struct Gameplay
     Hud hud;
     DrivePanel left, right;
     Panels panels;
+    ControlsUi controlsUi;
+    SoundManager* sound = nullptr;
     PopUps popUps;
     AnimationManager* animations = nullptr;
 

@@ -5,7 +5,7 @@
 #include "camera/RotateObject.h"
 #include "camera/StoreCameraMovement.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -27,6 +27,7 @@
 #include "progress/GameSettings.h"
 #include "progress/RewardManager.h"
 #include "scenes/CarModel.h"
+#include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
 
@@ -247,12 +248,9 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpe
     body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + spec.rear.radius - spec.rear.mount.y, 0.0f));
     CarModel model = BuildCarModel(scene, body.transform(), spec, StyleForCar(specName), CarItem::PaintColours()[0]);
     car.paint = model.paint;
-    if (model.brakeLights)
-        model.brakeLights->SetActive(false);
     if (model.reverseLights)
         model.reverseLights->SetActive(false);
-    if (model.headlights)
-        model.headlights->SetActive(false);
+    DressShowCar(root, model); // head and brake lamps blinking, beams on H
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
     car.sensors = {SensorSet(scene, body.transform(), spec, false, 4), SensorSet(scene, body.transform(), spec, true, 2)};
     for (int w = 0; w < 4; ++w)
@@ -815,8 +813,8 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     const GarageData garage = LoadGarageData(assetsDir);
     scene.CreateObject("EventSystem").AddComponent<ui::EventSystem>();
     scene.CreateObject("CashManager").AddComponent<CashManager>();
-    Speaker(scene, "Music Manager", engine::synth::MusicLoop(), true);
-    engine::AudioSource& clicks = *Speaker(scene, "Sound Manager", engine::synth::ButtonClick(), false)
+    Speaker(scene, "Music Manager", sounds::MusicLoop(), true);
+    engine::AudioSource& clicks = *Speaker(scene, "Sound Manager", sounds::ButtonClick(), false)
                                        .GetComponent<engine::AudioSource>();
 
     Setups set = BuildSetups(scene, assetsDir, garage);

@@ -20,10 +20,12 @@
 #include "menu/MenuFocus.h"
 #include "menu/RankManager.h"
 #include "menu/UpdateManager.h"
+#include "progress/CarItem.h"
 #include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "progress/Ranks.h"
 #include "scenes/CarModel.h"
+#include "scenes/DisplayCar.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
@@ -204,6 +206,7 @@ struct Showroom
     GameObject* parent = nullptr;
     std::array<GameObject*, 4> cars{};
     std::array<std::shared_ptr<engine::Material>, 4> paints{};
+    std::array<CarItem*, 4> records{}; ///< each car's record, whose save file says whether it is owned
 };
 
 Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, const GarageData& garage)
@@ -229,12 +232,9 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
         body.transform().SetLocalPosition(Vec3(0.0f, lift, 0.0f));
         CarModel model = BuildCarModel(scene, body.transform(), *spec, StyleForCar(kCarSpecs[i]),
                                        garage.colours.mainMenuColours[0]);
-        if (model.brakeLights)
-            model.brakeLights->SetActive(false);
         if (model.reverseLights)
             model.reverseLights->SetActive(false);
-        if (model.headlights)
-            model.headlights->SetActive(false);
+        DressShowCar(car, model); // head and brake lamps blinking, beams on H
         for (const AxleSpec* axle : {&spec->front, &spec->rear})
             for (float side : {-1.0f, 1.0f})
             {
@@ -245,6 +245,13 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
             }
         s.cars[i] = &car;
         s.paints[i] = model.paint;
+        if (i < garage.storeCars.size())
+        {
+            // The same record the garage store keeps for this car, so a purchase here is one there.
+            CarItem& record = car.AddComponent<CarItem>();
+            ApplyStoreCarEntry(record, garage.storeCars[i]);
+            s.records[i] = &record;
+        }
     }
     return s;
 }
@@ -777,6 +784,10 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         n.color = style::kTextDark;
         ui::Image& here = Icon(node, "You", ui::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
                                style::kSuccess);
+        // Turned about its own middle, so it points straight down at its rank.
+        ui::RectTransform* hereRect = here.gameObject().GetComponent<ui::RectTransform>();
+        hereRect->pivot = {0.5f, 0.5f};
+        hereRect->anchoredPosition = {0.0f, 26.0f};
         here.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f});
         rm.RanksDull.push_back(&dull.gameObject());
         rm.RanksShine.push_back(&shine.gameObject());
@@ -874,7 +885,10 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
             ui::StyledButton buy = Button(info, "Buy", "BUY " + std::to_string(price), ui::ButtonKind::Primary,
                                           {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Coin);
             buy.icon->color = Color::White();
-            buy.button.onClick.AddListener([&lock, carIndex] { lock.BuyCar(carIndex); });
+            buy.button.onClick.AddListener([&lock, &mm, carIndex] {
+                lock.BuyCar(carIndex);
+                mm.RefreshSelectButtons(); // a car just bought can be chosen at once
+            });
             lock.BuyButtons.push_back(&buy.button.gameObject());
         }
         mm.carSelctionPanels[static_cast<size_t>(i)] = &info;
@@ -1064,6 +1078,7 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     lock.TeslaBody = showroom.paints[1];
     lock.TruckBody = showroom.paints[2];
     lock.PradoBody = showroom.paints[3];
+    lock.carRecords = {showroom.records[1], showroom.records[2], showroom.records[3]};
 
     focus.topPanel = [&mm, &update]() -> GameObject* {
         if (update.UpdatePanel && update.UpdatePanel->activeSelf())

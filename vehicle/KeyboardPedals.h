@@ -1,7 +1,8 @@
 #pragma once
 // Pedals on a desktop keyboard: Up or W holds the accelerator, Down or S the brake, just as a finger
 // on the on-screen pedals would (steering comes from the arrows and A/D through the "Horizontal"
-// axis, and G shifts the gear, both read by the car's own input).
+// axis, and G shifts the gear, both read by the car's own input). While the engine is off the pedal
+// keys show the engine message instead; E switches the engine (ControlsManager).
 #include "engine/core/Behaviour.h"
 
 namespace kerbside
@@ -20,6 +21,7 @@ public:
 private:
     bool m_accelerating = false;
     bool m_braking = false;
+    bool m_toldEngineOff = false; ///< the engine-off message has been shown for the keys now held
 };
 
 } // namespace kerbside

@@ -94,6 +94,7 @@ void Input::BeginFrame(float unscaledDeltaSeconds)
     }
     m_downThisFrame.fill(false);
     m_upThisFrame.fill(false);
+    m_padDown.fill(false);
 
     m_frameEvents.swap(m_queue);
     m_queue.clear();
@@ -112,6 +113,8 @@ void Input::BeginFrame(float unscaledDeltaSeconds)
                 m_upThisFrame[k] = true;
             m_held[k] = false;
         }
+        else if (e.type >= InputEvent::Type::GamepadConnected)
+            ApplyGamepadEvent(e);
         else
             ApplyTouchEvent(e);
     }
@@ -135,6 +138,61 @@ void Input::BeginFrame(float unscaledDeltaSeconds)
     }
 }
 
+void Input::GamepadAxisMoved(GamepadAxis a, float value)
+{
+    InputEvent e{InputEvent::Type::GamepadAxisMoved};
+    e.axis = a;
+    e.value = value;
+    Queue(e);
+}
+
+void Input::ApplyGamepadEvent(const InputEvent& e)
+{
+    switch (e.type)
+    {
+    case InputEvent::Type::GamepadConnected:
+        m_padConnected = true;
+        break;
+    case InputEvent::Type::GamepadDisconnected:
+        // A pad pulled out lets go of everything, so no pedal or steer stays held by it.
+        m_padConnected = false;
+        m_padHeld.fill(false);
+        m_padAxes.fill(0.0f);
+        break;
+    case InputEvent::Type::GamepadButtonDown:
+        if (!m_padHeld[PadIndex(e.button)])
+            m_padDown[PadIndex(e.button)] = true;
+        m_padHeld[PadIndex(e.button)] = true;
+        m_padConnected = true;
+        break;
+    case InputEvent::Type::GamepadButtonUp:
+        m_padHeld[PadIndex(e.button)] = false;
+        break;
+    case InputEvent::Type::GamepadAxisMoved:
+    {
+        const size_t i = std::min(static_cast<size_t>(e.axis), kPadAxes - 1);
+        const bool trigger = e.axis == GamepadAxis::LeftTrigger || e.axis == GamepadAxis::RightTrigger;
+        const float v = std::isfinite(e.value) ? e.value : 0.0f;
+        m_padAxes[i] = trigger ? math::Clamp(v, 0.0f, 1.0f) : math::Clamp(v, -1.0f, 1.0f);
+        m_padConnected = true;
+        break;
+    }
+    default: break;
+    }
+}
+
+float Input::GetGamepadAxis(GamepadAxis a) const
+{
+    const size_t i = std::min(static_cast<size_t>(a), kPadAxes - 1);
+    const float v = m_padAxes[i];
+    const bool trigger = a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger;
+    const float dead = trigger ? kTriggerDeadZone : kStickDeadZone;
+    if (std::fabs(v) <= dead)
+        return 0.0f;
+    // Rescaled past the dead zone, so the first movement out of it is gentle, not a jump.
+    return (v - std::copysign(dead, v)) / (1.0f - dead);
+}
+
 Input::Axis* Input::FindAxis(std::string_view name)
 {
     for (Axis& axis : m_axes)
@@ -155,7 +213,10 @@ float Input::GetAxis(std::string_view name) const
     const Axis* axis = FindAxis(name);
     if (!axis)
         return 0.0f;
-    return axis->virtualActive ? axis->virtualValue : axis->keyboardValue;
+    if (axis->virtualActive)
+        return axis->virtualValue; // a finger on the wheel always wins
+    const float stick = GetGamepadAxis(axis == &m_axes[0] ? GamepadAxis::LeftX : GamepadAxis::LeftY);
+    return stick != 0.0f ? stick : axis->keyboardValue;
 }
 
 void Input::SetVirtualAxis(std::string_view name, float value)

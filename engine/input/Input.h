@@ -4,6 +4,7 @@
 // y up, the origin at the bottom left of the screen.
 #include "engine/core/Math.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -40,6 +41,20 @@ enum class Key : uint8_t
     Count
 };
 
+/// A game controller's buttons, named by their place on the pad (A is the bottom face button).
+enum class GamepadButton : uint8_t
+{
+    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, LeftStick, RightStick,
+    Count
+};
+
+/// A game controller's axes: sticks -1..1 (x right, y up), triggers 0..1.
+enum class GamepadAxis : uint8_t
+{
+    LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger,
+    Count
+};
+
 struct InputEvent
 {
     enum class Type : uint8_t
@@ -49,12 +64,20 @@ struct InputEvent
         TouchUp,
         TouchCancel,
         KeyDown,
-        KeyUp
+        KeyUp,
+        GamepadConnected,
+        GamepadDisconnected,
+        GamepadButtonDown,
+        GamepadButtonUp,
+        GamepadAxisMoved
     };
     Type type = Type::TouchDown;
     int id = 0;         ///< finger id for touches
     Vec2 position{0.0f}; ///< pixels, y up
     Key key = Key::None;
+    GamepadButton button = GamepadButton::A; ///< for gamepad button events
+    GamepadAxis axis = GamepadAxis::LeftX;   ///< for gamepad axis events
+    float value = 0.0f;                      ///< the axis's new value
 };
 
 /// The finger id a mouse uses when it stands in for a touch.
@@ -73,6 +96,13 @@ public:
     void KeyDown(Key key) { Queue({InputEvent::Type::KeyDown, 0, {}, key}); }
     void KeyUp(Key key) { Queue({InputEvent::Type::KeyUp, 0, {}, key}); }
 
+    // A game controller (the first one plugged in; a backend sends these as it comes and goes).
+    void GamepadConnected() { Queue({InputEvent::Type::GamepadConnected}); }
+    void GamepadDisconnected() { Queue({InputEvent::Type::GamepadDisconnected}); }
+    void GamepadButtonDown(GamepadButton b) { Queue(PadEvent(InputEvent::Type::GamepadButtonDown, b)); }
+    void GamepadButtonUp(GamepadButton b) { Queue(PadEvent(InputEvent::Type::GamepadButtonUp, b)); }
+    void GamepadAxisMoved(GamepadAxis a, float value);
+
     /// Turns the queued events into this frame's touches and keys; advances the keyboard axes.
     void BeginFrame(float unscaledDeltaSeconds);
 
@@ -86,8 +116,17 @@ public:
     bool GetKeyUp(Key key) const { return m_upThisFrame[Index(key)]; }     ///< went up this frame
     bool AnyKeyDown() const;
 
-    /// "Horizontal" or "Vertical", -1..1: an on-screen control's value while it holds one, else the
-    /// keyboard (arrows, A/D, W/S), eased in and out as a stick would be.
+    bool IsGamepadConnected() const { return m_padConnected; }
+    bool GetGamepadButton(GamepadButton b) const { return m_padHeld[PadIndex(b)]; }            ///< held now
+    bool GetGamepadButtonDown(GamepadButton b) const { return m_padDown[PadIndex(b)]; }       ///< went down this frame
+    /// Sticks -1..1 with a small dead zone round the centre (a resting stick reads 0); triggers 0..1.
+    float GetGamepadAxis(GamepadAxis a) const;
+    static constexpr float kStickDeadZone = 0.15f;
+    static constexpr float kTriggerDeadZone = 0.05f;
+
+    /// "Horizontal" or "Vertical", -1..1: an on-screen control's value while it holds one, else a
+    /// gamepad's left stick when it is pushed, else the keyboard (arrows, A/D, W/S), eased in and out
+    /// as a stick would be.
     float GetAxis(std::string_view name) const;
     /// Sets a virtual axis from an on-screen control; it wins over the keyboard until cleared.
     void SetVirtualAxis(std::string_view name, float value);
@@ -104,6 +143,16 @@ private:
         float virtualValue = 0.0f;
         bool virtualActive = false;
     };
+    static constexpr size_t kPadButtons = static_cast<size_t>(GamepadButton::Count);
+    static constexpr size_t kPadAxes = static_cast<size_t>(GamepadAxis::Count);
+    static size_t PadIndex(GamepadButton b) { return std::min(static_cast<size_t>(b), kPadButtons - 1); }
+    static InputEvent PadEvent(InputEvent::Type type, GamepadButton b)
+    {
+        InputEvent e{type};
+        e.button = b;
+        return e;
+    }
+    void ApplyGamepadEvent(const InputEvent& e);
     Axis* FindAxis(std::string_view name);
     const Axis* FindAxis(std::string_view name) const;
     void ApplyTouchEvent(const InputEvent& e);
@@ -115,6 +164,10 @@ private:
     std::array<bool, kKeyCount> m_downThisFrame{};
     std::array<bool, kKeyCount> m_upThisFrame{};
     std::array<Axis, 2> m_axes;
+    bool m_padConnected = false;
+    std::array<bool, kPadButtons> m_padHeld{};
+    std::array<bool, kPadButtons> m_padDown{};
+    std::array<float, kPadAxes> m_padAxes{};
 };
 
 } // namespace engine

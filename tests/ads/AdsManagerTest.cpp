@@ -53,7 +53,7 @@ TEST_F(AdsManagerTest, CoinGrantStopsAtTheLargestBalance)
 
 TEST_F(AdsManagerTest, EveryGrantResetsTheKindAndLoadsANewVideo)
 {
-    // Kinds 5 and 6 have no grant in this build; kinds 2 to 4 have no level to go to here.
+    // Kind 5 has no main menu here; kinds 2 to 4 and 6 have no level to go to here.
     for (int kind : {2, 3, 4, 5, 6})
     {
         SCOPED_TRACE(kind);

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Level 1 played from a script through the on-screen pedals (--input), read back from the state the
-# game writes at exit (--dump-state): accelerate, brake to a stop, let go of the brake, drive on and
-# park in the bay. The pedals sit where the left-hand drive panel puts them on the 1920 x 1080 layout.
+# Level 1 played from a script through the on-screen controls (--input), read back from the state the
+# game writes at exit (--dump-state): start the engine with its button, accelerate, brake to a stop,
+# let go of the brake, drive on and park in the bay. The pedals sit where the left-hand drive panel puts them on the 1920 x 1080 layout.
 set -euo pipefail
 game="$1"
 dir="$2"

@@ -78,6 +78,12 @@ protected:
         prefs::Set(*m_store, keys::FirstTimeControls, 1);
         m_engine.scenes.LoadSceneNow(kSceneGameplay);
         m_engine.RunFrames(5, RigFixture::kFrame);
+        // The level starts with the engine off; a tap on the engine button starts it.
+        const Vec2 key = CentreOf("EngineButtonLeft");
+        m_engine.input.TouchDown(9, key);
+        m_engine.RunFrames(2, RigFixture::kFrame);
+        m_engine.input.TouchUp(9, key);
+        m_engine.RunFrames(2, RigFixture::kFrame);
     }
 
     engine::GameObject* Active(std::string_view name) const

@@ -21,6 +21,7 @@ void Start(LevelWorld& world, int level = 1, int mode = 1)
     world.Set(keys::Mode, mode);
     world.Load();
     world.Seconds(0.5f); // the car settles on its springs
+    world.Tap("EngineButtonLeft"); // a level starts with the engine off
 }
 
 LevelWorldOptions WithBarrierAhead()

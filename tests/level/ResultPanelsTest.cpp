@@ -21,13 +21,14 @@ class ResultPanels : public ::testing::Test
 protected:
     void SetUp() override
     {
-        LevelHooks::InstallSoundManager(&sound);
         world = std::make_unique<LevelWorld>();
         sound.engine = &world->engine;
         world->Set(keys::Mode, 1);
         world->Set(keys::CurrentLevel, 3);
         world->Set(keys::FirstTimeControls, 1);
         world->Load();
+        // Over the scene's own sound controller, which installs itself as the scene loads.
+        LevelHooks::InstallSoundManager(&sound);
     }
     void TearDown() override
     {

@@ -17,7 +17,6 @@ struct RecordingSound : SoundManagerHook
 class Results : public ::testing::Test
 {
 protected:
-    void SetUp() override { LevelHooks::InstallSoundManager(&sound); }
     void TearDown() override { LevelHooks::InstallSoundManager(nullptr); }
 
     /// A loaded level with a car of that sensor.
@@ -30,6 +29,7 @@ protected:
         world->Set(keys::CurrentLevel, level);
         world->Set(keys::Coins, coins);
         world->Load();
+        LevelHooks::InstallSoundManager(&sound); // over the level's own sound controller
         return world;
     }
 

@@ -84,6 +84,17 @@ struct GameplayFixture : ::testing::Test
         prefs::Set(*store, keys::FirstTimeControls, 1); // the control-layout choice was made before
         engine->scenes.LoadSceneNow(kSceneGameplay);
         engine->RunFrames(30, kFrame);
+        StartEngine();
+    }
+    /// Turns the key as a player does: a tap on the engine button of the side of drive.
+    void StartEngine()
+    {
+        const char* name = prefs::Get(*store, keys::LeftDrive, 0) == 1 ? "EngineButtonRight" : "EngineButtonLeft";
+        const Vec2 at = Player{*engine}.CentreOf(name);
+        engine->input.TouchDown(9, at);
+        engine->RunFrames(2, kFrame);
+        engine->input.TouchUp(9, at);
+        engine->RunFrames(2, kFrame);
     }
     engine::Rigidbody& Car() { return *CarController::instance->GetComponent<engine::Rigidbody>(); }
 };

@@ -2,10 +2,12 @@
 // showroom, the settings and the keys a desktop player uses.
 #include "level/LevelHooks.h"
 #include "vehicle/DriveHooks.h"
+#include "garage/LockManager.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/SaveSystem.h"
 #include "scenes/MenuFixture.h"
 
 namespace
@@ -270,6 +272,41 @@ TEST_F(MainMenu, SetCarTakesOnlyAnOwnedCarAndKeepsTheLevelOnTheSameCar)
     EXPECT_EQ(prefs::Get(*store, keys::CarEquiped, -1), 1);
     EXPECT_FALSE(Active(mm.GaragePanel));
     EXPECT_TRUE(mm.cars[1]->activeSelf());
+}
+
+TEST_F(MainMenu, ACarBoughtInTheShowroomIsOwnedByItsFileAndNeverChargedTwice)
+{
+    prefs::Set(*store, keys::FirstTimeUserData, 0);
+    prefs::Set(*store, keys::Coins, 12000);
+    Open();
+    MainManager& mm = Menu();
+    Tap("Cars");
+    Run(1.0f);
+    Tap("Next"); // the Tesla, 1000 coins
+    ASSERT_FALSE(Active(mm.carSelectButtons[1]));
+    Tap("Buy");
+    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), 11000);
+    EXPECT_EQ(prefs::Get(*store, keys::Tesla, 0), 1);
+    const std::optional<CarData> file = SaveSystem::LoadData(std::string("Tesla"));
+    ASSERT_TRUE(file.has_value()) << "the garage store and the level read ownership from the car's file";
+    EXPECT_TRUE(file->Unlocked);
+    EXPECT_TRUE(Active(mm.carSelectButtons[1])) << "a car just bought can be chosen at once";
+
+    LockManager::instance->BuyCar(2); // a second purchase of the same car
+    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), 11000);
+    Tap("Select");
+    EXPECT_EQ(prefs::Get(*store, keys::CarIndex, 0), 2);
+    EXPECT_EQ(prefs::Get(*store, keys::CarEquiped, -1), 1);
+
+    // A car bought in the garage store is owned in the showroom too: no buy button, no charge.
+    Own("Prado");
+    Open();
+    EXPECT_EQ(prefs::Get(*store, keys::Prado, 0), 1);
+    EXPECT_FALSE(LockManager::instance->BuyButtons[2]->activeSelf());
+    LockManager::instance->BuyCar(4);
+    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), 11000);
+    EXPECT_TRUE(Menu().IsCarOwned(4));
+    EXPECT_FALSE(Menu().IsCarOwned(3));
 }
 
 TEST_F(MainMenu, SettingsSwitchesAndTheControlLayoutMarkers)

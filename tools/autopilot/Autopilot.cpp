@@ -8,6 +8,7 @@
 #include "level/course/CourseGeometry.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/ControlsManager.h"
 #include "vehicle/UserInput.h"
 
 #include <algorithm>
@@ -138,6 +139,12 @@ void Autopilot::Start()
     {
         Fail("no car or controls to drive");
         return;
+    }
+    // A level starts with the engine off; the pilot turns the key as a player does, with the button.
+    if (ControlsManager* controls = GetScene().FindObjectOfType<ControlsManager>(true))
+    {
+        if (!controls->EngineRunning())
+            controls->SwitchEngine();
     }
     m_geometry = MeasureCar(*car, *m_controller);
     MakePlan(ReadPose());

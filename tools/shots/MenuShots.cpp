@@ -41,6 +41,19 @@ struct MenuShooter
         return true;
     }
     void Run(float seconds) { engine.RunFrames(static_cast<int>(seconds / kStep), kStep); }
+    /// A full-screen ad the last step brought up is shot under that name, then closed with its own
+    /// button, as a player would.
+    bool CloseAd(const std::string& name)
+    {
+        engine::GameObject* close = engine.scenes.Find("AdClose");
+        if (!close || !close->activeInHierarchy())
+            return true;
+        const bool shot = Shoot(name);
+        if (auto* b = close->GetComponent<engine::ui::Button>())
+            b->Click();
+        Run(0.3f);
+        return shot;
+    }
     void Click(const std::string& name)
     {
         if (engine::GameObject* o = engine.scenes.Find(name))
@@ -73,6 +86,18 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     s.Run(3.3f);
     ok = s.Shoot("menu-main-animating.png") && ok;
     s.Run(3.0f);
+    // The first start of a run may bring a house ad; it is shot once, then closed as a player would.
+    for (const char* ad : {"CustomRect", "CustomBanner"})
+    {
+        engine::GameObject* card = engine.scenes.Find(ad);
+        if (!card || !card->activeInHierarchy())
+            continue;
+        ok = s.Shoot("menu-main-house-ad.png") && ok;
+        for (engine::Transform* child : card->transform().Children())
+            if (auto* close = child->gameObject().GetComponent<engine::ui::Button>(); close && child->gameObject().name == "Close")
+                close->Click();
+        s.Run(0.2f);
+    }
     ok = s.Shoot("menu-main.png") && ok;
     // A desktop player's keyboard: the focused button pulses.
     for (engine::Key key : {engine::Key::Tab, engine::Key::Tab, engine::Key::Tab})
@@ -107,6 +132,7 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     s.Run(1.0f);
     s.Click("Ranks");
     s.Run(1.6f);
+    ok = s.CloseAd("menu-ranks-interstitial.png") && ok; // the ranks panel asks for one as it opens
     ok = s.Shoot("menu-ranks.png") && ok;
     if (MainManager::instacne)
         MainManager::instacne->ShowRanksPanel(false);

@@ -20,6 +20,7 @@
 #include "scenes/GameScenes.h"
 #include "tools/autopilot/Autopilot.h"
 #include "tools/shots/AdsShots.h"
+#include "tools/shots/ControlsShots.h"
 #include "tools/shots/GarageShots.h"
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
@@ -170,6 +171,8 @@ int main(int argc, char** argv)
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
 
+    if (argc > 2 && std::string_view(argv[2]) == "controls")
+        return kerbside::shots::ShootControls(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "menu")
         return RunMenuShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "garage")

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/platform/SdlGamepad.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -72,6 +73,7 @@ struct GLWindow::Impl
     Uint64 start = 0;
     std::string error;
     WindowSettings settings;
+    SdlGamepads gamepads;
 
     // Screen pixels with y up, as the engine's touches use.
     Vec2 FromWindow(int x, int y) const
@@ -104,6 +106,8 @@ struct GLWindow::Impl
 void GLWindow::Impl::Handle(const SDL_Event& e, Engine& engine, bool& running)
 {
     Input& input = engine.input;
+    if (gamepads.Handle(e, input))
+        return;
     switch (e.type)
     {
     case SDL_QUIT:

@@ -1,5 +1,7 @@
+// The game's own clips: each sounds, has its length, loops without a seam where it loops, and a
+// busy moment of play stays clear of the limiter.
 #include "engine/audio/Mixer.h"
-#include "engine/audio/Synth.h"
+#include "level/GameSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,7 @@
 
 namespace
 {
-namespace synth = engine::synth;
+namespace synth = kerbside::sounds;
 
 float Rms(const std::vector<float>& s, size_t from, size_t to)
 {
@@ -59,7 +61,7 @@ const Expect kClips[] = {
 };
 
 // Every clip is written to the test folder as WAV, so it can be listened to and measured with sox.
-TEST(Synth, EveryClipIsAudibleCleanAndSavesAsWav)
+TEST(GameSounds, EveryClipIsAudibleCleanAndSavesAsWav)
 {
     const auto dir = std::filesystem::path(KERBSIDE_TEST_TMP) / "sounds";
     std::filesystem::create_directories(dir);
@@ -107,7 +109,7 @@ TEST(Synth, EveryClipIsAudibleCleanAndSavesAsWav)
     }
 }
 
-TEST(Synth, LoopsJoinWithoutAClick)
+TEST(GameSounds, LoopsJoinWithoutAClick)
 {
     for (const Expect& e : kClips)
     {
@@ -136,7 +138,7 @@ TEST(Synth, LoopsJoinWithoutAClick)
     }
 }
 
-TEST(Synth, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
+TEST(GameSounds, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
 {
     EXPECT_GT(Brightness(Channel0(*synth::EngineDriveLoop())), 1.5f * Brightness(Channel0(*synth::EngineIdleLoop())));
     auto music = synth::MusicLoop();
@@ -149,7 +151,7 @@ TEST(Synth, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
 
 // A busy moment of play: music, the engine pulling, then the brake, a crash and the reward chime
 // together. The clips' levels leave the limiter little to do, so nothing is squashed.
-TEST(Synth, ABusyMixStaysClearOfTheLimiter)
+TEST(GameSounds, ABusyMixStaysClearOfTheLimiter)
 {
     engine::Mixer mixer(48000);
     mixer.Start(synth::MusicLoop(), {.volume = 0.6f, .loop = true});

@@ -1,0 +1,139 @@
+// The whole tutorial played headless through the real scene and its real controls: a finger on the
+// engine button, the pedals, the wheel's axis and the gear lever, from the welcome to a real level.
+#include "engine/core/Engine.h"
+#include "engine/store/ProgressStore.h"
+#include "engine/ui/UI.h"
+#include "level/TutorialManager.h"
+#include "level/course/CourseLoader.h"
+#include "progress/Keys.h"
+#include "progress/SaveSystem.h"
+#include "scenes/GameScenes.h"
+#include "scenes/TutorialScene.h"
+#include "vehicle/CarUserControl.h"
+#include "vehicle/ControlsManager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+using namespace kerbside;
+using engine::Vec2;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Tutorial : ::testing::Test
+{
+    void SetUp() override
+    {
+        dir = std::filesystem::path(KERBSIDE_TEST_TMP) / "tutorial-scene";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(engine.scenes)});
+        RegisterGameScenes(engine);
+        prefs::Set(*store, keys::FirstTimeControls, 1);
+    }
+    void TearDown() override
+    {
+        engine.scenes.UnloadAll();
+        SaveSystem::Configure({});
+    }
+    Vec2 CentreOf(std::string_view name) const
+    {
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+        {
+            if (object->name == name && object->activeInHierarchy())
+                return object->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+        }
+        ADD_FAILURE() << "no control named " << name << " on screen";
+        return Vec2(-100.0f);
+    }
+    void Down(int finger, std::string_view name) { engine.input.TouchDown(finger, CentreOf(name)); }
+    void Up(int finger, std::string_view name) { engine.input.TouchUp(finger, CentreOf(name)); }
+    void Tap(std::string_view name)
+    {
+        Down(9, name);
+        Seconds(0.05f);
+        Up(9, name);
+        Seconds(0.05f);
+    }
+    void Seconds(float s) { engine.RunFrames(static_cast<int>(s / kFrame + 0.5f), kFrame); }
+    int Step() const { return TutorialManager::Instance ? TutorialManager::Instance->Current : -1; }
+
+    std::filesystem::path dir;
+    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
+    engine::Engine engine{store.get()};
+};
+
+TEST_F(Tutorial, TheDrivingSchoolCourseLoadsAndPassesItsChecks)
+{
+    CourseResult course = LoadCourse(TutorialCoursePath(AssetsDirectory()));
+    ASSERT_TRUE(course.Ok()) << course.Error().Describe();
+}
+
+TEST_F(Tutorial, EveryLessonIsTaughtThroughTheRealControlsAndTheLastOpensARealLevel)
+{
+    engine.scenes.LoadSceneNow(kSceneTutorial);
+    Seconds(0.5f);
+    ASSERT_NE(TutorialManager::Instance, nullptr);
+    CarUserControl& driver = *CarUserControl::instance;
+    EXPECT_EQ(Step(), 0);
+
+    // The engine, then the first press of the accelerator moves on at once.
+    Tap("EngineButtonLeft");
+    ASSERT_TRUE(ControlsManager::instance->EngineRunning());
+    Down(1, "Accelerator");
+    Seconds(0.05f);
+    EXPECT_EQ(Step(), 1);
+    Seconds(1.0f);
+    Up(1, "Accelerator");
+    Seconds(2.1f);
+    EXPECT_EQ(Step(), 2);
+
+    // Steering while driving; lifting within the window does not move on twice.
+    Down(1, "Accelerator");
+    engine.input.SetVirtualAxis("Horizontal", 0.6f);
+    Seconds(1.0f);
+    EXPECT_GT(driver.h, 0.5f);
+    Up(1, "Accelerator");
+    engine.input.ClearVirtualAxis("Horizontal");
+    Seconds(1.2f);
+    EXPECT_EQ(Step(), 3);
+
+    // The brake.
+    Down(2, "Brake");
+    Seconds(0.3f);
+    EXPECT_TRUE(driver.handBreak);
+    Up(2, "Brake");
+    Seconds(2.0f);
+    EXPECT_EQ(Step(), 4);
+
+    // The gear lever and reversing: leaving this panel lets go of the accelerator the finger holds.
+    Tap("GearLever");
+    EXPECT_FLOAT_EQ(driver.gear, CarUserControl::kReverseGear);
+    Down(1, "Accelerator");
+    Seconds(0.5f);
+    EXPECT_TRUE(driver.canMove);
+    Seconds(1.6f);
+    EXPECT_EQ(Step(), 5);
+    EXPECT_FALSE(driver.canMove) << "the tutorial released the accelerator";
+    Up(1, "Accelerator");
+
+    // The engine off, then the parking panel with its way out.
+    Tap("EngineButtonLeft");
+    EXPECT_FALSE(ControlsManager::instance->EngineRunning());
+    Seconds(2.1f);
+    EXPECT_EQ(Step(), 6);
+    Seconds(3.0f);
+    EXPECT_EQ(Step(), 6) << "the last panel holds";
+    EXPECT_EQ(prefs::Get(*store, keys::Tutorial, 0), 0) << "only finishing remembers the tutorial";
+
+    Tap("Play");
+    Seconds(0.1f);
+    EXPECT_EQ(prefs::Get(*store, keys::Tutorial, 0), 1);
+    EXPECT_EQ(engine.scenes.ActiveScene()->Name(), "Gameplay new");
+    EXPECT_EQ(TutorialManager::Instance, nullptr);
+}
+
+} // namespace
