@@ -99,6 +99,7 @@ struct BatchKey
 {
     const Material* material;
     bool casts;
+    int cellX, cellZ; // a batch keeps to one patch of ground, to be culled and sorted by distance
     bool operator==(const BatchKey&) const = default;
 };
 
@@ -106,12 +107,15 @@ struct BatchKeyHash
 {
     size_t operator()(const BatchKey& k) const
     {
-        return std::hash<const void*>()(k.material) ^ static_cast<size_t>(k.casts);
+        return std::hash<const void*>()(k.material) ^ static_cast<size_t>(k.casts) ^
+               (static_cast<size_t>(k.cellX) * 73856093u) ^ (static_cast<size_t>(k.cellZ) * 19349663u);
     }
 };
 
-// Still opaque renderers sharing a material, merged into one world-space mesh drawn with an
-// identity model: a course's cones are one draw (and one in the shadow pass), not three each.
+// Still opaque renderers sharing a material in one patch of ground, merged into one world-space
+// mesh drawn with an identity model: a course's cones are a few draws (and as few in the shadow
+// pass), not three each. Patches keep front-to-back drawing and culling working, which matters
+// more than draw calls where every pixel is shaded in software.
 // Rebuilt only when the set of members or one of them changes; a knocked cone leaves its batch for
 // as long as it moves.
 struct StillBatch
@@ -788,6 +792,8 @@ namespace
 // Half a second without moving makes a caster part of the still map; a cone knocked over and
 // rolling is drawn each frame until it has settled.
 constexpr int kStillFrames = 30;
+// Metres on a side of the patches of ground still meshes are batched by.
+constexpr float kBatchCell = 16.0f;
 
 void AppendSignature(std::vector<float>& signature, const DrawItem& item)
 {
@@ -834,17 +840,22 @@ void GLRenderer::Impl::BatchStill()
         return;
     }
     auto batched = [](const DrawItem& item) { return item.still && item.material->queue == RenderQueue::Opaque; };
+    auto key = [](const DrawItem& item)
+    {
+        return BatchKey{item.material, item.casts, static_cast<int>(std::floor(item.center.x / kBatchCell)),
+                        static_cast<int>(std::floor(item.center.z / kBatchCell))};
+    };
     for (const DrawItem& item : items)
     {
         if (batched(item))
-            batches[{item.material, item.casts}].incoming.push_back(
+            batches[key(item)].incoming.push_back(
                 {item.renderer, item.renderer->mesh.get(), item.renderer->mesh->Version(), item.model});
     }
     // A material only one still item uses gains nothing from a copy of its mesh.
     size_t kept = 0;
     for (const DrawItem& item : items)
     {
-        if (!batched(item) || batches.at({item.material, item.casts}).incoming.size() < 2)
+        if (!batched(item) || batches.at(key(item)).incoming.size() < 2)
             items[kept++] = item;
     }
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
