@@ -47,31 +47,31 @@ public:
     bool FlagOn(keys::StringKey flag) const;
 
     // Flag hooks, as the screens call them.
-    void ZenitBanner();
-    void MainPanel();
-    void SettingPanel();
-    void Store();
-    void MapPanel();
-    void LevelPanel();
-    void LoadingPanel();
+    void ZenitBanner() override;
+    void MainPanel() override;
+    void SettingPanel() override;
+    void Store() override;
+    void MapPanel() override;
+    void LevelPanel() override;
+    void LoadingPanel() override;
     void GameWinPanel() override;
     void GameFailPanel() override;
     void GamePausePanel() override;
-    void ExitPanel();
-    void NativeExitPanel();
-    void NativeGameWinPanel();
-    void NativeGameFailPanel();
-    void NativeGamePausePanel();
-    void NativeMainPanel();
-    void NativeSplash();
-    void NativeMapPanel();
-    void NativeSettingPanel();
-    void NativeStorePanel();
-    void NativeLevelPanel();
-    void NativeLoadingPanel();
+    void ExitPanel() override;
+    void NativeExitPanel() override;
+    void NativeGameWinPanel() override;
+    void NativeGameFailPanel() override;
+    void NativeGamePausePanel() override;
+    void NativeMainPanel() override;
+    void NativeSplash() override;
+    void NativeMapPanel() override;
+    void NativeSettingPanel() override;
+    void NativeStorePanel() override;
+    void NativeLevelPanel() override;
+    void NativeLoadingPanel() override;
 
     // Hooks that hide ads.
-    void MenuBack();
+    void MenuBack() override;
     void Resume() override;
     void Home() override;
 

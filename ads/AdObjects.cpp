@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "menu/MainManager.h"
 
 namespace kerbside
 {
@@ -21,53 +22,60 @@ namespace
 {
 constexpr std::string_view kMainMenuScene = "MainMenu";
 
+/// The custom ad's two house ads live on the main menu's main panel: they show with it, under every
+/// panel that opens over it, in room the panel leaves free (the banner under the title, the card
+/// under the free-coins button), so no button of the menu is covered.
 void BuildCustomAd(engine::Scene& scene)
 {
-    ui::Canvas& canvas = ui::CreateCanvas(scene, "CustomAdCanvas", 900);
-    engine::GameObject& root = canvas.gameObject();
+    engine::GameObject* parent = nullptr;
+    if (MainManager* menu = scene.FindObjectOfType<MainManager>(true); menu && menu->MainMenuPanel)
+        parent = menu->MainMenuPanel;
+    if (!parent)
+        parent = &ui::CreateCanvas(scene, "CustomAdCanvas", 900).gameObject();
     customad& custom = scene.CreateObject("customad").AddComponent<customad>();
+    auto place = [](engine::GameObject& o, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
+        o.GetComponent<ui::RectTransform>()->AnchorAt(anchor, position, size);
+    };
+    auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position) {
+        ui::StyledButton close = ui::MakeButton(ad, "Close", "", ui::ButtonKind::Icon, {70.0f, 70.0f},
+                                                ui::Sprite::Close);
+        place(close.button.gameObject(), anchor, position, {70.0f, 70.0f});
+        engine::GameObject* target = &ad;
+        close.button.onClick.AddListener([target] { target->SetActive(false); });
+    };
 
-    // A banner along the bottom edge, right of the menu's row of round buttons: a tap opens the
-    // stored banner link.
-    ui::Image& banner = ui::MakePanel(root, "CustomBanner", {900.0f, 110.0f}, style::kPanelLight);
-    banner.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({0.5f, 0.0f}, {160.0f, 12.0f}, {900.0f, 110.0f});
+    // The banner: a tap opens the stored banner link.
+    ui::Image& banner = ui::MakePanel(*parent, "CustomBanner", {720.0f, 100.0f}, style::kPanelLight);
+    place(banner.gameObject(), {0.5f, 1.0f}, {0.0f, -165.0f}, {720.0f, 100.0f});
     ui::Text& bannerText = ui::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >", ui::TextRole::Body,
-                                         {760.0f, 90.0f});
+                                         {560.0f, 80.0f});
     bannerText.bold = true;
-    ui::Button& bannerButton = banner.gameObject().AddComponent<ui::Button>();
-    bannerButton.onClick.AddListener([] {
+    bannerText.bestFit = true;
+    bannerText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {-40.0f, 0.0f}; // clear of the close button
+    banner.gameObject().AddComponent<ui::Button>().onClick.AddListener([] {
         if (AdsManager* ads = AdsManager::instance())
             ads->OpenCustomBannerURL();
     });
-    ui::StyledButton closeBanner = ui::MakeButton(banner.gameObject(), "Close", "", ui::ButtonKind::Icon,
-                                                  {80.0f, 80.0f}, ui::Sprite::Close);
-    closeBanner.button.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({1.0f, 0.5f}, {-15.0f, 0.0f}, {80.0f, 80.0f});
-    engine::GameObject* bannerObject = &banner.gameObject();
-    closeBanner.button.onClick.AddListener([bannerObject] { bannerObject->SetActive(false); });
-    bannerObject->SetActive(false);
+    closeButton(banner.gameObject(), {1.0f, 0.5f}, {-15.0f, 0.0f});
+    banner.gameObject().SetActive(false);
 
-    // A card over the showroom's turntable: a tap opens the stored rectangle link. The menu's buttons
-    // line the edges, so the middle is where the card hides none of them.
-    ui::Image& rect = ui::MakePanel(root, "CustomRect", {520.0f, 420.0f}, style::kPanelLight);
-    rect.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({0.5f, 0.5f}, {-90.0f, -60.0f}, {520.0f, 420.0f});
-    ui::MakeIcon(rect.gameObject(), "Icon", ui::Sprite::Car, {200.0f, 200.0f})
-        .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 50.0f};
-    ui::Text& rectText = ui::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", ui::TextRole::Body, {480.0f, 70.0f});
+    // The card: a tap opens the stored rectangle link.
+    ui::Image& rect = ui::MakePanel(*parent, "CustomRect", {340.0f, 290.0f}, style::kPanelLight);
+    place(rect.gameObject(), {0.0f, 0.0f}, {30.0f, 170.0f}, {340.0f, 290.0f});
+    ui::MakeIcon(rect.gameObject(), "Icon", ui::Sprite::Car, {140.0f, 140.0f})
+        .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 35.0f};
+    ui::Text& rectText = ui::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", ui::TextRole::Body, {300.0f, 60.0f});
     rectText.bold = true;
-    rectText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, -120.0f};
-    ui::Button& rectButton = rect.gameObject().AddComponent<ui::Button>();
-    rectButton.onClick.AddListener([] {
+    rectText.bestFit = true;
+    rectText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, -90.0f};
+    rect.gameObject().AddComponent<ui::Button>().onClick.AddListener([] {
         if (AdsManager* ads = AdsManager::instance())
             ads->OpenCustomRectURL();
     });
-    ui::StyledButton closeRect = ui::MakeButton(rect.gameObject(), "Close", "", ui::ButtonKind::Icon, {80.0f, 80.0f},
-                                                ui::Sprite::Close);
-    closeRect.button.gameObject().GetComponent<ui::RectTransform>()->AnchorAt({1.0f, 1.0f}, {-10.0f, -10.0f}, {80.0f, 80.0f});
-    engine::GameObject* rectObject = &rect.gameObject();
-    closeRect.button.onClick.AddListener([rectObject] { rectObject->SetActive(false); });
-    rectObject->SetActive(false);
+    closeButton(rect.gameObject(), {1.0f, 1.0f}, {-8.0f, -8.0f});
+    rect.gameObject().SetActive(false);
 
-    custom.Ads = {bannerObject, rectObject};
+    custom.Ads = {&banner.gameObject(), &rect.gameObject()};
 }
 } // namespace
 
@@ -108,8 +116,6 @@ void BuildAdObjects(engine::Scene& scene, const GameSettings& settings)
         init.zenitRewardedVideo = ids.rewarded;
         init.Test_ads = ids.testMode;
     }
-    if (scene.Name() == kMainMenuScene)
-        BuildCustomAd(scene);
 }
 
 void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes)
@@ -119,6 +125,8 @@ void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes)
         def.build = [build = std::move(def.build)](engine::Scene& scene) {
             BuildAdObjects(scene, Settings());
             build(scene);
+            if (scene.Name() == kMainMenuScene)
+                BuildCustomAd(scene);
         };
     }
 }

@@ -22,7 +22,7 @@ namespace kerbside
 /// the local networks behave); call before the scene's own objects.
 void BuildAdObjects(engine::Scene& scene, const GameSettings& settings);
 /// Makes every scene of the build list start with its ad objects, built from the game's settings as
-/// they are when the scene loads.
+/// they are when the scene loads, and gives the main menu the custom ad on its main panel.
 void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes);
 
 } // namespace kerbside

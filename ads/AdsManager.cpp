@@ -9,6 +9,7 @@
 #include "engine/store/ProgressStore.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
+#include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "progress/ProgressHooks.h"
 #include "vehicle/ControlsManager.h"
@@ -51,6 +52,10 @@ AdsManager* AdsManager::instance()
 void AdsManager::Awake()
 {
     Option = 0;
+    // Every scene makes a manager (a later one goes at once): the count of them tells a grant whether
+    // the scene it was asked in is still the one running.
+    if (_instance && _instance != this)
+        ++_instance->m_sceneSerial;
     if (!_instance)
     {
         _instance = this;
@@ -124,13 +129,12 @@ std::shared_ptr<zenit::BannerView> AdsManager::MakeView(const std::string& unit,
         *loadedFlag = true;
         raw->Hide();
     };
-    view->OnAdFailedToLoad = [this, raw, loadedFlag, slot](const std::string& message) {
+    view->OnAdFailedToLoad = [raw, loadedFlag, slot](const std::string& message) {
         Say("HandleFailedToReceiveAd event received with message: " + message);
         *loadedFlag = false;
         raw->Destroy();
         if (slot->get() == raw)
             slot->reset(); // it stays gone until it is created again
-        (void)this;
     };
     view->OnAdOpening = [] { Say("HandleAdOpened event received"); };
     view->OnAdClosed = [] { Say("HandleAdClosed event received"); };
@@ -418,24 +422,29 @@ void AdsManager::PauseMediation()
 // Rewards
 // =================================================================================================
 
-void AdsManager::RecordRewardTarget()
+const void* AdsManager::RewardTarget(int kind)
 {
-    switch (Option)
+    switch (kind)
     {
     case 2:
-    case 4: m_rewardTarget = GUIManager::Instance; break;
-    case 3: m_rewardTarget = LevelManager::instance; break;
-    case 6: m_rewardTarget = ControlsManager::instance; break;
-    default: m_rewardTarget = nullptr; break;
+    case 4: return GUIManager::Instance;
+    case 3: return LevelManager::instance;
+    case 5: return MainManager::instacne;
+    case 6: return ControlsManager::instance;
+    default: return nullptr;
     }
+}
+
+void AdsManager::RecordRewardTarget()
+{
+    m_rewardTarget = RewardTarget(Option);
+    m_rewardSerial = m_sceneSerial;
 }
 
 bool AdsManager::RewardTargetStillThere() const
 {
-    const void* now = Option == 3   ? static_cast<const void*>(LevelManager::instance)
-                      : Option == 6 ? static_cast<const void*>(ControlsManager::instance)
-                                    : static_cast<const void*>(GUIManager::Instance);
-    return now && now == m_rewardTarget;
+    const void* now = RewardTarget(Option);
+    return now && now == m_rewardTarget && m_rewardSerial == m_sceneSerial;
 }
 
 void AdsManager::GiveReward()
@@ -453,31 +462,23 @@ void AdsManager::GiveReward()
     case 2:
     case 3:
     case 4:
+    case 5:
+    case 6:
         if (!RewardTargetStillThere())
         {
-            Say("Reward " + std::to_string(Option) + " not given: the level it was for is not running");
+            Say("Reward " + std::to_string(Option) + " not given: the screen it was for is not running");
             break;
         }
         if (Option == 2)
             GUIManager::Instance->Skip();
         else if (Option == 3)
             LevelManager::instance->Revive();
-        else
+        else if (Option == 4)
             GUIManager::Instance->ShowDoubleReward();
-        break;
-    case 5:
-        // The main menu's next-level video opens the next level of the mode on show.
-        if (!ProgressHooks::MainMenu().UnlockNextLevel())
-            Say("Reward 5 not given: the main menu it was for is not open");
-        break;
-    case 6:
-        // The random car: the level's controls draw it and go on to the next level with it.
-        if (!RewardTargetStillThere())
-        {
-            Say("Reward 6 not given: the level it was for is not running");
-            break;
-        }
-        ControlsManager::instance->GetRandomCar();
+        else if (Option == 5)
+            ProgressHooks::MainMenu().UnlockNextLevel(); // the next level of the mode on show opens
+        else
+            ControlsManager::instance->GetRandomCar(); // the level's controls draw it and go on with it
         break;
     default:
         break;

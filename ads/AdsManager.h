@@ -10,8 +10,8 @@
 // the manager it is installed as the level's ad manager hook.
 //
 // Guards the game relies on: showing or hiding a view that does not exist yet does nothing and logs;
-// a reward whose target is gone (the level left, or a level reward asked for outside a level) does
-// nothing and logs; coin grants stop at the largest balance.
+// a reward whose target is gone (the level or menu left while the video played, or a level reward
+// asked for outside a level) does nothing and logs; coin grants stop at the largest balance.
 #include "ads/AdNetworks.h"
 #include "ads/LumenServices.h"
 #include "engine/core/Behaviour.h"
@@ -91,7 +91,7 @@ public:
     void InitZenitRect(const std::string& unit);
     void InitZenitRect1(const std::string& unit);
     void showBanner();
-    void hideBanner();
+    void hideBanner() override;
     void ShowZenitRect();
     void HideZenitRect();
     void ShowZenitRect1();
@@ -118,7 +118,7 @@ public:
     void HideQuillBanner() {}
 
     // ---- Fallback between networks ---------------------------------------------------------------
-    void Mediation();
+    void Mediation() override;
     void PauseMediation();
 
     // ---- Other -----------------------------------------------------------------------------------
@@ -137,6 +137,8 @@ private:
     std::shared_ptr<zenit::BannerView> MakeView(const std::string& unit, zenit::AdSize size, BannerPos position,
                                                 bool* loadedFlag, std::shared_ptr<zenit::BannerView>* slot);
     void ShowOrHide(const std::shared_ptr<zenit::BannerView>& view, bool show, std::string_view what);
+    /// The controller a reward kind acts on, while one is running; null for kinds that need none.
+    static const void* RewardTarget(int kind);
     void RecordRewardTarget();
     bool RewardTargetStillThere() const;
     void OpenStoredLink(std::string_view key);
@@ -144,6 +146,8 @@ private:
 
     AdNetworkHost* m_host = nullptr;
     const void* m_rewardTarget = nullptr; ///< the controller the pending reward kind is for
+    int m_sceneSerial = 0;                ///< scenes started since this manager was made
+    int m_rewardSerial = -1;              ///< m_sceneSerial when the pending video was asked for
 };
 
 } // namespace kerbside

@@ -4,13 +4,10 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 
-#if KERBSIDE_HAVE_GL
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
 #include "engine/render/gl/Screenshot.h"
-#if KERBSIDE_HAVE_UI
 #include "engine/ui/UIPainter.h"
-#endif
 
 #include <algorithm>
 #include <chrono>
@@ -81,10 +78,8 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     if (!renderer.Init(rendererOptions))
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
-#if KERBSIDE_HAVE_UI
     engine::ui::UIPainter painter;
     engine::ui::UIDrawList uiList;
-#endif
     if (options.startGame)
         options.startGame();
 
@@ -106,12 +101,8 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
         window.DrawableSize(width, height);
         engine.screen.width = width;
         engine.screen.height = height;
-#if KERBSIDE_HAVE_UI
         painter.Build(engine, uiList);
         renderer.RenderFrame(engine, width, height, &uiList, &painter);
-#else
-        renderer.RenderFrame(engine, width, height);
-#endif
         const bool lastFrame = !running || engine.Platform().QuitRequested() ||
                                (options.frames > 0 && frame + 1 == options.frames);
         if (lastFrame && !options.screenshotPath.empty() && !SaveScreenshot(renderer, options.screenshotPath))
@@ -123,13 +114,3 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     return 0;
 }
 
-#else
-
-// Built without SDL or epoxy: the game can only run headless.
-int RunWindowed(engine::Engine&, const WindowedOptions&)
-{
-    engine::Log::Error("app", "this build has no window support; run with --headless");
-    return 2;
-}
-
-#endif

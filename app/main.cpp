@@ -15,7 +15,7 @@
 #include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #if KERBSIDE_HAVE_AUDIO
 #include "engine/audio/AudioBackend.h"

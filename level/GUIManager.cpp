@@ -11,8 +11,10 @@
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
+#include <limits>
 
 namespace kerbside
 {
@@ -115,13 +117,18 @@ void GUIManager::PayWinReward()
     engine::ProgressStore& store = GetStore();
     const int coinBalance = prefs::Get(store, keys::Coins, 0);
     const int gemBalance = prefs::Get(store, keys::Gems, 0);
+    // The win is paid again by the double-reward video: a large balance stops at the store's
+    // largest value rather than wrap to a debt.
+    auto plus = [](int balance, int amount) {
+        return static_cast<int>(std::min<long long>(static_cast<long long>(balance) + amount, std::numeric_limits<int>::max()));
+    };
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
     {
-        counter->StartCount(coinBalance, coinBalance + kWinCoins, LevelRewardCoins, kRewardCountSeconds);
-        counter->StartCount(gemBalance, gemBalance + kWinGems, LevelRewarGems, kRewardCountSeconds);
+        counter->StartCount(coinBalance, plus(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);
+        counter->StartCount(gemBalance, plus(gemBalance, kWinGems), LevelRewarGems, kRewardCountSeconds);
     }
-    prefs::Set(store, keys::Coins, coinBalance + kWinCoins);
-    prefs::Set(store, keys::Gems, gemBalance + kWinGems);
+    prefs::Set(store, keys::Coins, plus(coinBalance, kWinCoins));
+    prefs::Set(store, keys::Gems, plus(gemBalance, kWinGems));
 }
 
 int GUIManager::LifeTotal() const

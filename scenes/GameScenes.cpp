@@ -10,12 +10,8 @@
 #include "scenes/SplashScene.h"
 #include "scenes/TutorialScene.h"
 
-#if KERBSIDE_HAVE_PHYSICS
 #include "engine/physics/Physics.h"
-#endif
-#if KERBSIDE_HAVE_SHOWCASE
 #include "scenes/ShowcaseScene.h"
-#endif
 
 #include <cstdlib>
 #include <string>
@@ -34,9 +30,7 @@ std::filesystem::path AssetsDirectory()
 
 void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options)
 {
-#if KERBSIDE_HAVE_PHYSICS
     engine::InstallPhysics(engine);
-#endif
     std::vector<engine::SceneDef> scenes;
     const std::filesystem::path assets = AssetsDirectory();
     scenes.push_back({std::string(kSceneNameSplash), [](engine::Scene& scene) { BuildSplashScene(scene); }});
@@ -45,10 +39,8 @@ void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options
     scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
     scenes.push_back({std::string(kSceneNameTutorial), [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
-#if KERBSIDE_HAVE_SHOWCASE
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
-#endif
     // The ad objects come first in every scene; the first scene's live for the whole run.
     if (options.ads)
         AddAdObjectsToScenes(scenes);

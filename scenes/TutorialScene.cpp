@@ -28,6 +28,8 @@ namespace ui = engine::ui;
 namespace style = engine::ui::style;
 using namespace gameplay;
 
+constexpr float kCardShift = 260.0f; ///< lesson card's centre from the screen's, towards the pedals
+
 /// One lesson: its title, its words and the control it points at (null: none), with a second one
 /// for a lesson whose control depends on the layout.
 struct Lesson
@@ -87,20 +89,29 @@ void Pointer(GameObject& step, GameObject& control)
     bob.follows = &control;
 }
 
-GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int count, TutorialManager& tutorial)
+GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int count, float pedalSide,
+                      TutorialManager& tutorial)
 {
     GameObject& step = FullScreen(canvas, lesson.name);
-    // Below the rear-view mirror (shown while reversing) and between the two thumbs' controls.
-    ui::Image& card = ui::MakePanel(step, "Card", {960.0f, 240.0f}, Color{0.05f, 0.16f, 0.34f, 0.92f});
-    Place(card, {0.5f, 1.0f}, {0.0f, -380.0f});
+    // Below the rear-view mirror (shown while reversing), above the pedals and off the wheel's side,
+    // so no finger on a control lands on the card.
+    ui::Image& card = ui::MakePanel(step, "Card", {840.0f, 210.0f}, Color{0.05f, 0.16f, 0.34f, 0.92f});
+    Place(card, {0.5f, 1.0f}, {pedalSide * kCardShift, -365.0f});
+    // The card lies over the wheel's top: a finger there must reach the wheel, so only its back
+    // button takes touches.
+    card.raycastTarget = false;
     GameObject& c = card.gameObject();
-    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -30.0f}, {880.0f, 70.0f});
+    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {620.0f, 64.0f});
     title.bold = true;
     title.color = style::kPrimary;
-    Label(c, "Words", lesson.words, ui::TextRole::Body, {0.5f, 0.0f}, {0.0f, 36.0f}, {900.0f, 120.0f});
+    title.raycastTarget = false;
+    Label(c, "Words", lesson.words, ui::TextRole::Body, {0.5f, 0.0f}, {0.0f, 16.0f}, {800.0f, 112.0f}).raycastTarget =
+        false;
     const std::string counter = std::to_string(index + 1) + " / " + std::to_string(count);
-    Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-30.0f, -30.0f}, {140.0f, 40.0f}).color =
-        style::kTextMuted;
+    ui::Text& counterText =
+        Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-16.0f, -24.0f}, {100.0f, 40.0f});
+    counterText.color = style::kTextMuted;
+    counterText.raycastTarget = false;
     if (index > 0)
         Button(c, "Back", "", ui::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, ui::Sprite::ArrowLeft)
             .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
@@ -135,6 +146,9 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     g.hud.randomCar->SetActive(false);
     g.levelManager->GetRandomCarButton = nullptr;
     g.modes->SkipButton = nullptr;
+    // Nor a level number: the lesson cards count the lessons.
+    g.hud.levelChip->SetActive(false);
+    g.modes->CurrentLevel = nullptr;
     // The first lesson says what the engine-off veil's own hint would, so the card stands alone.
     if (engine::Transform* hint = g.controlsUi.stopControls->transform().Find("Hint"))
         hint->gameObject().SetActive(false);
@@ -160,7 +174,8 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     // On the driving screen, so the level's own panels (layout choice, pause) come over the lessons.
     GameObject& canvas = *g.hud.gameplayPanel;
     for (size_t i = 0; i < lessons.size(); ++i)
-        tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()), tutorial));
+        tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()),
+                                            g.rightHand ? -1.0f : 1.0f, tutorial));
     // In the top strip, where a level's skip and random-car buttons would be: clear of the car and the bay.
     Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
            {440.0f, 110.0f}, ui::Sprite::Play)

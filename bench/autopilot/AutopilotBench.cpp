@@ -2,8 +2,8 @@
 // a whole headless run of a course, physics included, and the content check's whole pass over every
 // shipped course with every car (minutes; run it alone with --benchmark_filter=WholeCheck).
 #include "level/course/CourseLoader.h"
-#include "tools/autopilot/CourseRun.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/CourseRun.h"
+#include "autopilot/ParkingPlanner.h"
 #include "tools/coursecheck/CourseReport.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +32,9 @@ autopilot::CarGeometry Truck()
     return car;
 }
 
-// Levels 1 (straight in), 4 (kerbside), 44 (timed parallel), 75 (eight moves through a needle) and
-// 99 and 100 (the last no-hit parallel and garage, the hardest the check reports). Target: < 200 ms.
+// Levels 1 (straight in), 4 (kerbside), 44 (timed parallel), 75 (a needle), and the hardest the
+// content check reports: 20 and 66 (the most moves), 94 (a chicane and a boom, the highest difficulty
+// figure with 66) and 100 (the last kerbside gap). Target: < 200 ms.
 void PlanCourse(benchmark::State& state)
 {
     const CourseData course = Course(static_cast<int>(state.range(0)));
@@ -49,7 +50,7 @@ void PlanCourse(benchmark::State& state)
     }
 }
 BENCHMARK(PlanCourse)
-    ->ArgsProduct({{1, 4, 44, 75, 99, 100}, {0, 1}})
+    ->ArgsProduct({{1, 4, 20, 44, 66, 75, 94, 100}, {0, 1}})
     ->ArgNames({"level", "truck"})
     ->Unit(benchmark::kMillisecond);
 

@@ -2,7 +2,7 @@
 // Touches, keys and virtual axes as the game reads them during a frame. Backends (SDL, a script in
 // tests) queue raw events; BeginFrame turns them into this frame's state. Positions are pixels with
 // y up, the origin at the bottom left of the screen.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 #define STBTT_STATIC
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_truetype.h>
+#include <stb/stb_truetype.h>
 #pragma GCC diagnostic pop
 
 #ifndef KERBSIDE_FONT_REGULAR

@@ -30,15 +30,6 @@ ClearanceField::ClearanceField(const CourseData& course, float cap)
         Mark(f);
 }
 
-float ClearanceField::Room(Vec2 p) const
-{
-    const int c = static_cast<int>(std::floor((p.x + m_half.x) / kCell));
-    const int r = static_cast<int>(std::floor((p.y + m_half.y) / kCell));
-    if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
-        return 0.0f;
-    return m_room[Index(c, r)];
-}
-
 std::pair<int, int> ClearanceField::CellOf(Vec2 p) const
 {
     return {std::clamp(static_cast<int>((p.x + m_half.x) / kCell), 0, m_columns - 1),

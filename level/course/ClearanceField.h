@@ -21,8 +21,17 @@ public:
     /// cap: metres of room beyond which more makes no difference to the caller.
     ClearanceField(const CourseData& course, float cap);
 
-    /// Room at a point, metres; none off the ground.
-    float Room(engine::Vec2 p) const;
+    /// Room at a point, metres; none off the ground. Inline: a parking search asks it millions of times.
+    float Room(engine::Vec2 p) const
+    {
+        const float x = (p.x + m_half.x) / kCell, y = (p.y + m_half.y) / kCell;
+        if (!(x >= 0.0f && y >= 0.0f))
+            return 0.0f;
+        const int c = static_cast<int>(x), r = static_cast<int>(y);
+        if (c >= m_columns || r >= m_rows)
+            return 0.0f;
+        return m_room[Index(c, r)];
+    }
     float RoomAt(size_t index) const { return m_room[index]; }
 
     int Columns() const { return m_columns; }

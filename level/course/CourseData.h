@@ -28,8 +28,8 @@ inline constexpr int kLastTimedLevel = 70;
 /// the player owns can park any course. A test keeps these at least as large as every car file.
 inline constexpr float kCarWidth = 1.98f; ///< metres
 inline constexpr float kCarLength = 5.4f; ///< metres
-/// Obstacles one course may hold: each is a few draw calls, and a phone-class machine keeps 30 frames
-/// a second with this many on screen. A course past it is refused, naming the obstacle that crosses it.
+/// Obstacles one course may hold: each is a few draw calls and a body in the physics world, and the
+/// shipped courses use at most 129. A course past it is refused, naming the obstacle that crosses it.
 inline constexpr size_t kMaxObstacles = 320;
 /// Free room a drivable path keeps beyond the car's width, both sides together.
 inline constexpr float kPathMargin = 0.6f; ///< metres

@@ -4,8 +4,12 @@
 #include "AdWorld.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
+#include "level/course/CourseLoader.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
+#include "autopilot/Autopilot.h"
+
+#include <climits>
 
 namespace
 {
@@ -87,18 +91,23 @@ TEST_F(AdsGameplay, VideoClosedEarlyRevivesNothing)
 TEST_F(AdsGameplay, DoubleRewardPaysTheWinRewardAgain)
 {
     StartLevel(7, 1);
-    for (int i = 0; i < 5; ++i)
-        GUIManager::Instance->GameWin(); // the car resting in the spot, step after step
-    EXPECT_EQ(log.Count("Logging an Event: USER_HAS_COMPLETED_LEVEL_7"), 1);
+    // The autopilot parks through the pedals, the lever and the wheel; the car then rests in the
+    // spot, step after step.
+    ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 7)));
+    for (int i = 0; i < 60 * 90 && !LevelManager::instance->resultsannounced; ++i)
+        Frames(1);
+    ASSERT_TRUE(LevelManager::instance->resultsannounced) << "level 7 was not parked";
     CloseInterstitialIfAny();
     Seconds(6.0f); // the camera turn, then the level's results with the 2x offer
     CloseInterstitialIfAny();
+    EXPECT_EQ(log.Count("Logging an Event: USER_HAS_COMPLETED_LEVEL_7"), 1);
     ASSERT_TRUE(LevelManager::instance->LevelPassedPanel->activeSelf());
-    const int coins = Coins();
+    // A balance close to the largest one: the doubled win stops there.
+    prefs::Set(*store, keys::Coins, INT_MAX - 100);
     const int gems = prefs::Get(*store, keys::Gems, 0);
     ASSERT_TRUE(Tap("Double"));
     WatchVideo(true);
-    EXPECT_EQ(Coins(), coins + GUIManager::kWinCoins);
+    EXPECT_EQ(Coins(), INT_MAX);
     EXPECT_EQ(prefs::Get(*store, keys::Gems, 0), gems + GUIManager::kWinGems);
 }
 
@@ -127,9 +136,15 @@ TEST_F(AdsGameplay, SkipVideoFinishingAfterTheLevelWasLeftGrantsNothing)
 
 TEST_F(AdsGameplay, SecondRevivalInLevelThirtyCountsTwo)
 {
+    prefs::Set(*store, keys::Coins, 1000);
     StartLevel(30, 3);
-    LevelManager::instance->Revive();
-    LevelManager::instance->Revive();
+    for (int revival = 0; revival < 2; ++revival)
+    {
+        FailLevel();
+        ASSERT_TRUE(Tap("ReviveCoins"));
+        Seconds(3.0f); // the countdown hands the car back
+        ASSERT_FALSE(LevelManager::instance->failed);
+    }
     EXPECT_TRUE(log.Contains("Logging an Event: USERHASREVIVE1TIMELEVELNUMBER30"));
     EXPECT_TRUE(log.Contains("Logging an Event: USERHASREVIVE2TIMELEVELNUMBER30"));
 }

@@ -1,5 +1,6 @@
-// The main menu's two video buttons with the ads as the game has them: tapped by a finger, the video
-// watched to the end with the network's own close button, and the grant seen on the menu at once.
+// The main menu with the ads as the game has them: its two video buttons tapped by a finger, the video
+// watched to the end (or closed early) with the network's own close button and the grant seen on the
+// menu at once; and a fresh install's screens with their ads and events.
 #include "AdWorld.h"
 #include "menu/MainManager.h"
 #include "progress/SaveSystem.h"
@@ -61,10 +62,60 @@ TEST_F(AdsMainMenu, NextLevelVideoOpensTheNextLevelOfTheModeShown)
     CloseAnyAd(); // the level panel's own ad
     ASSERT_TRUE(Menu().nightlocks[1]->activeSelf());
     ASSERT_TRUE(Tap("Unlock Next Level"));
+    ASSERT_TRUE(Zenit().FullScreenOpen() || Quill().FullScreenOpen());
+    Frames(10);
+    ASSERT_TRUE(Tap("AdClose")); // closed early: nothing opens
+    Frames(2);
+    EXPECT_FALSE(Menu().IsLevelOpen(22));
+    EXPECT_TRUE(Menu().nightlocks[1]->activeSelf());
+    Seconds(0.2f); // the next video loads
+    ASSERT_TRUE(Tap("Unlock Next Level"));
     WatchToTheEnd();
     EXPECT_EQ(prefs::Get(*store, keys::NightUnlockedLevels, 0), 2);
     EXPECT_FALSE(Menu().nightlocks[1]->activeSelf()) << "the lock goes while the page is on screen";
     EXPECT_TRUE(Menu().IsLevelOpen(22));
+}
+
+// A fresh install from the splash, as the app starts: the first run's flags are on, so the screens
+// show their ads, and every screen sends its event.
+struct AdsFreshInstall : AdWorld
+{
+    engine::LogCapture log;
+
+    void SetUp() override
+    {
+        AdWorld::SetUp();
+        SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(engine->scenes)});
+        settings.splashSeconds = 0.5f;
+        UseSettings(settings);
+        RegisterGameScenes(*engine);
+        engine->scenes.LoadSceneNow(kSceneSplash);
+        for (int i = 0; i < 600 && engine->scenes.ActiveScene()->BuildIndex() != kSceneMainMenu; ++i)
+            Frames(1);
+        ASSERT_NE(MainManager::instacne, nullptr);
+        Seconds(6.3f); // the menu's opening, then its panels sliding in
+    }
+    bool FullScreenAd() { return Zenit().FullScreenOpen() || Quill().FullScreenOpen(); }
+};
+
+TEST_F(AdsFreshInstall, TheScreensShowTheirAdsAndSendTheirEvents)
+{
+    ASSERT_TRUE(Tap("Skip")); // the first-run panel asking for a name
+    Seconds(2.0f);
+    EXPECT_TRUE(log.Contains("Logging an Event: USER_SKIPPED_DATA_ENTRY"));
+    ASSERT_FALSE(FullScreenAd());
+
+    ASSERT_TRUE(Tap("Play"));
+    Seconds(1.2f); // the modes panel asks for its ad once it has been open a second
+    EXPECT_TRUE(log.Contains("Logging an Event: ModeSelection"));
+    ASSERT_TRUE(Zenit().FullScreenOpen()) << "\"MapSelection\" is on after a first run";
+    ASSERT_TRUE(Tap("AdClose"));
+    Seconds(2.0f);
+
+    ASSERT_TRUE(Tap("NIGHT"));
+    Seconds(2.0f);
+    EXPECT_TRUE(log.Contains("Logging an Event: LevelSelectionPanel"));
+    EXPECT_FALSE(FullScreenAd()) << "\"levelPanel\" is written by nothing, so it stays off";
 }
 
 } // namespace

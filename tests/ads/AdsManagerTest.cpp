@@ -53,7 +53,7 @@ TEST_F(AdsManagerTest, CoinGrantStopsAtTheLargestBalance)
 
 TEST_F(AdsManagerTest, EveryGrantResetsTheKindAndLoadsANewVideo)
 {
-    // Kind 5 has no main menu here; kinds 2 to 4 and 6 have no level to go to here.
+    // Kinds 2 to 6 act on a level or the main menu, and neither runs here.
     for (int kind : {2, 3, 4, 5, 6})
     {
         SCOPED_TRACE(kind);
@@ -64,8 +64,7 @@ TEST_F(AdsManagerTest, EveryGrantResetsTheKindAndLoadsANewVideo)
         EXPECT_EQ(Coins(), 100);
         EXPECT_EQ(Ads().Option, 0);
         ASSERT_NE(Ads().rewardedAd.get(), before) << "a new rewarded video is made after a grant";
-        EXPECT_TRUE(log.Contains("Reward " + std::to_string(kind) + " not given") ||
-                    log.Contains("Reward " + std::to_string(kind) + " has no grant"));
+        EXPECT_TRUE(log.Contains("Reward " + std::to_string(kind) + " not given"));
         Frames(2);
         EXPECT_TRUE(Ads().rewardedAd->IsLoaded());
     }
@@ -225,6 +224,25 @@ TEST_F(AdsManagerTest, AnalyticsEventsLogTheirLineAndReachTheFile)
     std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(all.find("\"event\":\"USERHASPAUSE3\""), std::string::npos);
     EXPECT_NE(all.find("\"user_id\":\"User\""), std::string::npos);
+}
+
+// The analytics file cannot be written (its folder's name is taken by a file): every event logs the
+// error line instead, and nothing is thrown at the screen that sent it.
+struct AnalyticsUnwritable : AdWorld
+{
+};
+
+TEST_F(AnalyticsUnwritable, EventsLogTheErrorAndPlayGoesOn)
+{
+    std::ofstream(dir / "analytics") << "not a folder";
+    Start();
+    engine::LogCapture log;
+    prefs::Set(*store, keys::GamePause, "false");
+    Calling().GamePausePanel();
+    EXPECT_TRUE(log.Contains("Exception Generated could not write"));
+    EXPECT_FALSE(log.Contains("Logging an Event: GamePausePanel"));
+    Ads().LogEvent("USERHASPAUSE4"); // and the next one too
+    EXPECT_EQ(log.Count("Exception Generated could not write"), 2);
 }
 
 } // namespace

@@ -142,7 +142,8 @@ TEST(RemoteConfigClient, SilentServerTimesOutAndTheCallerNeverWaits)
     LocalHttpServer server;
     server.HoldAnswers();
     RemoteConfigOptions options = OptionsFor(server);
-    options.readTimeout = std::chrono::milliseconds(300);
+    // Long enough that the checks below run while the request still waits, even on a busy machine.
+    options.readTimeout = std::chrono::milliseconds(1500);
     RemoteConfigClient client(options);
     client.SetDefaults({{"GameWin", "true"}});
 

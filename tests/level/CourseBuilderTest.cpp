@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "engine/render/MeshRenderer.h"
+#include "level/MovingObstacle.h"
 #include "level/course/CourseLoader.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,49 @@ TEST_F(BuiltCourseScene, CarTouchingAConeHitsAnObstacleAndTheConeFalls)
     EXPECT_GT(tilt, 60.0f);
     EXPECT_NEAR(cone->transform().Position().x, course.obstacles[4].pose.position.x,
                 1e-3f); // tips where it stood
+}
+
+// A boom lifts about its hinge, its free end rising, and shuts again on its timetable; a sliding
+// gate moves along the ground and, opening once, stays open. Both stand on kinematic bodies, so the
+// world sweeps their colliders along with them.
+TEST_F(BuiltCourseScene, MovingObstaclesFollowTheirTimetableOnKinematicBodies)
+{
+    Obstacle boom;
+    boom.kind = ObstacleKind::Boom;
+    boom.pose = {{0.0f, -4.0f}, 0.0f};
+    boom.size = {4.0f, 1.0f, 0.15f};
+    boom.motion.lift = 85.0f;
+    boom.motion.travel = 1.0f;
+    boom.motion.hold = 2.0f;
+    boom.motion.rest = 2.0f;
+    Obstacle gate;
+    gate.kind = ObstacleKind::Barrier;
+    gate.pose = {{8.0f, -4.0f}, 90.0f};
+    gate.size = {3.0f, 1.2f, 0.2f};
+    gate.motion.slide = {0.0f, 3.5f};
+    gate.motion.delay = 0.5f;
+    gate.motion.travel = 1.0f;
+    course.obstacles.push_back(boom);
+    course.obstacles.push_back(gate);
+    Load();
+    engine::GameObject& arm = *built.obstacles[built.obstacles.size() - 2];
+    engine::GameObject& slider = *built.obstacles.back();
+    ASSERT_NE(arm.GetComponent<MovingObstacle>(), nullptr);
+    ASSERT_TRUE(arm.GetComponent<engine::Rigidbody>()->isKinematic);
+    EXPECT_EQ(arm.GetComponent<engine::Animator>(), nullptr);
+    // The free end is the arm's local +x end, at its top.
+    auto freeEnd = [&] { return arm.transform().TransformPoint({2.0f, 1.0f, 0.0f}); };
+    auto hinge = [&] { return arm.transform().TransformPoint({-2.0f, 0.0f, 0.0f}); };
+    EXPECT_NEAR(freeEnd().y, 1.0f, 1e-3f);
+    const float steps = 1.0f / engine.time.fixedDeltaTime;
+    Steps(static_cast<int>(1.5f * steps)); // open
+    EXPECT_GT(freeEnd().y, 3.9f);
+    EXPECT_NEAR(hinge().x, -2.0f, 1e-3f);
+    EXPECT_NEAR(hinge().y, 0.0f, 1e-3f);
+    EXPECT_NEAR(slider.transform().Position().z, -0.5f, 1e-3f);
+    Steps(static_cast<int>(3.0f * steps)); // shut again from 4 s, 4.5 s in
+    EXPECT_NEAR(freeEnd().y, 1.0f, 1e-2f);
+    EXPECT_NEAR(slider.transform().Position().z, -0.5f, 1e-3f); // a gate that opens once stays open
 }
 
 } // namespace

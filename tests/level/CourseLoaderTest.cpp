@@ -223,6 +223,42 @@ TEST(CourseErrors, EachBrokenRuleNamesItsField)
         {"unknown bay type", 1, [](json& c) { c["spot"]["type"] = "diagonal"; }, "spot.type", "one of"},
         {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
          "count or a spacing"},
+        {"a cone that lifts", 1,
+         [](json& c) {
+             c["obstacles"][0]["motion"] = {{"lift", 80}, {"travel", 2}};
+         },
+         "obstacles[0].motion.lift", "only a boom lifts"},
+        {"a motion without its travel time", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "boom"}, {"position", {0, -2}}, {"motion", {{"lift", 80}}}});
+         },
+         "obstacles[2].motion.travel", "missing"},
+        {"a gate that shuts again but is never open", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "boom"},
+                                       {"position", {0, -2}},
+                                       {"motion", {{"lift", 80}, {"travel", 2}, {"rest", 5}}}});
+         },
+         "obstacles[2].motion.hold", "greater than 0"},
+        {"a motion that moves nothing", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "barrier"}, {"position", {8, -2}}, {"motion", {{"travel", 2}}}});
+         },
+         "obstacles[2].motion", "moves nothing"},
+        {"a gate sliding off the ground", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "barrier"},
+                                       {"position", {8, -2}},
+                                       {"motion", {{"slide", {20, 0}}, {"travel", 2}}}});
+         },
+         "obstacles[2].motion.slide", "off the ground"},
+        {"a gate sliding over the car's start", 1,
+         [](json& c) {
+             c["obstacles"].push_back({{"kind", "barrier"},
+                                       {"position", {7, -10}},
+                                       {"motion", {{"slide", {-7, 0}}, {"travel", 2}}}});
+         },
+         "start", "as it moves"},
     };
     for (const Case& c : cases)
     {
@@ -313,6 +349,53 @@ TEST(CourseRows, RowsAndArcsPlaceEvenlyAndLieAlongTheirLine)
     EXPECT_NEAR(obstacles[6].pose.position.x, 9.0f, 1e-4f); // heading 90: due +X
     EXPECT_NEAR(obstacles[6].pose.position.y, 0.0f, 1e-4f);
     EXPECT_EQ(obstacles[4].animation, TouchAnimation::Fall); // cones tip over unless told otherwise
+}
+
+// [SECTION] Moving obstacles ------------------------------------------------------------------------------
+
+// A boom across the lane, shut, that opens and shuts on a timetable: the course is still drivable
+// (the way counts where the boom stands open), and its timetable and footprints are what the driver
+// and the checks read.
+TEST(CourseMotion, ABoomFollowsItsTimetableAndBlocksOnlyWhereItStandsOpen)
+{
+    json course = BaseCourse();
+    course["obstacles"].push_back(
+        {{"kind", "boom"},
+         {"position", {0, -2}},
+         {"size", {4.4, 1.0, 0.15}},
+         {"animation", "wobble"},
+         {"motion", {{"lift", 85}, {"delay", 3}, {"travel", 2}, {"hold", 6}, {"rest", 4}}}});
+    const CourseResult result = ParseCourse(course.dump(), "test.json");
+    ASSERT_TRUE(result) << result.Error().Describe();
+    const Obstacle& boom = result.Value().obstacles.back();
+    EXPECT_EQ(boom.animation, TouchAnimation::None); // its own movement, not a touch reaction
+    const ObstacleMotion& m = boom.motion;
+    struct At
+    {
+        float seconds, openness, openFor;
+    };
+    // Opens 3-5 s, open 5-11 s, shuts 11-13 s, shut 13-17 s, and again every 14 s.
+    for (const At at : {At{0, 0, 0}, At{3, 0, 0}, At{4, 0.5f, 0}, At{5, 1, 6}, At{8, 1, 3}, At{12, 0.5f, 0},
+                        At{14, 0, 0}, At{18, 0.5f, 0}, At{22, 1, 3}})
+    {
+        EXPECT_NEAR(m.Openness(at.seconds), at.openness, 1e-3f) << at.seconds;
+        EXPECT_NEAR(m.OpenFor(at.seconds), at.openFor, 1e-3f) << at.seconds;
+    }
+    // Raised, the arm stands over its hinge at the left end; the lane is free.
+    const Footprint open = ObstacleFootprint(ObstacleAt(boom, 1.0f));
+    EXPECT_NEAR(open.centre.x, -2.2f + (4.4f * std::cos(85.0f * engine::math::kDegToRad) -
+                                        std::sin(85.0f * engine::math::kDegToRad)) * 0.5f, 1e-3f);
+    EXPECT_GT(DistanceTo(open, {0.0f, -2.0f}), 1.0f);
+    EXPECT_EQ(DistanceTo(ObstacleFootprint(boom), {0.0f, -2.0f}), 0.0f);
+    const std::vector<Footprint> blockers = CourseBlockers(result.Value());
+    EXPECT_GT(DistanceTo(blockers[result.Value().obstacles.size() - 1], {0.0f, -2.0f}), 1.0f);
+
+    ObstacleMotion once;
+    once.slide = {5.0f, 0.0f};
+    once.travel = 2.0f;
+    EXPECT_EQ(once.OpenFor(1.0f), 0.0f);
+    EXPECT_EQ(once.OpenFor(2.5f), std::numeric_limits<float>::infinity());
+    EXPECT_EQ(once.Openness(100.0f), 1.0f);
 }
 
 // [SECTION] Geometry ------------------------------------------------------------------------------------

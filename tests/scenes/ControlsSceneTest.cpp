@@ -12,6 +12,7 @@
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
+#include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/ControlsManager.h"
 
@@ -162,6 +163,44 @@ TEST(ControlsScene, TheEKeyStartsAndStopsTheEngineAndThePedalKeysWaitForIt)
     EXPECT_FALSE(ControlsManager::instance->EngineRunning());
     EXPECT_FALSE(driver.canMove);
     l.engine.input.KeyUp(engine::Key::W);
+}
+
+// A game controller in the real level: X starts the engine, the right trigger drives through the
+// on-screen accelerator's path (the driving sound comes with it), the stick steers through the
+// "Horizontal" axis, A works the gear lever (its clunk too) and Start pauses.
+TEST(ControlsScene, AGameControllerDrivesThroughTheSameControlsAsAFinger)
+{
+    Level l;
+    CarUserControl& driver = *CarUserControl::instance;
+    const CarController& car = *l.engine.scenes.ActiveScene()->FindObjectOfType<CarController>();
+    engine::Input& pad = l.engine.input;
+    auto press = [&](engine::GamepadButton b) {
+        pad.GamepadButtonDown(b);
+        l.engine.RunFrames(1, kFrame);
+        pad.GamepadButtonUp(b);
+        l.engine.RunFrames(1, kFrame);
+    };
+    pad.GamepadConnected();
+    press(engine::GamepadButton::X);
+    ASSERT_TRUE(ControlsManager::instance->EngineRunning());
+    pad.GamepadAxisMoved(engine::GamepadAxis::RightTrigger, 1.0f);
+    pad.GamepadAxisMoved(engine::GamepadAxis::LeftX, -0.6f);
+    l.Seconds(1.5f);
+    EXPECT_TRUE(driver.canMove);
+    EXPECT_NE(l.Active("RaceSound"), nullptr) << "the driving sound, as with the pedal";
+    EXPECT_GT(car.CurrentSpeed(), 1.0f) << "mph";
+    EXPECT_LT(car.CurrentSteerAngle(), -5.0f) << "the stick steers left";
+    pad.GamepadAxisMoved(engine::GamepadAxis::RightTrigger, 0.0f);
+    pad.GamepadAxisMoved(engine::GamepadAxis::LeftX, 0.0f);
+    l.Seconds(0.2f);
+    EXPECT_FALSE(driver.canMove);
+    EXPECT_EQ(l.Active("RaceSound"), nullptr);
+
+    press(engine::GamepadButton::A);
+    EXPECT_FLOAT_EQ(driver.gear, CarUserControl::kReverseGear);
+    press(engine::GamepadButton::Start);
+    l.Seconds(0.5f);
+    EXPECT_NE(l.Active("PausePanel"), nullptr);
 }
 
 // Where the side panels land in each layout, on a 16:9 and a 20:9 phone: the zoom strip hugs the pedal

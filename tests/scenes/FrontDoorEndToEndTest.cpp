@@ -8,7 +8,7 @@
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "scenes/MenuFixture.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 namespace
 {

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 
 namespace
@@ -49,6 +51,15 @@ struct Tutorial : ::testing::Test
         ADD_FAILURE() << "no control named " << name << " on screen";
         return Vec2(-100.0f);
     }
+    Vec2 SizeOf(std::string_view name) const
+    {
+        for (const auto& object : engine.scenes.ActiveScene()->Objects())
+        {
+            if (object->name == name && object->activeInHierarchy())
+                return object->GetComponent<engine::ui::RectTransform>()->ScreenRect().size;
+        }
+        return Vec2(0.0f);
+    }
     void Down(int finger, std::string_view name) { engine.input.TouchDown(finger, CentreOf(name)); }
     void Up(int finger, std::string_view name) { engine.input.TouchUp(finger, CentreOf(name)); }
     void Tap(std::string_view name)
@@ -72,6 +83,37 @@ TEST_F(Tutorial, TheDrivingSchoolCourseLoadsAndPassesItsChecks)
     ASSERT_TRUE(course.Ok()) << course.Error().Describe();
 }
 
+// A lesson's card never lies over a driving control, on a 16:9 or a 20:9 phone, so a thumb on the
+// wheel's rim or a pedal reaches it and not the card (or its back button).
+TEST_F(Tutorial, NoLessonCardCoversADrivingControl)
+{
+    for (Vec2 screen : {Vec2(1920.0f, 1080.0f), Vec2(2400.0f, 1080.0f)})
+    {
+        engine.screen.width = static_cast<int>(screen.x);
+        engine.screen.height = static_cast<int>(screen.y);
+        engine.scenes.LoadSceneNow(kSceneTutorial);
+        Seconds(0.2f);
+        TutorialManager& tutorial = *TutorialManager::Instance;
+        for (engine::GameObject* step : tutorial.Steps)
+        {
+            for (engine::GameObject* other : tutorial.Steps)
+                other->SetActive(other == step);
+            engine.RunFrames(1, kFrame);
+            const engine::ui::Rect card =
+                step->transform().Find("Card")->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
+            for (const char* control : {"SteeringWheel", "Accelerator", "Brake", "GearLever", "EngineButtonLeft",
+                                        "SidePanelPedalsLeft", "SidePanelWheelLeft", "Pause"})
+            {
+                const Vec2 at = CentreOf(control), half = 0.5f * SizeOf(control);
+                const bool apart = at.x + half.x <= card.min.x || at.x - half.x >= card.Max().x ||
+                                   at.y + half.y <= card.min.y || at.y - half.y >= card.Max().y;
+                EXPECT_TRUE(apart) << step->name << " covers " << control << " on " << screen.x << " x " << screen.y;
+            }
+        }
+        engine.scenes.UnloadAll();
+    }
+}
+
 TEST_F(Tutorial, EveryLessonIsTaughtThroughTheRealControlsAndTheLastOpensARealLevel)
 {
     engine.scenes.LoadSceneNow(kSceneTutorial);
@@ -91,13 +133,22 @@ TEST_F(Tutorial, EveryLessonIsTaughtThroughTheRealControlsAndTheLastOpensARealLe
     Seconds(2.1f);
     EXPECT_EQ(Step(), 2);
 
-    // Steering while driving; lifting within the window does not move on twice.
+    // Steering while driving, a second finger turning the wheel from its top a little right;
+    // lifting within the window does not move on twice.
     Down(1, "Accelerator");
-    engine.input.SetVirtualAxis("Horizontal", 0.6f);
-    Seconds(1.0f);
-    EXPECT_GT(driver.h, 0.5f);
+    const Vec2 hub = CentreOf("SteeringWheel");
+    const float reach = 0.3f * SizeOf("SteeringWheel").y; // on the rim, well inside the wheel
+    engine.input.TouchDown(3, hub + Vec2(0.0f, reach));
+    for (int k = 1; k <= 16; ++k)
+    {
+        const float a = glm::radians(90.0f - 10.0f * static_cast<float>(k));
+        engine.input.TouchMove(3, hub + reach * Vec2(std::cos(a), std::sin(a)));
+        engine.RunFrames(1, kFrame);
+    }
+    Seconds(0.7f);
+    EXPECT_GT(driver.h, 0.4f) << "a turn to the right";
     Up(1, "Accelerator");
-    engine.input.ClearVirtualAxis("Horizontal");
+    engine.input.TouchUp(3, hub + reach * Vec2(std::cos(glm::radians(-70.0f)), std::sin(glm::radians(-70.0f))));
     Seconds(1.2f);
     EXPECT_EQ(Step(), 3);
 

@@ -4,7 +4,7 @@
 // course is not parked cleanly.
 #include "engine/core/Log.h"
 #include "level/course/CourseLoader.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "tools/coursecheck/CourseMap.h"
 
 #include "level/course/CourseGeometry.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +142,17 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
             canvas.Fill(DecorationFootprint(d), Darker(d.color, 0.6f));
             canvas.Fill(DecorationFootprint(d), d.color, -0.15f);
         }
+    for (const Obstacle& o : course.obstacles)
+    {
+        // A moving one shows faintly everywhere it passes and where it stands open, over which the
+        // shut pose is drawn as usual.
+        if (!o.motion.Moves())
+            continue;
+        const std::vector<Footprint> swept = SweptFootprints(o);
+        for (const Footprint& f : swept)
+            canvas.Fill(f, Color{0.55f, 0.55f, 0.6f, 1});
+        canvas.Fill(swept.back(), Color{1.0f, 0.55f, 0.85f, 1}, 0.06f);
+    }
     for (const Obstacle& o : course.obstacles)
     {
         // Small things grow to a few pixels so none vanishes; an outline tells neighbours apart.

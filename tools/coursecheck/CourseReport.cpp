@@ -144,6 +144,9 @@ float Difficulty(const CourseData& course, const std::vector<CarRun>& runs)
     d += std::clamp(length / 40.0f, 0.0f, 1.0f);                                     // up to 1
     d += 1.5f * std::clamp((0.35f - margin) / 0.27f, 0.0f, 1.0f);                    // up to 1.5
     d += pressure;                                                                     // up to 1
+    // Something that moves across the way has to be timed as well as driven round.
+    if (std::any_of(course.obstacles.begin(), course.obstacles.end(), [](const Obstacle& o) { return o.motion.Moves(); }))
+        d += 1.0f;
     return std::clamp(d, 0.0f, 10.0f);
 }
 

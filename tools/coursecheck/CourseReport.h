@@ -3,7 +3,7 @@
 // the game builds it (to count what the renderer must draw), and parked by the autopilot with each
 // of the game's cars. Kept apart from main() so the tests can judge a course the way the check does.
 #include "level/course/CourseData.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 
 #include <filesystem>
 #include <string>
@@ -13,8 +13,9 @@
 namespace kerbside::coursecheck
 {
 
-/// What one course may cost the renderer per frame, so a 2-core phone-class machine holds 30 frames a
-/// second with the car, the sky and the interface on top (measured with bench/render).
+/// What one course may cost the renderer per frame, with the car, the sky and the interface still to
+/// come on top, so a 2-core phone-class machine keeps 30 frames a second. The busiest shipped courses
+/// draw under half the meshes and under three fifths of the triangles allowed.
 inline constexpr int kTriangleBudget = 120000;
 inline constexpr int kDrawCallBudget = 900;
 /// The timed levels' clock must leave the autopilot between these shares of the time spare, with

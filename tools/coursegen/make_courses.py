@@ -141,8 +141,11 @@ def dress_lamps(c, points, night):
         c.deco("lamp", p)
 
 
-def bay_row(c, t, rnd, night, reverse=False):
-    """A row of square bays along the north side of an aisle, a row of cars facing them across it."""
+def bay_row(c, t, rnd, night, reverse=False, mover=False):
+    """A row of square bays along the north side of an aisle, a row of cars facing them across it.
+
+    With a mover, a car stands in the aisle between the start and the bay and pulls away to the far
+    end of the aisle a few seconds in: the player has to wait for it to go."""
     bay_w = lerp(3.3, 2.62, t)
     bay_l = lerp(6.6, 6.05, t)
     aisle = lerp(9.0, 6.8, t) + (1.6 if c.timed else 0.0)
@@ -166,10 +169,15 @@ def bay_row(c, t, rnd, night, reverse=False):
         if rnd.random() < lerp(0.5, 0.95, t):
             c.car(target + k * 3.0 + rnd.uniform(-0.3, 0.3), z_opp, 180 if rnd.random() < 0.5 else 0,
                   rnd.randrange(6))
-    if t > 0.5:
+    start_x = -24 if target > 0 else 24
+    if mover:
+        away = 1 if start_x < 0 else -1
+        x_m = start_x * 0.45
+        c.ob("parked_car", (x_m, front - aisle / 2), yaw=90 if away > 0 else 270, variant=5,
+             motion={"slide": [r2(away * 22 - x_m), 0], "delay": 4.0, "travel": 8.0})
+    elif t > 0.5:
         # A pillar of the deck above stands in the aisle, off the bay's line.
         c.ob("bollard", (target + rnd.choice([-1, 1]) * 2.5 * bay_w, front - aisle / 2))
-    start_x = -24 if target > 0 else 24
     c.start(start_x, front - aisle / 2, 90 if start_x < 0 else 270)
     c.ob("cone", row=((start_x - 4 * (1 if start_x < 0 else -1), front - aisle + 0.6),
                       (start_x - 4 * (1 if start_x < 0 else -1), front - 0.6)), count=3)
@@ -251,8 +259,10 @@ def angled(c, t, rnd, night):
     dress_lamps(c, [(xc - 3 * pitch, za - 0.5), (xc + 3 * pitch, za - 0.5), (xc, south - 2.5)], night)
 
 
-def garage(c, t, rnd, night, reverse=False):
-    """A garage behind a door off a side street: walls on three sides, posts at the door."""
+def garage(c, t, rnd, night, reverse=False, mover=False):
+    """A garage behind a door off a side street: walls on three sides, posts at the door.
+
+    With a mover, a gate in front of the door slides aside and back again on a timetable."""
     inner_w = lerp(4.8, 3.8, t)
     depth = lerp(7.8, 6.9, t)
     door = lerp(3.9, 3.35, t)
@@ -269,6 +279,12 @@ def garage(c, t, rnd, night, reverse=False):
             c.ob("wall", (gx + s * (door / 2 + side_len / 2), front - 0.15), yaw=0,
                  size=[r2(side_len), 2.4, 0.3])
         c.ob("post", (gx + s * (door / 2 + 0.12), front - 0.45))
+    if mover:
+        # Slides away from the side the car comes from, so the open gate is not in its way.
+        away = 1 if gx > 0 else -1
+        c.ob("barrier", (gx, front - 0.75), yaw=0, size=[r2(door + 0.4), 1.2, 0.2],
+             motion={"slide": [r2(away * (door + 0.6)), 0], "delay": 2.0, "travel": 3.0, "hold": 30.0,
+                     "rest": 8.0})
     bay_w = min(inner_w - 0.5, lerp(3.2, 2.7, t))
     bay_l = depth - 0.5
     c.spot(gx, gz + 0.05, 180 if reverse else 0, bay_w, bay_l, "reverse" if reverse else "forward")
@@ -294,8 +310,11 @@ def garage(c, t, rnd, night, reverse=False):
     dress_lamps(c, [(gx - 3.0, south - 1.0), (gx + 3.0, south - 1.0), (gx + 12, south - 1.0)], night)
 
 
-def chicane(c, t, rnd, night):
-    """A lane of kerbs with barrier gates offset left and right, and a bay among cars at its end."""
+def chicane(c, t, rnd, night, mover=False):
+    """A lane of kerbs with barrier gates offset left and right, and a bay among cars at its end.
+
+    With a mover, a boom closes the lane's end and lifts on a timetable, with kerbs either side so
+    the way to the bays is through it."""
     lane = lerp(8.0, 7.0, t)
     gate = lerp(4.8, 3.9, t)
     gates = int(lerp(2, 4.99, t))
@@ -312,6 +331,14 @@ def chicane(c, t, rnd, night):
              size=[r2(closed), 1.0, 0.45])
         c.ob("cone", (x0 - s * (lane / 2 - gate - 0.25), z - 0.6)) if t > 0.7 and gate - 0.25 > 2.6 else None
         z += step
+    if mover:
+        zm = 10.5
+        w = lane - 0.2
+        c.ob("boom", (x0 - lane / 2 + 0.1 + w / 2, zm), yaw=0, size=[r2(w), 1.0, 0.15],
+             motion={"lift": 85, "delay": 3.0, "travel": 2.5, "hold": 11.0, "rest": 7.0})
+        c.ob("post", (x0 + lane / 2 + 0.25, zm))
+        wall_line(c, "kerb", (x0 - lane / 2 - 0.5, zm), (-27, zm), piece=2.0)
+        wall_line(c, "kerb", (x0 + lane / 2 + 0.5, zm), (27, zm), piece=2.0)
     bay_w = lerp(3.3, 2.65, t)
     bay_l = lerp(6.6, 6.05, t)
     zb = 19.0
@@ -406,52 +433,57 @@ def yard(c, t, rnd, night):
 
 LAYOUTS = {
     "row": bay_row,
-    "row-rev": lambda c, t, r, n: bay_row(c, t, r, n, reverse=True),
+    "row-rev": lambda c, t, r, n, mover=False: bay_row(c, t, r, n, reverse=True, mover=mover),
     "parallel": parallel,
     "angled": angled,
     "garage": garage,
-    "garage-rev": lambda c, t, r, n: garage(c, t, r, n, reverse=True),
+    "garage-rev": lambda c, t, r, n, mover=False: garage(c, t, r, n, reverse=True, mover=mover),
     "chicane": chicane,
     "corner": corner,
     "yard": yard,
 }
 
-NAMES = {
-    "row": ["Shop front row", "Office lot", "Supermarket aisle", "Full house", "Last space"],
-    "row-rev": ["Back it in", "Loading bay", "Staff spaces", "Reverse only"],
-    "parallel": ["High street", "Between two vans", "Kerb and cones", "Tight kerb", "Old town"],
-    "angled": ["Slanted bays", "Herringbone", "Forty-five", "Sixty degrees"],
-    "garage": ["Home garage", "Lock-up", "Narrow door", "Mews garage"],
-    "garage-rev": ["Garage backwards", "Workshop door", "Backing into the barn"],
-    "chicane": ["Gates", "Zigzag", "Slalom to the lot", "Chicane"],
-    "corner": ["Round the corner", "Blind corner", "Walled lane", "Tight corner"],
-    "yard": ["Depot", "Container yard", "Tyre yard", "Docks"],
-}
-
-# Which layout each level gets, in order: every mode opens gently and mixes its kinds.
+# Which layout each level gets, and its title. Within a mode the kinds come roughly from the gentlest
+# (slanted bays, a row) to the hardest (kerbside gaps, backing into a garage) while the difficulty t
+# rises too, so the curve is felt both ways.
 PLAN = {
     # day 11-20
-    11: "row", 12: "chicane", 13: "parallel", 14: "angled", 15: "garage", 16: "corner", 17: "yard",
-    18: "row-rev", 19: "parallel", 20: "garage-rev",
+    11: ("angled", "Slanted bays"), 12: ("row", "Office lot"), 13: ("chicane", "Barrier gates"),
+    14: ("garage", "Mews garage"), 15: ("yard", "Container yard"), 16: ("corner", "Round the corner"),
+    17: ("row-rev", "Staff spaces"), 18: ("parallel", "High street"), 19: ("garage-rev", "Backing into the barn"),
+    20: ("parallel", "Market day"),
     # night 31-40
-    31: "angled", 32: "row", 33: "corner", 34: "parallel", 35: "chicane", 36: "garage", 37: "yard",
-    38: "row-rev", 39: "angled", 40: "parallel",
+    31: ("row", "Cinema car park"), 32: ("angled", "Herringbone by night"), 33: ("chicane", "Roadworks"),
+    34: ("yard", "Dark depot"), 35: ("corner", "Blind corner"), 36: ("garage", "Home garage"),
+    37: ("row-rev", "Night shift"), 38: ("parallel", "Old town"), 39: ("garage-rev", "Lock-up after hours"),
+    40: ("parallel", "Last tram"),
     # time 51-70
-    51: "chicane", 52: "row", 53: "corner", 54: "angled", 55: "parallel", 56: "yard", 57: "garage",
-    58: "row-rev", 59: "chicane", 60: "corner", 61: "angled", 62: "parallel", 63: "yard", 64: "garage-rev",
-    65: "row", 66: "chicane", 67: "corner", 68: "parallel", 69: "yard", 70: "garage",
+    51: ("angled", "Forty-five"), 52: ("row", "Supermarket aisle"), 53: ("chicane", "Cone chicane"),
+    54: ("yard", "Tyre yard"), 55: ("garage", "Lock-up"), 56: ("angled", "Sixty degrees"),
+    57: ("corner", "Walled lane"), 58: ("row", "School run"), 59: ("chicane", "Gates in a hurry"),
+    60: ("row-rev", "Loading bay"), 61: ("yard", "Docks"), 62: ("garage", "Narrow door"),
+    63: ("corner", "Tight corner"), 64: ("parallel", "Between two vans"), 65: ("row-rev", "Back it in"),
+    66: ("chicane", "Slalom to the lot"), 67: ("garage-rev", "Workshop door"), 68: ("corner", "Dog-leg"),
+    69: ("parallel", "Kerb and cones"), 70: ("garage-rev", "Last call"),
     # no-hit 76-100
-    76: "row", 77: "chicane", 78: "angled", 79: "parallel", 80: "garage", 81: "corner", 82: "yard",
-    83: "row-rev", 84: "chicane", 85: "angled", 86: "parallel", 87: "garage-rev", 88: "corner", 89: "yard",
-    90: "row", 91: "chicane", 92: "parallel", 93: "angled", 94: "garage", 95: "corner", 96: "yard",
-    97: "row-rev", 98: "chicane", 99: "parallel", 100: "garage-rev",
+    76: ("angled", "Fishbone"), 77: ("row", "Wait for the van"), 78: ("chicane", "Chicane"),
+    79: ("yard", "Pallet maze"), 80: ("garage", "Sliding gate"), 81: ("corner", "Hairpin street"),
+    82: ("row-rev", "Reverse only"), 83: ("angled", "Showroom row"), 84: ("row", "Full house"),
+    85: ("parallel", "Tight kerb"), 86: ("chicane", "Boom gate"), 87: ("yard", "Freight yard"),
+    88: ("garage-rev", "Garage backwards"), 89: ("corner", "Elbow"), 90: ("row-rev", "Hospital bay"),
+    91: ("parallel", "Church street"), 92: ("angled", "Steep angle"), 93: ("garage", "Gatehouse"),
+    94: ("chicane", "Toll lane"), 95: ("yard", "Scrap yard"), 96: ("corner", "Back alley"),
+    97: ("parallel", "Rush hour"), 98: ("row-rev", "Car pulling out"), 99: ("garage-rev", "The last garage"),
+    100: ("parallel", "Kerbside master"),
 }
+
+# No-hit levels with an obstacle that moves by itself: a car pulling away, a sliding gate, a boom.
+MOVERS = {77, 80, 86, 93, 94, 98}
 
 FLOORS = ["asphalt", "asphalt", "concrete", "tiles"]
 
-# Levels laid out again with another draw: the first one left the largest car a much longer way in
-# than the others, so no clock was fair to every car.
-RESEED = {52: 1, 58: 1}
+# Levels laid out again with another draw: the first one left no fair clock or no clean way in.
+RESEED = {20: 1}
 
 
 def mode_range(level):
@@ -466,20 +498,23 @@ def difficulty(level):
     first = min(k for k in PLAN if lo <= k <= hi)
     span = max(hi - first, 1)
     t = (level - first) / span
-    if lo == 71:   # no-hit is the tightest mode: it starts where the others end their first half
-        return lerp(0.45, 1.0, t)
+    # These levels follow the hand-made first ones of their mode, so they start near where those end.
+    if lo == 71:   # no-hit is the tightest mode: its own courses start well into the range
+        return lerp(0.65, 1.0, t)
     if lo == 41:
-        return lerp(0.2, 0.9, t)
-    return lerp(0.25, 0.9, t)
+        return lerp(0.3, 1.0, t)
+    return lerp(0.45, 1.0, t)
 
 
 def make(level):
-    kind = PLAN[level]
+    kind, name = PLAN[level]
     rnd = random.Random(level * 7919 + RESEED.get(level, 0))
     night = 21 <= level <= 40
-    names = NAMES[kind]
-    c = Course(level, names[level % len(names)], floor=FLOORS[level % len(FLOORS)])
-    LAYOUTS[kind](c, difficulty(level), rnd, night)
+    c = Course(level, name, floor=FLOORS[level % len(FLOORS)])
+    if level in MOVERS:
+        LAYOUTS[kind](c, difficulty(level), rnd, night, mover=True)
+    else:
+        LAYOUTS[kind](c, difficulty(level), rnd, night)
     if 41 <= level <= 70:
         c.d["timeToComplete"] = 240.0
     return c

@@ -1,6 +1,7 @@
 #include "tools/shots/AdsShots.h"
 
 #include "ads/AdNetworks.h"
+#include "ads/customad.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/Screenshot.h"
@@ -11,7 +12,7 @@
 #include "level/course/CourseLoader.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <functional>
 #include <iostream>
@@ -143,6 +144,28 @@ bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::G
     ok = s.Click("AdClose") && ok;
     s.Run(1.0f);
     ok = s.Shoot("ads-revived.png") && ok;
+
+    // The main menu: the custom ad on its main panel, then the interstitial the mode selection brings.
+    s.FlagsOn({keys::MapSelection});
+    prefs::Set(store, keys::FirstTimeUserData, 0);
+    engine.scenes.LoadSceneNow(kSceneMainMenu);
+    s.Run(6.5f); // the menu's opening and its panels sliding in
+    // The custom ad picks one of its house ads at random; each is shot as the pick would show it.
+    if (customad* custom = customad::Instance)
+    {
+        for (size_t pick = 0; pick < custom->Ads.size(); ++pick)
+        {
+            for (size_t i = 0; i < custom->Ads.size(); ++i)
+                custom->Ads[i]->SetActive(i == pick);
+            ok = s.Shoot("ads-menu-custom-" + std::to_string(pick + 1) + ".png") && ok;
+        }
+        for (engine::GameObject* ad : custom->Ads)
+            ad->SetActive(false);
+    }
+    ok = s.Click("Play") && ok;
+    ok = s.RunUntil([&s] { return s.FullScreenAd(); }, 3.0f) && ok;
+    s.Run(0.3f);
+    ok = s.Shoot("ads-menu-interstitial.png") && ok;
     return ok;
 }
 

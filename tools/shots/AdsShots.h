@@ -1,7 +1,8 @@
 #pragma once
 // Stills of our local ad networks over the game's own screens: the banner on the pause screen, a
 // medium rectangle with the banner on the level-passed panel, the interstitial over the failure
-// panel and the rewarded video with its countdown, each reached through the real buttons.
+// panel, the rewarded video with its countdown, the main menu's custom ad and the interstitial over
+// the mode selection, each reached through the real buttons.
 #include <filesystem>
 
 namespace engine

@@ -9,7 +9,7 @@
 #include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 namespace kerbside::shots
 {

@@ -18,7 +18,7 @@
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "tools/shots/AdsShots.h"
 #include "tools/shots/ControlsShots.h"
 #include "tools/shots/GarageShots.h"

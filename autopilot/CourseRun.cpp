@@ -1,4 +1,4 @@
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"

@@ -3,7 +3,7 @@
 // drives all of them with all cars), chosen so each car meets a different course of each mode and
 // the sample takes in the opening, the middle and the hardest levels.
 #include "level/course/CourseLoader.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 #include "vehicle/CarSpec.h"
 
 #include <gtest/gtest.h>
@@ -45,13 +45,16 @@ TEST_P(ShippedCourse, IsParkedWithoutAHitByEveryCar)
 
 INSTANTIATE_TEST_SUITE_P(
     Courses, ShippedCourse,
+    // Each car meets a course of every mode, and one with an obstacle that moves by itself (a boom,
+    // a sliding gate, a car pulling away) it has to wait for.
     ::testing::Values(Case{"cars/civic.json", kPracticeLevel}, Case{"cars/civic.json", 11},
                       Case{"cars/civic.json", 33}, Case{"cars/civic.json", 57}, Case{"cars/civic.json", 97},
-                      Case{"cars/tesla.json", 14}, Case{"cars/tesla.json", 38}, Case{"cars/tesla.json", 44},
-                      Case{"cars/tesla.json", 88}, Case{"cars/truck.json", 20}, Case{"cars/truck.json", 23},
-                      Case{"cars/truck.json", 70}, Case{"cars/truck.json", 74}, Case{"cars/truck.json", 100},
+                      Case{"cars/civic.json", 86}, Case{"cars/tesla.json", 14}, Case{"cars/tesla.json", 38},
+                      Case{"cars/tesla.json", 44}, Case{"cars/tesla.json", 88}, Case{"cars/tesla.json", 80},
+                      Case{"cars/truck.json", 20}, Case{"cars/truck.json", 23}, Case{"cars/truck.json", 70},
+                      Case{"cars/truck.json", 74}, Case{"cars/truck.json", 100}, Case{"cars/truck.json", 98},
                       Case{"cars/prado.json", 16}, Case{"cars/prado.json", 40}, Case{"cars/prado.json", 62},
-                      Case{"cars/prado.json", 75}),
+                      Case{"cars/prado.json", 75}, Case{"cars/prado.json", 94}),
     [](const auto& info)
     {
         std::string car = std::get<0>(info.param).substr(5);

@@ -5,7 +5,7 @@
 // and every touch of an object tagged "Obstacles" counted as the car's contact check sees it.
 #include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include <filesystem>
 #include <string>

@@ -7,7 +7,7 @@
 // headless course runner and by the game's demo mode.
 #include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include <string>
 #include <string_view>
@@ -49,6 +49,7 @@ struct AutopilotSettings
     float gateStandOff = 0.5f; ///< metres short of a moving obstacle's reach the car waits
     float gateMargin = 0.35f;  ///< metres of room kept round the car from a moving obstacle's reach
     float gateSlack = 2.0f;    ///< seconds more than the crossing takes that a gate must stay open
+    float gearChangeSeconds = 2.5f; ///< seconds a stop and a change of gear take, for the crossing time
     int maxReplans = 4;        ///< plans after the first before giving up
 };
 
@@ -109,7 +110,7 @@ private:
     bool GearIsReverse() const;
     bool IsParked() const;
     void FindGates();
-    float GateStop(float along, float speed);
+    float GateStop(float along); ///< metres from along to where the car must wait, or infinity
     float Clock() const;
 
     AutopilotState m_state = AutopilotState::Starting;
@@ -130,6 +131,7 @@ private:
         float in = 0.0f;     ///< metres along the segment where the car enters the reach
         float out = 0.0f;    ///< and leaves it
         bool cleared = false; ///< seen open long enough: the car is committed to crossing
+        int next = -1;        ///< the gate the car meets next without leaving the reach (after a gear change)
     };
     std::vector<Gate> m_gates;
     bool m_waiting = false; ///< holding the brake short of a gate

@@ -1,11 +1,11 @@
 // The autopilot as a driver: what it reads off the real car, how it judges the bay, that it works
 // the player's controls (gear lever, pedals, steering axis) and that it gives up honestly.
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
 #include "scenes/CourseBuilder.h"
-#include "tools/autopilot/CourseRun.h"
+#include "autopilot/CourseRun.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarSpec.h"
 #include "vehicle/CarUserControl.h"
@@ -202,6 +202,43 @@ TEST(Autopilot, RunnerCountsTouchesOfObstaclesOnly)
         world.engine.RunFrames(90, 1.0f / 60.0f);
         EXPECT_EQ(watch.hits, c.hits) << "rolling at " << c.speed;
         EXPECT_EQ(watch.first.empty(), c.hits == 0);
+    }
+}
+
+// A boom across the way: the car waits short of it until it is up for long enough to cross, then
+// parks without touching it. Driving on regardless would strike the shut arm.
+TEST(Autopilot, WaitsForABoomToOpenLongEnough)
+{
+    struct Case
+    {
+        const char* what;
+        ObstacleMotion motion;
+        float notBefore; ///< seconds: the boom is not open long enough to cross before this
+    };
+    ObstacleMotion once;
+    once.lift = 85.0f;
+    once.delay = 15.0f;
+    once.travel = 2.0f;
+    // Up from 2 to 12 s and from 30 to 40 s: the first opening runs out before the car could cross.
+    ObstacleMotion cycle = once;
+    cycle.delay = 0.0f;
+    cycle.hold = 10.0f;
+    cycle.rest = 14.0f;
+    for (const Case& c : {Case{"opens once, late", once, 17.0f}, Case{"opens for too short at first", cycle, 30.0f}})
+    {
+        CourseData course = Lot({0.0f, -12.0f}, 0.0f, {0.0f, 12.0f});
+        Obstacle boom;
+        boom.kind = ObstacleKind::Boom;
+        boom.pose = {{0.0f, 0.0f}, 0.0f};
+        boom.size = {5.0f, 1.0f, 0.15f};
+        boom.motion = c.motion;
+        course.obstacles.push_back(boom);
+        RunOptions options;
+        options.assetsDir = KERBSIDE_ASSET_DIR;
+        const RunResult result = RunCourse(course, options);
+        EXPECT_TRUE(result.parked) << c.what << ": " << result.reason;
+        EXPECT_EQ(result.hits, 0) << c.what << ": " << result.firstHit;
+        EXPECT_GT(result.seconds, c.notBefore) << c.what;
     }
 }
 

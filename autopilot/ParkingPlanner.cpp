@@ -1,4 +1,4 @@
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include "level/course/ClearanceField.h"
 #include "level/course/CourseGeometry.h"
@@ -23,7 +23,10 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // ---- Search tuning -----------------------------------------------------------------------------------
-constexpr float kFieldCap = 3.0f;         ///< metres; more room than this changes nothing
+constexpr float kFieldCap = 4.5f;         ///< metres; more room than this changes nothing
+/// Room read at one point of a grid cell can differ from the room at another point by the cell's
+/// diagonal, metres.
+constexpr float kGridSlack = ClearanceField::kCell * 1.4143f;
 constexpr float kStateCell = 0.3f;        ///< metres per cell of the visited set
 constexpr int kHeadingBins = 72;          ///< 5 degrees each
 constexpr float kStep = 0.6f;             ///< metres driven per search move: leaves its state cell
@@ -93,22 +96,68 @@ public:
             m_offsets[static_cast<size_t>(2 * i)] = {-quarterWidth, along};
             m_offsets[static_cast<size_t>(2 * i + 1)] = {quarterWidth, along};
         }
+        MakeSpans(0, kDiscRows);
     }
 
     bool Clear(const ClearanceField& field, const AxlePose& pose) const
     {
         const Vec2 f = Forward(pose.heading);
-        const Vec2 right{f.y, -f.x};
-        for (const Vec2& offset : m_offsets)
+        return SpanClear(field, pose.position, f, Vec2{f.y, -f.x}, 0);
+    }
+
+private:
+    // Rows of discs taken together: a span is clear at once when the room at its middle, less its
+    // reach and the grid's own coarseness, still leaves every disc in it its margin; otherwise its
+    // halves are tried, down to single rows. Out in the open one look settles the whole car, and most
+    // of a search's poses are out in the open.
+    struct Span
+    {
+        float along = 0.0f; ///< metres from the rear axle to the span's middle
+        float reach = 0.0f; ///< metres from that middle to the far edge of its farthest disc
+        int first = 0, last = 0; ///< rows [first, last)
+        int lower = -1, upper = -1; ///< the halves, none for a single row
+    };
+
+    int MakeSpans(int first, int last)
+    {
+        const int index = static_cast<int>(m_spanCount++);
+        Span span;
+        span.first = first;
+        span.last = last;
+        const float from = m_offsets[static_cast<size_t>(2 * first)].y;
+        const float to = m_offsets[static_cast<size_t>(2 * (last - 1))].y;
+        span.along = (from + to) * 0.5f;
+        for (int i = 2 * first; i < 2 * last; ++i)
+            span.reach = std::max(span.reach, glm::length(m_offsets[static_cast<size_t>(i)] - Vec2(0.0f, span.along)) + m_radius);
+        if (last - first > 1)
         {
-            if (field.Room(pose.position + right * offset.x + f * offset.y) < m_radius + m_margin)
+            const int middle = (first + last) / 2;
+            span.lower = MakeSpans(first, middle);
+            span.upper = MakeSpans(middle, last);
+        }
+        m_spans[static_cast<size_t>(index)] = span;
+        return index;
+    }
+
+    bool SpanClear(const ClearanceField& field, Vec2 axle, Vec2 f, Vec2 right, int index) const
+    {
+        const Span& span = m_spans[static_cast<size_t>(index)];
+        if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
+            return true;
+        if (span.lower >= 0)
+            return SpanClear(field, axle, f, right, span.lower) && SpanClear(field, axle, f, right, span.upper);
+        for (int i = 2 * span.first; i < 2 * span.last; ++i)
+        {
+            const Vec2& offset = m_offsets[static_cast<size_t>(i)];
+            if (field.Room(axle + right * offset.x + f * offset.y) < m_radius + m_margin)
                 return false;
         }
         return true;
     }
 
-private:
     std::array<Vec2, 2 * kDiscRows> m_offsets{}; ///< (across, along) from the rear axle, metres
+    std::array<Span, 2 * kDiscRows> m_spans{};   ///< a binary tree over the rows, the whole car first
+    size_t m_spanCount = 0;
     float m_radius = 0.0f;
     float m_margin = 0.0f;
 };

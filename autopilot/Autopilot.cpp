@@ -1,4 +1,4 @@
-#include "tools/autopilot/Autopilot.h"
+#include "autopilot/Autopilot.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -229,13 +229,25 @@ void Autopilot::FindGates()
     }
     std::sort(m_gates.begin(), m_gates.end(),
               [](const Gate& a, const Gate& b) { return a.segment != b.segment ? a.segment < b.segment : a.in < b.in; });
+    // A stretch that ends inside the reach and the next one that starts there are one crossing: the
+    // obstacle has to stay open through the stop and the change of gear as well.
+    for (size_t a = 0; a < m_gates.size(); ++a)
+    {
+        const float end = m_plan.segments[m_gates[a].segment].Length();
+        for (size_t b = a + 1; b < m_gates.size(); ++b)
+        {
+            const Gate& g = m_gates[b];
+            if (g.segment == m_gates[a].segment + 1 && g.obstacle == m_gates[a].obstacle && g.in < 0.05f &&
+                m_gates[a].out > end - 0.05f)
+                m_gates[a].next = static_cast<int>(b);
+        }
+    }
     if (!m_gates.empty())
         engine::Log::Info(kLogTag, "waits for " + std::to_string(m_gates.size()) + " moving obstacles on the way");
 }
 
-float Autopilot::GateStop(float along, float speed)
+float Autopilot::GateStop(float along)
 {
-    (void)speed;
     const PathSegment& segment = m_plan.segments[m_segment];
     const float top = segment.direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
     for (Gate& gate : m_gates)
@@ -243,10 +255,18 @@ float Autopilot::GateStop(float along, float speed)
         if (gate.segment != m_segment || along > gate.out || gate.cleared)
             continue;
         // Crossing from a standstill averages about half the cruising speed; the obstacle must stay
-        // open that long and a little more.
-        const float need = (gate.out - along) / (0.5f * top) + settings.gateSlack;
+        // open that long and a little more, through every stretch of the crossing.
+        float need = (gate.out - along) / (0.5f * top) + settings.gateSlack;
+        for (int n = gate.next; n >= 0; n = m_gates[static_cast<size_t>(n)].next)
+        {
+            const Gate& g = m_gates[static_cast<size_t>(n)];
+            const float speed = m_plan.segments[g.segment].direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
+            need += settings.gearChangeSeconds + (g.out - g.in) / (0.5f * speed);
+        }
         if (course.obstacles[gate.obstacle].motion.OpenFor(Clock()) >= need)
         {
+            for (int n = gate.next; n >= 0; n = m_gates[static_cast<size_t>(n)].next)
+                m_gates[static_cast<size_t>(n)].cleared = true;
             gate.cleared = true;
             continue;
         }
@@ -365,7 +385,7 @@ void Autopilot::Drive(const Pose& pose)
     GetInput().SetVirtualAxis("Horizontal", Steering(pose, segment, lookAhead));
 
     // Short of a moving obstacle that is not open long enough, the stretch ends at its stop line.
-    const float gateStop = GateStop(m_along.back() - remaining, speed);
+    const float gateStop = GateStop(m_along.back() - remaining);
     const bool held = gateStop < remaining;
     if (held)
         remaining = gateStop;

@@ -1,6 +1,6 @@
 // The planner on small made-up lots: where the plan ends, that every pose on it keeps its room, that
 // it reverses when the way ahead is shut, and that it says why when no way exists.
-#include "tools/autopilot/ParkingPlanner.h"
+#include "autopilot/ParkingPlanner.h"
 
 #include <gtest/gtest.h>
 
