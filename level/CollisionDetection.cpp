@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
 #include "level/GUIManager.h"
+#include "level/KnockedOver.h"
 #include "level/course/CourseData.h"
 
 namespace kerbside
@@ -55,6 +56,9 @@ void CollisionDetection::Touched(engine::GameObject& object)
         return;
     if (auto* animator = object.GetComponent<engine::Animator>())
         animator->SetEnabled(true);
+    if (auto* knocked = object.GetComponent<KnockedOver>())
+        knocked->KnockDown();
+    lastTouched = &object;
     // Two obstacles met in the same step are one bump.
     if (now == m_lastCounted)
         return;

@@ -2,17 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "engine/render/Animator.h"
 
 namespace kerbside
 {
 
-void KnockedOver::Update()
+void KnockedOver::KnockDown()
 {
     if (m_down)
-        return;
-    engine::Animator* animator = fall ? fall : gameObject().GetComponent<engine::Animator>();
-    if (!animator || !animator->IsEnabled())
         return;
     m_down = true;
     m_colliders.clear();

@@ -8,6 +8,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Texture.h"
 #include "level/SceneRefs.h"
+#include "level/StreetLights.h"
 #include "progress/Keys.h"
 
 namespace kerbside
@@ -55,6 +56,18 @@ void SetBackground(engine::Camera* camera, const engine::Color& colour)
         camera->backgroundColor = colour;
 }
 
+// What is drawn behind the scene follows the camera's background colour: it is the sky at the
+// horizon, the zenith is a deeper shade of it, and distance fades into it, so a night level never
+// keeps a daytime sky or a pale haze.
+void SkyFromBackground(engine::RenderSettings& look, const engine::Color& background)
+{
+    const engine::Color horizon{background.r, background.g, background.b, 1.0f};
+    look.skyHorizonColor = horizon;
+    look.skyTopColor = engine::Color{background.r * 0.42f, background.g * 0.63f, background.b * 0.91f, 1.0f};
+    look.groundHorizonColor = engine::Color{background.r * 0.6f, background.g * 0.6f, background.b * 0.6f, 1.0f};
+    look.fogColor = horizon;
+}
+
 void SetMainTexture(engine::MeshRenderer* renderer, const std::shared_ptr<engine::Texture>& texture)
 {
     // GetMaterial gives the renderer its own instance: other objects sharing the material keep theirs.
@@ -99,11 +112,23 @@ void ModeManager::ShowForMode(int mode)
 
 void ModeManager::ApplyLook(bool night)
 {
-    engine::RenderSettings::For(GetScene()).ambientSkyColor = night ? nightambientColor : dayambientColor;
+    engine::RenderSettings& look = engine::RenderSettings::For(GetScene());
+    const engine::Color& ambient = night ? nightambientColor : dayambientColor;
+    look.ambientSkyColor = ambient;
+    // The light bounced up from the ground is a dimmer share of the sky's.
+    look.ambientGroundColor = engine::Color{ambient.r * 0.45f, ambient.g * 0.45f, ambient.b * 0.45f, 1.0f};
+    SkyFromBackground(look, night ? nightCameraColorBG : dayCameraColorBG);
+    if (streetLights)
+        streetLights->SetLit(night);
     if (sideWalkMAterial)
         sideWalkMAterial->SetColor(night ? nightsideWalk : daysideWalk);
     if (directionalLight)
+    {
         directionalLight->color = night ? nightDirectionLight : dayDirectionLight;
+        // Moonlight is too faint to throw a shadow worth its pass; the night's light budget goes on
+        // the headlights and the lamps instead.
+        directionalLight->shadows = !night;
+    }
     const engine::Color& background = night ? nightCameraColorBG : dayCameraColorBG;
     SetBackground(movingcamera, background);
     SetBackground(mainCamera, background);

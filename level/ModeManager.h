@@ -1,6 +1,7 @@
 #pragma once
 // Dresses the gameplay scene for the current mode as the level starts: which level objects and
-// buttons exist, the day or night look (ambient, sun, sidewalk, camera backgrounds, headlights),
+// buttons exist, the day or night look (ambient, sun, sidewalk, camera backgrounds and the sky and
+// haze behind the scene, headlights and street lamps),
 // the countdown of the timed mode, and a floor texture drawn at random (again on the K key).
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
@@ -8,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <random>
+#include <vector>
 
 namespace engine
 {
@@ -21,6 +23,7 @@ class Texture;
 
 namespace kerbside
 {
+class StreetLights;
 
 class ModeManager : public engine::Behaviour
 {
@@ -56,6 +59,8 @@ public:
     engine::GameObject* revivebuttons = nullptr;
     engine::GameObject* TimerMode = nullptr; ///< carries the countdown; showing it starts it
     engine::GameObject* TimerClock = nullptr;
+    /// The street lamps' pools: lit with the night look, dark by day.
+    StreetLights* streetLights = nullptr;
     std::mt19937 random{static_cast<std::mt19937::result_type>(
         std::random_device{}() ^
         static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()))};

@@ -3,9 +3,14 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "level/LevelManager.h"
 #include "level/SceneRefs.h"
 #include "progress/Keys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
 
 namespace kerbside
 {
@@ -23,6 +28,9 @@ void TimerMode::Start()
         engine::Log::Warning("TimerMode", refs::WithNumber("no time to complete for level ", level));
         return;
     }
+    m_time = TimeToComplete[level - 1];
+    m_elapsed = 0.0f;
+    ShowTimeLeft();
     GetTweens()
         .To<float>([this] { return m_fill; },
                    [this](const float& fill)
@@ -38,11 +46,28 @@ void TimerMode::Start()
 
 void TimerMode::Update()
 {
-    const LevelManager* level = LevelManager::instance;
-    if (m_stopped || !level || !level->ended)
+    if (m_stopped)
         return;
-    m_stopped = true;
-    GetTweens().KillTarget(&gameObject());
+    const LevelManager* level = LevelManager::instance;
+    if (level && level->ended)
+    {
+        m_stopped = true;
+        GetTweens().KillTarget(&gameObject());
+        return;
+    }
+    m_elapsed += GetTime().deltaTime;
+    ShowTimeLeft();
+}
+
+void TimerMode::ShowTimeLeft()
+{
+    if (!TimeLeft || m_time <= 0.0f)
+        return;
+    const int seconds = static_cast<int>(std::ceil(std::max(0.0f, m_time - m_elapsed)));
+    if (seconds == m_shown)
+        return;
+    m_shown = seconds;
+    TimeLeft->text = std::to_string(seconds);
 }
 
 void TimerMode::checktofail()

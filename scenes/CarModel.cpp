@@ -102,20 +102,19 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     model.brakeLights = &brake;
     model.reverseLights = &reverse;
 
-    // Dipped beams, aimed a little down the road.
+    // Dipped beams, aimed a little down the road: one light between the two lamps, as bright as both.
+    // A few metres ahead the two beams are one pool anyway, and each light costs every pixel it may
+    // reach on a software rasteriser.
     GameObject& lights = scene.CreateObject("Headlights", &root);
-    for (float side : {-1.0f, 1.0f})
-    {
-        GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
-        beam.transform().SetLocalPosition(Vec3(side * (o.width * 0.5f - 0.28f), lampY, front + 0.1f));
-        beam.transform().SetLocalEulerAngles(Vec3(8.0f, side * 4.0f, 0.0f));
-        auto& spot = beam.AddComponent<engine::Light>();
-        spot.type = engine::LightType::Spot;
-        spot.color = Color{1.0f, 0.96f, 0.86f, 1};
-        spot.intensity = 9.0f;
-        spot.range = 26.0f;
-        spot.spotAngle = 52.0f;
-    }
+    GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
+    beam.transform().SetLocalPosition(Vec3(0.0f, lampY, front + 0.1f));
+    beam.transform().SetLocalEulerAngles(Vec3(8.0f, 0.0f, 0.0f));
+    auto& spot = beam.AddComponent<engine::Light>();
+    spot.type = engine::LightType::Spot;
+    spot.color = Color{1.0f, 0.96f, 0.86f, 1};
+    spot.intensity = 16.0f;
+    spot.range = 26.0f;
+    spot.spotAngle = 60.0f;
     lights.SetActive(false);
     model.headlights = &lights;
 }

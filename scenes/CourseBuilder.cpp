@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Animator.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -365,7 +366,24 @@ GameObject& BuildObstacle(engine::Scene& scene, Transform& parent, const Obstacl
 
 // [SECTION] Decoration ------------------------------------------------------------------------------------
 
-void BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& d, Palette& palette)
+// A pool of warm light under the lamp's head, for the night look; off until the mode lights it.
+GameObject& LampLight(engine::Scene& scene, GameObject& lamp, float height)
+{
+    GameObject& glow = scene.CreateObject("LampLight", &lamp.transform());
+    glow.transform().SetLocalPosition({0.0f, height - 0.1f, 0.3f});
+    glow.transform().SetLocalEulerAngles({90.0f, 0.0f, 0.0f}); // straight down
+    auto& light = glow.AddComponent<engine::Light>();
+    light.type = engine::LightType::Spot;
+    light.color = Color{1.0f, 0.8f, 0.52f, 1};
+    // A cone narrow enough that lamps in a row leave dark gaps between their pools.
+    light.intensity = 6.0f;
+    light.range = height * 1.8f;
+    light.spotAngle = 75.0f;
+    glow.SetActive(false);
+    return glow;
+}
+
+GameObject* BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& d, Palette& palette)
 {
     GameObject& o = scene.CreateObject(std::string(ToString(d.kind)), &parent);
     o.transform().SetLocalPosition(OnGround(d.pose.position));
@@ -389,7 +407,7 @@ void BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& 
         Piece(o, "Head", Mesh::Box({0.5f, 0.15f, 0.8f}), light, {0, s.y, 0.3f});
         if (d.solid)
             AddUpright(o, 0.15f, s.y);
-        break;
+        return &LampLight(scene, o, s.y);
     }
     case DecorationKind::Grass:
     {
@@ -405,6 +423,7 @@ void BuildDecoration(engine::Scene& scene, Transform& parent, const Decoration& 
             AddBox(o, s, {0, s.y * 0.5f, 0});
         break;
     }
+    return nullptr;
 }
 
 // [SECTION] Ground and bays -------------------------------------------------------------------------------
@@ -530,7 +549,10 @@ BuiltCourse BuildCourse(engine::Scene& scene, const CourseData& course, engine::
 
     GameObject& decoration = Group(scene, root, "Decoration");
     for (const Decoration& d : course.decoration)
-        BuildDecoration(scene, decoration.transform(), d, palette);
+    {
+        if (GameObject* light = BuildDecoration(scene, decoration.transform(), d, palette))
+            built.lampLights.push_back(light);
+    }
 
     built.root->SetActive(active);
     return built;

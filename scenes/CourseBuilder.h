@@ -35,6 +35,7 @@ struct BuiltCourse
     engine::GameObject* floor = nullptr;        ///< carries the floor's MeshRenderer
     engine::GameObject* parkingSpot = nullptr;  ///< the trigger object named "ParkingSpot"
     std::vector<engine::GameObject*> obstacles; ///< in the course's order
+    std::vector<engine::GameObject*> lampLights; ///< the street lamps' lights, built switched off
 };
 
 /// "Level 7", or "Practice ground" for the practice course.

@@ -24,6 +24,8 @@ ui::Button& Pedal(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 
     img.preserveAspect = true;
     ui::Button& button = o.AddComponent<ui::Button>();
     button.passDragToScrollView = false;
+    // Held down, a pedal darkens to a clear grey-blue, the way a pressed pedal reads at a glance.
+    button.colors.pressed = Color{0.5f, 0.6f, 0.72f, 1.0f};
     return button;
 }
 } // namespace
@@ -60,12 +62,15 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
                              {direction * 120.0f, 0.0f}, {200.0f, 200.0f});
         ui::Image& disc = b.AddComponent<ui::Image>();
         disc.sprite = ui::Sprite::Circle;
-        disc.color = Color{0.03f, 0.1f, 0.24f, 0.7f};
+        disc.color = Color{0.1f, 0.45f, 0.85f, 0.85f};
         Icon(b, "Arrow", direction < 0.0f ? ui::Sprite::ArrowLeft : ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0, 0},
              {120.0f, 120.0f})
             .raycastTarget = false;
         ui::SteerButton& button = b.AddComponent<ui::SteerButton>();
         button.direction = direction;
+        // Dark at rest and lit while held, so the player sees which way the car is steered.
+        button.colors.normal = Color{0.3f, 0.3f, 0.3f, 1.0f};
+        button.colors.pressed = Color::White();
         button.onSteer.AddListener([&driver](float v) { driver.Steer(static_cast<int>(v)); });
     }
     steer.SetActive(false);
@@ -127,6 +132,10 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     GameObject& zoomRow = Node(root, "Zoom", {pedalSide, 0.5f}, {pedalX * 90.0f, 40.0f}, {80.0f, 420.0f});
     ui::StyledSlider zoom = ui::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
     RectOf(zoom.slider.gameObject()).transform().SetLocalEulerAngles(Vec3(0, 0, 90.0f));
+    // The slider sets the driving camera's field of view: up is wider (out), down is closer (in).
+    Label(zoomRow, "ZoomCaption", "ZOOM", ui::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
+    Label(zoomRow, "ZoomOut", "-", ui::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomIn", "+", ui::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
     p.zoom = &zoom.slider;
     p.zoomRow = &zoomRow;
     return p;

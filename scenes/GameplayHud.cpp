@@ -47,7 +47,15 @@ Hud BuildHud(GameObject& canvas)
     levelCaption.alignment = ui::TextAnchor::MiddleLeft;
     levelCaption.color = style::kTextMuted;
     RectOf(h.level->gameObject()).anchoredPosition.x = 210.0f;
-    h.lives = &Chip(play, "LivesChip", "TotalLife", ui::Sprite::Heart, style::kDanger, {0.0f, 1.0f}, {350.0f, -28.0f}, 200.0f, "2");
+    // The lives chip shows the hits the car can still take; the life total the level reads keeps its
+    // own label in the chip, hidden.
+    GameObject* livesChip = nullptr;
+    h.lives = &Chip(play, "LivesChip", "TotalLife", ui::Sprite::Heart, style::kDanger, {0.0f, 1.0f}, {350.0f, -28.0f},
+                    200.0f, "2", &livesChip);
+    h.lives->gameObject().SetActive(false);
+    h.livesLeft = &Label(*livesChip, "LivesLeft", "2", ui::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f}, {84.0f, 80.0f});
+    h.livesLeft->alignment = ui::TextAnchor::MiddleLeft;
+    h.livesLeft->bold = true;
     h.hits = &Chip(play, "HitsChip", "Hits", ui::Sprite::Close, Color{1.0f, 0.6f, 0.4f, 1}, {0.0f, 1.0f}, {570.0f, -28.0f},
                    200.0f, "0");
     h.coins = &Chip(play, "CoinsChip", "Coins", ui::Sprite::Coin, style::kCoin, {1.0f, 1.0f}, {-200.0f, -28.0f}, 320.0f, "0");
@@ -67,8 +75,12 @@ Hud BuildHud(GameObject& canvas)
     ring.fillMethod = ui::FillMethod::Radial360;
     ring.SetFillAmount(0.0f);
     Icon(clock, "Clock", ui::Sprite::Camera, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    ui::Text& clockLabel = Label(clock, "Label", "TIME", ui::TextRole::Caption, {0.5f, 0.5f}, {0, 0}, {130.0f, 50.0f});
+    // The seconds left, large in the ring, over a small unit.
+    ui::Text& clockLabel = Label(clock, "TimeLeft", "", ui::TextRole::Heading, {0.5f, 0.5f}, {0, 8.0f}, {130.0f, 70.0f});
     clockLabel.bold = true;
+    ui::Text& unit = Label(clock, "Label", "SEC", ui::TextRole::Caption, {0.5f, 0.5f}, {0, -38.0f}, {100.0f, 34.0f});
+    unit.color = style::kTextMuted;
+    h.timeLeft = &clockLabel;
     timer.SetActive(false);
     h.timer = &timer;
     h.timerClock = &clock;
@@ -85,12 +97,32 @@ Hud BuildHud(GameObject& canvas)
                                      {96.0f, 96.0f}, ui::Sprite::Gift);
     h.randomCar = &random.button.gameObject();
 
-    // The rear-view mirror's frame; the mirror camera draws inside it while reversing.
-    ui::Image& mirror = ui::MakePanel(canvas, "MirrorFrame", {500.0f, 190.0f}, Color{0.05f, 0.05f, 0.06f, 0.95f});
-    mirror.cornerRadius = 40.0f;
-    Place(mirror, {0.5f, 1.0f}, {0.0f, -175.0f});
-    mirror.gameObject().SetActive(false);
-    h.mirrorFrame = &mirror.gameObject();
+    // The rear-view mirror's frame: four bars round an open glass. The UI is drawn over the cameras,
+    // so nothing may cover the glass, where the mirror camera draws while reversing.
+    constexpr Vec2 kMirrorSize{520.0f, 200.0f};
+    constexpr float kBar = 14.0f;
+    GameObject& mirror = Node(canvas, "MirrorFrame", {0.5f, 1.0f}, {0.0f, -180.0f}, kMirrorSize);
+    const Color rim{0.2f, 0.21f, 0.24f, 1.0f}; // reads against a day sky and a night street alike
+    struct Bar
+    {
+        const char* name;
+        Vec2 anchor, size;
+    };
+    const Bar bars[] = {{"Top", {0.5f, 1.0f}, {kMirrorSize.x, kBar}},
+                        {"Bottom", {0.5f, 0.0f}, {kMirrorSize.x, kBar}},
+                        {"Left", {0.0f, 0.5f}, {kBar, kMirrorSize.y}},
+                        {"Right", {1.0f, 0.5f}, {kBar, kMirrorSize.y}}};
+    for (const Bar& bar : bars)
+    {
+        ui::Image& piece = Node(mirror, bar.name, bar.anchor, {0, 0}, bar.size).AddComponent<ui::Image>();
+        piece.color = rim;
+        piece.cornerRadius = kBar * 0.5f;
+        piece.raycastTarget = false;
+    }
+    GameObject& glass = Node(mirror, "MirrorGlass", {0.5f, 0.5f}, {0, 0}, kMirrorSize - Vec2(2.0f * kBar));
+    mirror.SetActive(false);
+    h.mirrorFrame = &mirror;
+    h.mirrorGlass = &RectOf(glass);
 
     // A standing notice (the course could not be loaded), on a dark strip so it reads on any ground.
     ui::Image& strip = ui::MakePanel(play, "Notice", {1300.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.8f});
@@ -100,6 +132,12 @@ Hud BuildHud(GameObject& canvas)
                       {1260.0f, 80.0f});
     h.notice->color = Color{1.0f, 0.85f, 0.4f, 1.0f};
     strip.gameObject().SetActive(false);
+
+    // A red veil that flashes over the scene when the car touches an obstacle.
+    ui::Image& flash = FullScreen(canvas, "HitFlash").AddComponent<ui::Image>();
+    flash.color = Color{0.9f, 0.05f, 0.03f, 0.0f};
+    flash.raycastTarget = false;
+    h.hitFlash = &flash;
 
     ui::Text& message = Label(canvas, "Message", "", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 240.0f}, {1400.0f, 100.0f});
     message.gameObject().SetActive(false);

@@ -9,6 +9,7 @@ namespace ui
 {
 class Button;
 class Image;
+class RectTransform;
 class Text;
 } // namespace ui
 } // namespace engine
@@ -22,7 +23,9 @@ struct Hud
     engine::GameObject* gameplayPanel = nullptr; ///< the driving screen
     engine::ui::Text* level = nullptr;
     engine::GameObject* levelChip = nullptr;
-    engine::ui::Text* lives = nullptr;
+    engine::ui::Text* lives = nullptr;     ///< the life total, read by the level (hidden)
+    engine::ui::Text* livesLeft = nullptr; ///< the hits the car can still take, as the player sees it
+    engine::ui::Image* hitFlash = nullptr; ///< a red veil over the scene, clear until a hit
     engine::ui::Text* hits = nullptr;
     engine::ui::Text* coins = nullptr;
     engine::ui::Text* message = nullptr;
@@ -30,12 +33,14 @@ struct Hud
     engine::GameObject* timer = nullptr;
     engine::GameObject* timerClock = nullptr;
     engine::ui::Image* timerRing = nullptr;
+    engine::ui::Text* timeLeft = nullptr; ///< the seconds left, in the ring
     engine::GameObject* skip = nullptr;
     engine::GameObject* randomCar = nullptr;
     engine::ui::Button* cameraAngle = nullptr;
     engine::ui::Text* angleName = nullptr;
     engine::ui::Button* pause = nullptr;
     engine::GameObject* mirrorFrame = nullptr;
+    engine::ui::RectTransform* mirrorGlass = nullptr; ///< the frame's opening, where the mirror draws
     engine::GameObject* practiceButtons = nullptr;
 };
 

@@ -68,13 +68,20 @@ void BuildFailure(Panels& p, GameObject& canvas)
     // Failure: revive for coins or a video, or leave.
     p.failed = MakeModal(canvas, "LevelFailedPanel", {1100.0f, 640.0f}, "LEVEL FAILED", style::kDanger);
     GameObject& card = *p.failed.card;
-    Label(card, "Hint", "Revive and carry on from here?", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, 130.0f},
+    Label(card, "Hint", "Revive and carry on from here?", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, 170.0f},
           {900.0f, 70.0f});
-    ui::Text& caption = Label(card, "FailuresCaption", "Failures", ui::TextRole::Caption, {0.5f, 0.5f},
-                              {-60.0f, 80.0f}, {200.0f, 50.0f});
-    caption.color = style::kTextMuted;
-    p.failures = &Label(card, "Failures", "0", ui::TextRole::Body, {0.5f, 0.5f}, {70.0f, 80.0f}, {100.0f, 50.0f});
-    GameObject& revive = Node(card, "ReviveButtons", {0.5f, 0.5f}, {0.0f, -10.0f}, {1000.0f, 130.0f});
+    // The failures so far, on a strip of its own in the body's size, so it reads like the rest.
+    ui::Image& strip = ui::MakePanel(card, "FailuresRow", {380.0f, 76.0f}, Color{0.0f, 0.0f, 0.0f, 0.25f});
+    strip.cornerRadius = 38.0f;
+    Place(strip, {0.5f, 0.5f}, {0.0f, 88.0f});
+    ui::Text& caption = Label(strip.gameObject(), "FailuresCaption", "Failures", ui::TextRole::Body, {0.5f, 0.5f},
+                              {-50.0f, 0.0f}, {220.0f, 64.0f});
+    caption.alignment = ui::TextAnchor::MiddleRight;
+    p.failures = &Label(strip.gameObject(), "Failures", "0", ui::TextRole::Body, {0.5f, 0.5f}, {134.0f, 0.0f},
+                        {100.0f, 64.0f});
+    p.failures->alignment = ui::TextAnchor::MiddleLeft;
+    p.failures->bold = true;
+    GameObject& revive = Node(card, "ReviveButtons", {0.5f, 0.5f}, {0.0f, -30.0f}, {1000.0f, 130.0f});
     p.reviveButtons = &revive;
     // Teal, not yellow: a yellow button darkens its icon, and the coin must stay gold.
     p.reviveCoins = &Button(revive, "ReviveCoins", "100", ui::ButtonKind::Secondary, {0.5f, 0.5f}, {-220.0f, 0.0f},
@@ -101,10 +108,12 @@ void BuildFailure(Panels& p, GameObject& canvas)
 void BuildSuccess(Panels& p, GameObject& canvas)
 {
     // Parked: the level reward being counted.
-    p.win = MakeModal(canvas, "GameWinPanel", {1000.0f, 620.0f}, "PARKED!", style::kSuccess);
+    // The card sits high and short, so the car resting in the bay stays in sight below it.
+    p.win = MakeModal(canvas, "GameWinPanel", {1000.0f, 480.0f}, "PARKED!", style::kSuccess);
     GameObject& winCard = *p.win.card;
-    p.winCoins = &RewardRow(winCard, "RewardCoins", "Coins", ui::Sprite::Coin, style::kCoin, 120.0f);
-    p.winGems = &RewardRow(winCard, "RewardGems", "Gems", ui::Sprite::Gem, style::kGem, 20.0f);
+    Place(RectOf(winCard), {0.5f, 0.5f}, {0.0f, 170.0f});
+    p.winCoins = &RewardRow(winCard, "RewardCoins", "Coins", ui::Sprite::Coin, style::kCoin, 95.0f);
+    p.winGems = &RewardRow(winCard, "RewardGems", "Gems", ui::Sprite::Gem, style::kGem, 10.0f);
     p.winButtons.next = CardButton(winCard, "Next", "NEXT", ui::ButtonKind::Success, {190.0f, 80.0f}, ui::Sprite::Next);
     p.winButtons.home = CardButton(winCard, "Home", "HOME", ui::ButtonKind::Primary, {-190.0f, 80.0f},
                                    ui::Sprite::Home);

@@ -7,12 +7,15 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/Texture.h"
+#include "level/Layers.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
+#include "level/StreetLights.h"
 #include "scenes/CourseBuilder.h"
 
 #include "camera/BoundRotation.h"
 #include "camera/CameraAngleManager.h"
+#include "camera/CameraClearView.h"
 #include "camera/CameraFollowScript.h"
 #include "camera/FollowPlayer.h"
 
@@ -81,6 +84,10 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
     camera.clearFlags = engine::CameraClearFlags::Skybox;
     camera.farClipPlane = 400.0f;
     rig.mainCamera = &camera;
+    // A building or a post between the car and the camera brings the camera in.
+    CameraClearView& clear = cameraObject.AddComponent<CameraClearView>();
+    clear.target = &car.transform();
+    clear.blockers = ~((1u << layers::kPlayerCar) | (1u << layers::kParkingSpot));
 
     FollowPlayer& follow = pivot.AddComponent<FollowPlayer>();
     follow.damping = 4.0f;
@@ -98,12 +105,14 @@ GameplayRig BuildGameplayRig(engine::Scene& scene, GameObject& car, LevelManager
 
     // The rear-view mirror: a small view backwards drawn at the top of the screen while reversing.
     GameObject& mirrorObject = scene.CreateObject("BackViewMirror", &car.transform());
-    mirrorObject.transform().SetLocalPosition(Vec3(0.0f, 1.35f, -0.4f));
-    mirrorObject.transform().SetLocalEulerAngles(Vec3(6.0f, 180.0f, 0.0f));
+    // It looks from over the back of the roof and a little down, so the road and the cones behind fill
+    // the glass and the boot's edge at the bottom says where the car ends.
+    mirrorObject.transform().SetLocalPosition(Vec3(0.0f, 1.5f, -1.3f));
+    mirrorObject.transform().SetLocalEulerAngles(Vec3(13.0f, 180.0f, 0.0f));
     engine::Camera& mirror = mirrorObject.AddComponent<engine::Camera>();
     mirror.fieldOfView = 45.0f;
     mirror.depth = 1.0f;
-    mirror.rect = engine::Vec4(0.375f, 0.765f, 0.25f, 0.145f);
+    mirror.rect = engine::Vec4(0.375f, 0.765f, 0.25f, 0.145f); // until the frame places it
     mirror.drawUI = false;
     mirror.mirrorImage = true;
     mirror.clearFlags = engine::CameraClearFlags::Skybox;
@@ -145,13 +154,19 @@ void ConfigureModeLook(ModeManager& modes, engine::Scene& scene, engine::Light& 
     modes.teslaheadlight = headlights[1];
     modes.truckheadlight = headlights[2];
     modes.pradoheadlight = headlights[3];
-    modes.dayCameraColorBG = Color{0.55f, 0.72f, 0.92f, 1};
+    StreetLights& lamps = modes.gameObject().AddComponent<StreetLights>();
+    lamps.lights = course.lampLights;
+    lamps.view = &rig.mainCamera->transform();
+    modes.streetLights = &lamps;
+    // The background colours are the sky at the horizon (the mode dresser shades the zenith from it).
+    modes.dayCameraColorBG = Color{0.74f, 0.83f, 0.92f, 1};
     modes.dayDirectionLight = Color{1.0f, 0.96f, 0.88f, 1};
     modes.dayambientColor = Color{0.58f, 0.63f, 0.70f, 1};
     modes.daysideWalk = Color{0.78f, 0.78f, 0.76f, 1};
-    modes.nightCameraColorBG = Color{0.03f, 0.05f, 0.11f, 1};
-    modes.nightDirectionLight = Color{0.28f, 0.34f, 0.55f, 1};
-    modes.nightambientColor = Color{0.10f, 0.12f, 0.20f, 1};
+    // Moonlight and a faint sky glow: dark enough that the lamps' and headlights' pools read.
+    modes.nightCameraColorBG = Color{0.035f, 0.05f, 0.1f, 1};
+    modes.nightDirectionLight = Color{0.2f, 0.25f, 0.4f, 1};
+    modes.nightambientColor = Color{0.12f, 0.14f, 0.24f, 1};
     modes.nightsideWalk = Color{0.30f, 0.32f, 0.38f, 1};
     modes.directionalLight = &sun;
     modes.movingcamera = rig.introCamera;

@@ -58,6 +58,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     {
         g.courses.built.parkingSpot->AddComponent<ParkingSpot>();
         layers::SetLayerRecursively(*g.courses.built.parkingSpot, layers::kParkingSpot);
+        BuildBayMarker(*g.courses.built.parkingSpot);
     }
     layers::RestrictParkingSpotLayer(scene);
     g.car = BuildPlayerCar(scene, setup.assetsDir, garage, g.courses.data);
@@ -113,6 +114,7 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
     WireSelection(*g.selection, g);
     WireIntro(*g.show, g);
     WireSoundButtons(*g.sound, g);
+    WireHitFeedback(g);
     return g;
 }
 

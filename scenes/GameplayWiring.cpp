@@ -6,7 +6,9 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "garage/CarSelectionManager.h"
+#include "level/CollisionDetection.h"
 #include "level/GUIManager.h"
+#include "level/HitFeedback.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
 #include "level/ShowLevel.h"
@@ -14,6 +16,7 @@
 #include "level/course/CourseLoader.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
+#include "vehicle/RearViewMirror.h"
 #include "vehicle/ControlsManager.h"
 
 namespace kerbside::gameplay
@@ -114,6 +117,9 @@ void WireDriver(CarUserControl& driver, const Gameplay& g)
     driver.breakPadel = active.brake;
     driver.BackViewMirror = g.rig.mirrorCamera;
     driver.BackViewMirrorPanel = g.hud.mirrorFrame;
+    RearViewMirror& mirror = g.hud.mirrorFrame->AddComponent<RearViewMirror>();
+    mirror.view = g.rig.mirror;
+    mirror.opening = g.hud.mirrorGlass;
     driver.driveGear = g.left.driveGear;
     driver.reverseeGear = g.left.reverseGear;
     driver.DriveGearRight = g.right.driveGear;
@@ -122,6 +128,15 @@ void WireDriver(CarUserControl& driver, const Gameplay& g)
     driver.fovSlider = active.zoom;
     // Only the driver's side is on screen, so its slider is the one that zooms.
     active.zoom->onValueChanged.AddListener([&driver](float) { driver.Zoom(); });
+}
+
+void WireHitFeedback(const Gameplay& g)
+{
+    HitFeedback& feedback = g.hud.gameplayPanel->AddComponent<HitFeedback>();
+    feedback.car = g.car.parts.body->GetComponent<CollisionDetection>();
+    feedback.flash = g.hud.hitFlash;
+    feedback.counter = g.hud.hits->gameObject().GetComponent<ui::RectTransform>();
+    feedback.livesLeft = g.hud.livesLeft;
 }
 
 void WireHudButtons(const Gameplay& g)
@@ -157,6 +172,7 @@ void WireTimer(TimerMode& timer, const Gameplay& g)
         timer.TimeToComplete[static_cast<size_t>(g.level - 1)] = g.courses.data.timeToComplete;
     timer.timerImage = g.hud.timerRing;
     timer.Timer = g.hud.timerClock;
+    timer.TimeLeft = g.hud.timeLeft;
 }
 
 void WireSelection(CarSelectionManager& selection, const Gameplay& g)

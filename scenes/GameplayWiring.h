@@ -90,5 +90,7 @@ void WireModes(ModeManager& modes, const Gameplay& g);
 void WireTimer(TimerMode& timer, const Gameplay& g);
 void WireSelection(CarSelectionManager& selection, const Gameplay& g);
 void WireIntro(ShowLevel& show, const Gameplay& g);
+/// The feel of a hit and the lives left, on the driving screen.
+void WireHitFeedback(const Gameplay& g);
 
 } // namespace kerbside::gameplay

@@ -4,6 +4,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 
 #include <string>
@@ -73,6 +76,19 @@ Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const
     c.practice = &scene.CreateObject("Practice ground");
     c.practice->SetActive(false);
     return c;
+}
+
+void BuildBayMarker(GameObject& parkingSpot)
+{
+    // An arrow pointing down into the bay, high enough to show over parked cars and barriers. Unlit,
+    // so it reads in the night look too; it casts no shadow on the bay it marks.
+    auto paint = std::make_shared<engine::Material>("BayMarker", engine::Color{1.0f, 0.82f, 0.12f, 1.0f});
+    paint->unlit = true;
+    GameObject& marker = parkingSpot.GetScene().CreateObject("BayMarker", &parkingSpot.transform());
+    marker.transform().SetLocalPosition(Vec3(0.0f, 3.4f, 0.0f));
+    marker.transform().SetLocalEulerAngles(Vec3(180.0f, 0.0f, 0.0f));
+    auto& renderer = marker.AddComponent<engine::MeshRenderer>(engine::Mesh::Cone(0.5f, 1.0f, 12), paint);
+    renderer.castShadows = false;
 }
 
 engine::Light& BuildSun(Scene& scene)

@@ -41,6 +41,10 @@ struct Courses
 Courses BuildCourses(engine::Scene& scene, const std::filesystem::path& assetsDir, const CourseSource& source,
                      int level, bool practiceMode);
 
+/// A marker floating over the bay, so the player sees where to park from the start, over anything
+/// standing between, by day and by night.
+void BuildBayMarker(engine::GameObject& parkingSpot);
+
 /// The sun, with the day look set on the scene.
 engine::Light& BuildSun(engine::Scene& scene);
 

@@ -76,6 +76,7 @@ struct LevelWorldOptions
 {
     int sensor = 0;                    ///< saved in the car's file
     std::vector<Obstacle> obstacles;   ///< of the course
+    std::vector<Decoration> decoration; ///< of the course
     engine::Vec2 carStart{0.0f, 0.0f}; ///< car footprint centre (x, z), facing +Z
     float carYaw = 0.0f;
     engine::Vec2 spot{0.0f, 14.0f}; ///< bay centre (x, z), facing +Z
@@ -245,6 +246,7 @@ private:
         course.start.yaw = m_options.carYaw;
         course.spot.pose.position = m_options.spot;
         course.obstacles = m_options.obstacles;
+        course.decoration = m_options.decoration;
         course.timeToComplete = m_options.timeToComplete;
         return course;
     }

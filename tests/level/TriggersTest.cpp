@@ -269,18 +269,23 @@ TEST(TimedMode, RunsOutAfterTheCoursesTimeAndCountsOneFailure)
     EXPECT_EQ(world.refs.level->timesFailed, 1);
 }
 
-TEST(TimedMode, APauseDelaysTheTimeOut)
+TEST(TimedMode, APauseDelaysTheTimeOutAndTheRingCountsTheSecondsLeft)
 {
     LevelWorld world;
     TimedLevel(world);
+    EXPECT_EQ(world.Label("TimeLeft"), "30");
     world.Seconds(10.0f);
+    EXPECT_EQ(world.Label("TimeLeft"), "20");
     world.refs.level->Pause();
     world.Seconds(10.0f);
+    EXPECT_EQ(world.Label("TimeLeft"), "20") << "a paused clock shows the same seconds";
     world.refs.level->Resume();
     world.Seconds(19.8f);
     EXPECT_EQ(world.refs.level->timesFailed, 0);
+    EXPECT_EQ(world.Label("TimeLeft"), "1");
     world.Seconds(0.4f);
     EXPECT_EQ(world.refs.level->timesFailed, 1);
+    EXPECT_EQ(world.Label("TimeLeft"), "0");
 }
 
 TEST(TimedMode, NoTimeOutOnceTheLevelIsWonAndNoTimerInOtherModes)

@@ -22,6 +22,7 @@
 #include "tools/shots/AdsShots.h"
 #include "tools/shots/ControlsShots.h"
 #include "tools/shots/GarageShots.h"
+#include "tools/shots/LevelPlayShots.h"
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
@@ -126,7 +127,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
     {
-        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|ads]\n";
+        std::cerr << "usage: kerbside-shots OUT_DIR [LEVEL...|menu|garage|panels|ads|controls|play]\n";
         return 2;
     }
     const std::filesystem::path out = argv[1];
@@ -179,6 +180,8 @@ int main(int argc, char** argv)
         return ShootGarage(engine, renderer, *store, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "ads")
         return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
+    if (argc > 2 && std::string(argv[2]) == "play")
+        return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
     Shooter shooter{engine, renderer, {}, {}, out};
     bool ok = true;
     if (argc > 2 && std::string(argv[2]) == "panels")

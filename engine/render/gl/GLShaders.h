@@ -26,6 +26,7 @@ extern const char* const kUIFragment;
 
 inline constexpr int kMaxLocalLights = 6; ///< spot and point lights lit per pixel
 /// The lit program comes in variants by how many local lights it loops over (ascending, last = most).
-inline constexpr int kLitVariants[] = {0, 2, kMaxLocalLights};
+/// Four is a night level's view: one headlight beam and the three street lamps nearest to it.
+inline constexpr int kLitVariants[] = {0, 2, 4, kMaxLocalLights};
 
 } // namespace engine::gl
