@@ -11,6 +11,7 @@
 #include "level/LevelManager.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "progress/ProgressHooks.h"
 #include "vehicle/ControlsManager.h"
 
@@ -453,12 +454,9 @@ void AdsManager::GiveReward()
     switch (Option)
     {
     case 1:
-    {
-        const long long coins = static_cast<long long>(prefs::Get(store, keys::Coins, 0)) + kFreeCoins;
-        prefs::Set(store, keys::Coins, static_cast<int>(std::min<long long>(coins, std::numeric_limits<int>::max())));
+        prefs::Add(store, keys::Coins, kFreeCoins);
         ProgressHooks::MainMenu().Setcoins(); // the main menu's balance shows the coins at once
         break;
-    }
     case 2:
     case 3:
     case 4:

@@ -3,6 +3,7 @@
 #include "app/AppOptions.h"
 #include "app/InputScript.h"
 #include "app/StateDump.h"
+#include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -168,6 +169,17 @@ int main(int argc, char** argv)
     }
 
     std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    // One game per data directory: a second copy would overwrite the first one's progress.
+    engine::DataDirectoryLock::Outcome lockOutcome = engine::DataDirectoryLock::Outcome::Held;
+    std::string lockProblem;
+    std::unique_ptr<engine::DataDirectoryLock> dataLock = engine::DataDirectoryLock::Acquire(dataDir, lockOutcome, lockProblem);
+    if (lockOutcome == engine::DataDirectoryLock::Outcome::Busy)
+    {
+        std::cerr << "Kerbside is already running: " << lockProblem << ". Close it first, or give this copy another --data-dir.\n";
+        return 5;
+    }
+    if (!dataLock)
+        engine::Log::Warning("app", lockProblem + "; running without the one-game lock");
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
     // The game's settings (links, share text, version, ad identifiers) are read once, before anything
     // that uses them; a bad entry is logged and its default stands.
@@ -227,6 +239,7 @@ int main(int argc, char** argv)
     if (o.headless)
     {
         StartFirstScene(engine, sceneIndex, o.demoLevel);
+        kerbside::ShowStoreNotices(engine, *store);
         engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
         int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
         // Without --frames a replay runs to its last event and a second beyond it.
@@ -254,8 +267,9 @@ int main(int argc, char** argv)
 #endif
         if (script)
             w.beforeFrame = [&engine, &script](double runTime) { script->BeforeFrame(engine, runTime); };
-        w.startGame = [&engine, sceneIndex, &o] {
+        w.startGame = [&engine, sceneIndex, &o, &store] {
             StartFirstScene(engine, sceneIndex, o.demoLevel);
+            kerbside::ShowStoreNotices(engine, *store);
             engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
         };
         exitCode = RunWindowed(engine, w);
@@ -268,6 +282,7 @@ int main(int argc, char** argv)
     if (o.dumpStore)
         std::cout << store->DumpJson() << std::endl;
     engine.scenes.UnloadAll();
-    store->Flush();
+    // What still cannot be written is logged as lost by the store itself, never passed off as saved.
+    store->Close();
     return exitCode;
 }

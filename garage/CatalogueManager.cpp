@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "garage/MenuHooks.h"
+#include "progress/Saturating.h"
 
 #include <string>
 
@@ -88,7 +89,7 @@ bool CatalogueManager::Charge(int i, int ownedIndex)
         Say(kNotEnoughCoins);
         return false;
     }
-    prefs::Set(store, keys::Coins, coins - cost);
+    prefs::Set(store, keys::Coins, SaturatingSub(coins, cost));
     prefs::Set(store, m_owned, ownedIndex, 1);
     return true;
 }

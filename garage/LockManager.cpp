@@ -8,6 +8,7 @@
 #include "progress/CarItem.h"
 #include "garage/MenuHooks.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 namespace kerbside
 {
@@ -145,7 +146,7 @@ void LockManager::BuyCar(int index)
         else if (balance < cost)
             PopUp(message);
         else if (GiveCar(index))
-            prefs::Set(store, keys::Coins, balance - cost);
+            prefs::Set(store, keys::Coins, SaturatingSub(balance, cost));
     }
     MenuHooks::MainMenu().Setcoins();
 }
@@ -188,7 +189,7 @@ void LockManager::ApplyColor()
         }
         else
         {
-            prefs::Set(store, keys::Coins, balance - fee);
+            prefs::Set(store, keys::Coins, SaturatingSub(balance, fee));
             prefs::Set(store, keys::CarColor, current_color);
             PopUp(kPaintApplied);
             ReplaySmoke();

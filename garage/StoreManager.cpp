@@ -7,6 +7,7 @@
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "progress/SaveSystem.h"
 
 #include <filesystem>
@@ -225,7 +226,7 @@ void StoreManager::BuyBtn()
         Say(kPurchaseNotSaved);
         return;
     }
-    prefs::Set(store, keys::Coins, coins - car->Price);
+    prefs::Set(store, keys::Coins, SaturatingSub(coins, car->Price));
     ShowButtons(true);
 }
 

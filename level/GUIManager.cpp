@@ -10,6 +10,7 @@
 #include "level/ScoreCounter.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 #include <algorithm>
 #include <charconv>
@@ -49,13 +50,13 @@ void GUIManager::Start()
     ad = true;
     // Read with 0, unlike everywhere else: with no level stored no course is shown here.
     currentLevel = prefs::Get(GetStore(), keys::CurrentLevel, 0);
-    ShowElement(levels, currentLevel - 1);
+    ShowElement(levels, SaturatingSub(currentLevel, 1));
     if (CarItem::Instance)
         CarItem::Instance->LoadData();
     const int sensor = CarItem::Instance ? CarItem::Instance->Sensor : 0;
     if (LevelManager* level = LevelManager::instance)
     {
-        refs::SetNumber(level->TotalLife, sensor + kLivesBeyondSensor);
+        refs::SetNumber(level->TotalLife, SaturatingAdd(sensor, kLivesBeyondSensor));
         // A fresh install has neither volume: the level follows the main menu's switches, which show on.
         level->setMusic(SoundManager::LevelMusicVolume(GetStore()));
         level->setSound(SoundManager::LevelSoundVolume(GetStore()));
@@ -94,7 +95,7 @@ void GUIManager::GameWin()
             LevelHooks::ADCalling().GameWinPanel();
             LevelHooks::AdsManager().LogEvent(
                 refs::WithNumber(gui_events::kCompleted, prefs::Get(GetStore(), keys::CurrentLevel, 1)));
-            prefs::Set(GetStore(), keys::LevelClear, prefs::Get(GetStore(), keys::LevelClear, 1) + 1);
+            prefs::Add(GetStore(), keys::LevelClear, 1, 1);
             PayWinReward();
             // Parking is the one success a player sees: the level controller clears the level
             // (counter, bonus, camera turn) and shows its results when the turn is done.
@@ -119,16 +120,13 @@ void GUIManager::PayWinReward()
     const int gemBalance = prefs::Get(store, keys::Gems, 0);
     // The win is paid again by the double-reward video: a large balance stops at the store's
     // largest value rather than wrap to a debt.
-    auto plus = [](int balance, int amount) {
-        return static_cast<int>(std::min<long long>(static_cast<long long>(balance) + amount, std::numeric_limits<int>::max()));
-    };
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
     {
-        counter->StartCount(coinBalance, plus(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);
-        counter->StartCount(gemBalance, plus(gemBalance, kWinGems), LevelRewarGems, kRewardCountSeconds);
+        counter->StartCount(coinBalance, SaturatingAdd(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);
+        counter->StartCount(gemBalance, SaturatingAdd(gemBalance, kWinGems), LevelRewarGems, kRewardCountSeconds);
     }
-    prefs::Set(store, keys::Coins, plus(coinBalance, kWinCoins));
-    prefs::Set(store, keys::Gems, plus(gemBalance, kWinGems));
+    prefs::Set(store, keys::Coins, SaturatingAdd(coinBalance, kWinCoins));
+    prefs::Set(store, keys::Gems, SaturatingAdd(gemBalance, kWinGems));
 }
 
 int GUIManager::LifeTotal() const
@@ -261,7 +259,7 @@ void GUIManager::SkipBtn()
 
 void GUIManager::Skip()
 {
-    const int next = prefs::Get(GetStore(), keys::CurrentLevel, 1) + 1;
+    const int next = ClampLevel(prefs::Get(GetStore(), keys::CurrentLevel, 1)) + 1;
     prefs::Set(GetStore(), keys::LevelClear, next);
     prefs::Set(GetStore(), keys::CurrentLevel, next);
     LevelHooks::AdsManager().LogEvent(refs::WithNumber(gui_events::kSkip, next));

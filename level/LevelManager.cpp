@@ -16,6 +16,7 @@
 #include "level/ScoreCounter.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
 
@@ -228,7 +229,7 @@ void LevelManager::HoldCar()
 
 int LevelManager::CurrentLevel() const
 {
-    return prefs::Get(GetStore(), keys::CurrentLevel, 1);
+    return ClampLevel(prefs::Get(GetStore(), keys::CurrentLevel, 1));
 }
 int LevelManager::CurrentMode() const
 {
@@ -455,7 +456,7 @@ void LevelManager::ReviveWithCoins()
     const int coins = prefs::Get(GetStore(), keys::Coins, 0);
     if (coins >= kRevivePrice)
     {
-        prefs::Set(GetStore(), keys::Coins, coins - kRevivePrice);
+        prefs::Set(GetStore(), keys::Coins, SaturatingSub(coins, kRevivePrice));
         DemoREvive();
     }
     GetTime().timeScale = 1.0f;
@@ -611,7 +612,7 @@ void LevelManager::LevelCleared()
     // The count runs to one past the amount so that its last frames show the full figure.
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
         counter->StartCount(0, paid + 1, totaltext, kTotalCountSeconds);
-    prefs::Set(GetStore(), keys::Coins, coins + paid);
+    prefs::Set(GetStore(), keys::Coins, SaturatingAdd(coins, paid));
 
     Show(GamePlayPanelleft, false);
     Show(GamePlayPanelRight, false);
@@ -656,7 +657,7 @@ void LevelManager::_UnlockNextLevel()
         engine::Log::Info(level_log::kTag, level_log::kModeDay);
         break;
     case 3:
-        if (level == prefs::Get(store, keys::NightUnlockedLevels, 1) + 20)
+        if (level == SaturatingAdd(prefs::Get(store, keys::NightUnlockedLevels, 1), 20))
         {
             prefs::Set(store, keys::NightUnlockedLevels, level - 19);
             engine::Log::Info(level_log::kTag, level_log::kUnlockingNight);
@@ -664,13 +665,13 @@ void LevelManager::_UnlockNextLevel()
         engine::Log::Info(level_log::kTag, level_log::kModeNight);
         break;
     case 4:
-        if (level == prefs::Get(store, keys::TimeUnlockedLevels, 1) + 40)
+        if (level == SaturatingAdd(prefs::Get(store, keys::TimeUnlockedLevels, 1), 40))
             prefs::Set(store, keys::TimeUnlockedLevels, level - 39);
         engine::Log::Info(level_log::kTag, level_log::kModeTime);
         break;
     case 5:
         engine::Log::Info(level_log::kTag, refs::WithNumber(level_log::kNoHitLevelPrefix, level - 70));
-        if (level == prefs::Get(store, keys::NoHitUnlockedLevels, 1) + 70)
+        if (level == SaturatingAdd(prefs::Get(store, keys::NoHitUnlockedLevels, 1), 70))
             prefs::Set(store, keys::NoHitUnlockedLevels, level - 69);
         engine::Log::Info(level_log::kTag, level_log::kModeNoHit);
         break;
@@ -701,9 +702,7 @@ void LevelManager::Give2xreward()
 {
     // Doubling a large balance would run past the store's 32-bit range and wrap to a debt; it
     // stops at the largest balance instead.
-    const long long doubled = 2LL * prefs::Get(GetStore(), keys::Coins, 0);
-    const long long capped = std::min<long long>(doubled, std::numeric_limits<int>::max());
-    prefs::Set(GetStore(), keys::Coins, static_cast<int>(capped));
+    prefs::Set(GetStore(), keys::Coins, SaturatingMul(prefs::Get(GetStore(), keys::Coins, 0), 2));
     NextLevel();
 }
 

@@ -15,6 +15,7 @@
 #include "menu/AnimationManager.h"
 #include "level/LevelNumbers.h"
 #include "progress/Keys.h"
+#include "progress/Saturating.h"
 #include "progress/Ranks.h"
 #include "progress/SaveSystem.h"
 #include "menu/SceneFlow.h"
@@ -640,7 +641,7 @@ void MainManager::Setcoins()
 void MainManager::BuyCoins(int coinsamount)
 {
     engine::ProgressStore& store = GetStore();
-    prefs::Set(store, keys::Coins, prefs::Get(store, keys::Coins, 0) + coinsamount);
+    prefs::Add(store, keys::Coins, coinsamount);
     Setcoins();
 }
 

@@ -1,6 +1,6 @@
 #include "progress/CashManager.h"
 
-#include "progress/Keys.h"
+#include "progress/Saturating.h"
 
 namespace kerbside
 {
@@ -23,14 +23,14 @@ int CashManager::CheckCash() const
 
 void CashManager::CashCredit(int value)
 {
-    prefs::Set(GetStore(), keys::Cash, CheckCash() + value);
+    prefs::Add(GetStore(), keys::Cash, value);
 }
 
 void CashManager::CashDebit(int value)
 {
     // Strictly less: spending the whole balance is refused, silently.
     if (value < CheckCash())
-        prefs::Set(GetStore(), keys::Cash, CheckCash() - value);
+        prefs::Set(GetStore(), keys::Cash, SaturatingSub(CheckCash(), value));
 }
 
 } // namespace kerbside

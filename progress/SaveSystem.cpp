@@ -72,8 +72,9 @@ const SaveSystemSettings& SaveSystem::Settings()
 
 bool SaveSystem::IsSafeCarName(std::string_view name)
 {
+    // A name whose file name would not fit could be loaded but never saved again.
     return name.find_first_of("/\\") == std::string_view::npos && name.find("..") == std::string_view::npos &&
-           !HasControlCharacter(name);
+           !HasControlCharacter(name) && name.size() <= MaxCarNameBytes;
 }
 
 std::optional<std::filesystem::path> SaveSystem::PathFor(const std::optional<std::string>& carName)
@@ -153,7 +154,9 @@ bool SaveSystem::DataExists(const std::optional<std::string>& carName)
     if (!path)
         return false;
     std::error_code error;
-    if (std::filesystem::exists(*path, error))
+    // Anything at the path counts, a link included, without following it: loading then refuses what
+    // is not a regular file, where a "missing" answer would reload the scene over and over.
+    if (std::filesystem::exists(std::filesystem::symlink_status(*path, error)))
         return true;
     const SaveSystemSettings& settings = Settings();
     if (settings.store)

@@ -3,9 +3,10 @@
 // CarData record. Three operations write, read and probe them; none keeps game state.
 //
 // A car name becomes part of a path, and a name read back from a file is copied into the car, so a
-// name that is not a plain file name (a path separator, "..", a control character) is never used:
-// the operation is refused with a log line. An absent name is allowed and names the file
-// ".kerbside" on its own.
+// name that is not a plain file name (a path separator, "..", a control character, too long for a
+// file name) is never used: the operation is refused with a log line. An absent name is allowed and
+// names the file ".kerbside" on its own. The files are opened without following links and only as
+// regular files, so nothing outside the data directory is read or written through them.
 #include "engine/core/SceneManager.h"
 #include "progress/CarData.h"
 
@@ -52,7 +53,11 @@ public:
     /// current scene, so that the garage store rewrites every car's file.
     static bool DataExists(const std::optional<std::string>& carName);
 
-    /// True for a name that is a plain file name: no separator, no "..", no control character.
+    /// Longest car name in bytes: with the extension it must fit a file name (255 bytes).
+    static constexpr std::size_t MaxCarNameBytes = 255 - FileExtension.size();
+
+    /// True for a name that is a plain file name: no separator, no "..", no control character, and
+    /// short enough for a file name (MaxCarNameBytes).
     static bool IsSafeCarName(std::string_view name);
     /// The car's file, or nothing for a name that is not safe.
     static std::optional<std::filesystem::path> PathFor(const std::optional<std::string>& carName);

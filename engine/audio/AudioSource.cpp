@@ -139,23 +139,26 @@ ValueTween<float>& FadeVolume(AudioSource& source, float end, float seconds)
     return tween;
 }
 
-AudioListener::~AudioListener()
-{
-    if (m_system && m_system->Listener() == this)
-        m_system->SetListener(nullptr);
-}
+// A listener points at the system only while it is the one heard from: a disabled or replaced
+// listener lets go at once, so nothing it does later (its destructor included) can reach a system
+// that has gone meanwhile.
+AudioListener::~AudioListener() { Release(); }
 
 void AudioListener::OnEnable()
 {
+    Release();
     m_system = AudioSystem::Of(GetEngine());
     if (m_system)
         m_system->SetListener(this);
 }
 
-void AudioListener::OnDisable()
+void AudioListener::OnDisable() { Release(); }
+
+void AudioListener::Release()
 {
     if (m_system && m_system->Listener() == this)
         m_system->SetListener(nullptr);
+    m_system = nullptr;
 }
 
 } // namespace engine

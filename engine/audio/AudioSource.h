@@ -82,7 +82,8 @@ public:
 
 private:
     friend class AudioSystem;
-    AudioSystem* m_system = nullptr;
+    void Release();
+    AudioSystem* m_system = nullptr; ///< set only while this is the system's listener
 };
 
 } // namespace engine

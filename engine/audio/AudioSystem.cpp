@@ -70,6 +70,13 @@ void AudioSystem::Update(float realSeconds)
     m_mixer.Collect();
 }
 
+void AudioSystem::SetListener(AudioListener* listener)
+{
+    if (m_listener && m_listener != listener)
+        m_listener->m_system = nullptr;
+    m_listener = listener;
+}
+
 void AudioSystem::Register(AudioSource& source)
 {
     if (std::find(m_sources.begin(), m_sources.end(), &source) == m_sources.end())

@@ -55,7 +55,8 @@ public:
     // Kept by the components themselves.
     void Register(AudioSource& source);
     void Unregister(AudioSource& source);
-    void SetListener(AudioListener* listener) { m_listener = listener; }
+    /// The listener heard from; the one it replaces lets go of this system.
+    void SetListener(AudioListener* listener);
     AudioListener* Listener() const { return m_listener; }
 
 private:

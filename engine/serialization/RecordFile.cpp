@@ -91,8 +91,11 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
 
 FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes)
 {
-    // Non-blocking so that a pipe planted at the path cannot stall the open.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    // Non-blocking so that a pipe planted at the path cannot stall the open; never through a link,
+    // which could make a save file of anything outside the data directory.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
+    if (!file.IsOpen() && errno == ELOOP)
+        return Refuse(FileStatus::NotRegular, path.string() + " is a symbolic link");
     if (!file.IsOpen())
         return Refuse(errno == ENOENT ? FileStatus::NotFound : FileStatus::IoError,
                       ErrnoText("cannot open", path));
@@ -118,10 +121,21 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
 
 bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error)
 {
-    FileHandle file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644));
+    // Never through a link (it would truncate whatever it points to), and only into a regular file:
+    // a pipe or device planted at the path is neither written nor waited on.
+    FileHandle file(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644));
+    struct stat info
+    {
+    };
     std::string reason;
-    if (!file.IsOpen())
+    if (!file.IsOpen() && errno == ELOOP)
+        reason = path.string() + " is a symbolic link";
+    else if (!file.IsOpen())
         reason = ErrnoText("cannot open", path);
+    else if (::fstat(file.Get(), &info) != 0)
+        reason = ErrnoText("cannot stat", path);
+    else if (!S_ISREG(info.st_mode))
+        reason = path.string() + " is not a regular file";
     else if (!WriteAll(file.Get(), bytes))
         reason = ErrnoText("cannot write", path);
     else if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0)

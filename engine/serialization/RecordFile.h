@@ -28,12 +28,13 @@ struct FileReadResult
 };
 
 /// Reads the whole regular file at `path`, refusing one of more than `maxBytes` bytes without
-/// reading it all. Never blocks on a pipe or device.
+/// reading it all. Never blocks on a pipe or device, and never follows a symbolic link (NotRegular).
 FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t maxBytes);
 
 /// Writes `bytes` over the file at `path` from its first byte, creating it when absent. The open
 /// does not truncate, so a reader never sees an empty file for a moment; any tail left from a
-/// longer older content is cut off after the write so the file holds exactly `bytes`.
+/// longer older content is cut off after the write so the file holds exactly `bytes`. A symbolic
+/// link or anything but a regular file at the path is refused and left untouched.
 bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                    std::string* error = nullptr);
 

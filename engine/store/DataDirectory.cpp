@@ -1,6 +1,12 @@
 #include "engine/store/DataDirectory.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace engine
 {
@@ -26,5 +32,59 @@ std::filesystem::path DefaultDataDirectory()
         return home / ".local" / "share" / "kerbside";
     return std::filesystem::path("kerbside-data");
 }
+
+} // namespace engine
+
+namespace engine
+{
+
+std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path& dir, Outcome& outcome,
+                                                              std::string& why)
+{
+    const std::filesystem::path file = dir / "kerbside.lock";
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    // Not through a link: the lock must be ours, in this directory.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0)
+    {
+        outcome = Outcome::Unavailable;
+        why = "cannot make " + file.string() + ": " + std::strerror(errno);
+        return nullptr;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        const int error = errno;
+        char pid[32] = {};
+        const ssize_t got = ::pread(fd, pid, sizeof pid - 1, 0);
+        ::close(fd);
+        if (error == EWOULDBLOCK)
+        {
+            outcome = Outcome::Busy;
+            std::string holder = got > 0 ? std::string(pid, static_cast<std::size_t>(got)) : std::string();
+            while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\0'))
+                holder.pop_back();
+            why = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
+                  " is using " + dir.string();
+        }
+        else
+        {
+            outcome = Outcome::Unavailable;
+            why = "cannot lock " + file.string() + ": " + std::strerror(error);
+        }
+        return nullptr;
+    }
+    // Only for the message of a second copy; the lock itself is what counts.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
+    {
+        // A lock without the id still locks.
+    }
+    outcome = Outcome::Held;
+    why.clear();
+    return std::unique_ptr<DataDirectoryLock>(new DataDirectoryLock(fd));
+}
+
+DataDirectoryLock::~DataDirectoryLock() { ::close(m_fd); }
 
 } // namespace engine

@@ -6,12 +6,16 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <chrono>
 #include <cmath>
 #include <limits>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace engine
 {
@@ -52,6 +56,17 @@ bool Exists(const std::filesystem::path& path)
 {
     std::error_code ignored;
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
+}
+
+constexpr const char* kMemoryOnly = "; progress is kept in memory only and will be lost when the game ends";
+constexpr const char* kLastGoodSuffix = ".last-good";
+constexpr std::int64_t kReopenIntervalMs = 5000;
+constexpr int kClosingBusyTimeoutMs = 2000;
+
+std::int64_t SteadyMilliseconds()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // "<file>.corrupt-<unix seconds>", with a counter when two failures fall in the same second.
@@ -103,11 +118,7 @@ std::string_view StoreValueTypeName(StoreValueType type)
 
 ProgressStore::ProgressStore() = default;
 
-ProgressStore::~ProgressStore()
-{
-    if (m_db)
-        Flush();
-}
+ProgressStore::~ProgressStore() { Close(); }
 
 std::unique_ptr<ProgressStore> ProgressStore::InMemory()
 {
@@ -117,10 +128,9 @@ std::unique_ptr<ProgressStore> ProgressStore::InMemory()
 std::unique_ptr<ProgressStore> ProgressStore::Open(const std::filesystem::path& requested)
 {
     std::unique_ptr<ProgressStore> store(new ProgressStore());
-    const std::string memoryOnly = "; progress is kept in memory only and will be lost when the game ends";
     if (requested.empty())
     {
-        Log::Error(kTag, "no file given for the progress store" + memoryOnly);
+        Log::Error(kTag, std::string("no file given for the progress store") + kMemoryOnly);
         return store;
     }
     // Absolute, so that a name from the command line is always a file: SQLite gives names such as
@@ -137,48 +147,162 @@ std::unique_ptr<ProgressStore> ProgressStore::Open(const std::filesystem::path& 
     if (directoryError)
     {
         Log::Error(kTag, "cannot create the directory of " + file.string() + ": " + directoryError.message() +
-                             memoryOnly);
+                             kMemoryOnly);
+        store->Notify(kNoticeNotKept);
         return store;
     }
-
-    StoreError error;
-    if (store->TryOpenFile(error))
-    {
-        Log::Info(kTag, "opened " + file.string() + " with " + std::to_string(store->m_values.size()) + " keys");
-        return store;
-    }
-    if (error.Transient())
-    {
-        Log::Error(kTag, "cannot open " + file.string() + ": " + error.message + memoryOnly);
-        return store;
-    }
-
-    std::filesystem::path aside;
-    std::string reason;
-    if (!SetAside(file, aside, reason))
-    {
-        Log::Error(kTag, "cannot read " + file.string() + " (" + error.message + ") nor set it aside (" + reason +
-                             ")" + memoryOnly);
-        return store;
-    }
-    Log::Warning(kTag, "cannot read " + file.string() + " (" + error.message + "); set it aside as " +
-                           aside.string() + " and starting with an empty store");
-    if (!store->TryOpenFile(error))
-        Log::Error(kTag, "cannot create a new " + file.string() + ": " + error.message + memoryOnly);
+    store->OpenFile();
     return store;
 }
 
-bool ProgressStore::TryOpenFile(StoreError& error)
+void ProgressStore::Notify(const char* notice)
 {
-    m_values.clear();
-    m_db = StoreDatabase::Open(
-        m_file, [this](std::string key, StoreValue value) { m_values.insert_or_assign(std::move(key), std::move(value)); },
-        error);
-    if (!m_db)
-        m_values.clear();
-    return m_db != nullptr;
+    if (std::find(m_notices.begin(), m_notices.end(), notice) == m_notices.end())
+        m_notices.emplace_back(notice);
 }
 
+// Read first, with nothing written, and decide on what was found: only a sound file is opened for
+// writing, so a damaged one is set aside with exactly the bytes it had.
+void ProgressStore::OpenFile()
+{
+    std::error_code ignored;
+    const auto status = std::filesystem::status(m_file, ignored);
+    if (std::filesystem::is_regular_file(status) && ::access(m_file.c_str(), R_OK) != 0 &&
+        (errno == EACCES || errno == EPERM))
+    {
+        // Not damaged, only closed to us: moving it would hide the player's progress for good.
+        Log::Error(kTag, "cannot read " + m_file.string() + ": " + std::strerror(errno) +
+                             "; it is left where it is" + kMemoryOnly);
+        Notify(kNoticeUnreadable);
+        return;
+    }
+    StoreReadResult read;
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        read = {StoreReadResult::Outcome::Damaged, {}, {0, "it is not a regular file"}, false};
+    else
+        read = StoreDatabase::Read(m_file);
+
+    switch (read.outcome)
+    {
+    case StoreReadResult::Outcome::Unavailable:
+        Log::Error(kTag, "cannot read " + m_file.string() + ": " + read.error.message + kMemoryOnly);
+        Notify(kNoticeNotKept);
+        return;
+    case StoreReadResult::Outcome::Damaged:
+        Restore(read.error.message, std::move(read.rows));
+        return;
+    case StoreReadResult::Outcome::Sound:
+        break;
+    }
+    // The game never removes a key, so a store that once held values cannot become empty by itself:
+    // an emptied or vanished file beside a last good copy is damage (or a kill in the middle of a
+    // restore), and starting empty would also replace that copy with an empty one.
+    if (read.rows.empty())
+    {
+        const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
+        const StoreReadResult good = Exists(copy) ? StoreDatabase::Read(copy) : StoreReadResult{};
+        if (good.outcome == StoreReadResult::Outcome::Sound && !good.rows.empty())
+        {
+            Restore(std::string(Exists(m_file) ? "it holds no values" : "it is missing") + ", though its last good copy has " +
+                        std::to_string(good.rows.size()),
+                    {});
+            return;
+        }
+    }
+    for (auto& [key, value] : read.rows)
+        m_values.insert_or_assign(std::move(key), std::move(value));
+    m_reopen = true;
+    if (!OpenForWriting(true))
+        return;
+    Log::Info(kTag, "opened " + m_file.string() + " with " + std::to_string(m_values.size()) + " keys");
+    TakeBackup();
+}
+
+bool ProgressStore::OpenForWriting(bool reportRefusal)
+{
+    StoreError error;
+    m_db = StoreDatabase::OpenForWriting(m_file, error);
+    m_readOnly = m_db == nullptr;
+    if (m_db)
+        return true;
+    if (reportRefusal)
+    {
+        Log::Error(kTag, "cannot write " + m_file.string() + " (" + error.message + "): the " +
+                             std::to_string(m_values.size()) +
+                             " saved values are read, but changes are kept in memory only until it can be written");
+        Notify(kNoticeNotKept);
+    }
+    return false;
+}
+
+// After a clean start only, so the copy is always of a file that has just been checked whole.
+void ProgressStore::TakeBackup()
+{
+    StoreError error;
+    const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
+    if (!m_db->BackupTo(copy, error))
+        Log::Warning(kTag, "cannot keep a last good copy of " + m_file.string() + " as " + copy.string() + ": " +
+                               error.message);
+}
+
+// The damaged file goes aside untouched; the values come from the last good copy, and a value of the
+// damaged file that still matches its checksum is newer than the copy's, so it wins.
+bool ProgressStore::Restore(const std::string& why, StoreRows salvaged)
+{
+    std::filesystem::path aside;
+    std::string reason;
+    const bool missing = !Exists(m_file);
+    const bool setAside = missing || SetAside(m_file, aside, reason);
+    if (missing)
+        Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + ")");
+    else if (setAside)
+        Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + "); set it aside as " + aside.string());
+    else
+        Log::Error(kTag, "found " + m_file.string() + " damaged (" + why + ") and cannot set it aside (" + reason +
+                             ")" + kMemoryOnly);
+
+    const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
+    StoreReadResult good = StoreDatabase::Read(copy);
+    const bool restored = good.outcome == StoreReadResult::Outcome::Sound && Exists(copy);
+    if (!restored && Exists(copy))
+        Log::Warning(kTag, "the last good copy " + copy.string() + " cannot be used either: " + good.error.message);
+    if (restored)
+    {
+        for (auto& [key, value] : good.rows)
+            m_values.insert_or_assign(std::move(key), std::move(value));
+    }
+    const std::size_t fromCopy = m_values.size();
+    for (auto& [key, value] : salvaged)
+        m_values.insert_or_assign(std::move(key), std::move(value));
+    Log::Warning(kTag, std::string(restored ? "restored " + std::to_string(fromCopy) + " values from " + copy.string()
+                                            : "no last good copy to restore from") +
+                           " and kept " + std::to_string(salvaged.size()) +
+                           " values of the damaged file that still match their checksums");
+    Notify(restored ? kNoticeRestored : kNoticeDamagedLost);
+
+    for (const auto& entry : m_values)
+        m_unsaved.insert(entry.first);
+    // A damaged file that could not be moved is never written to: it stays as evidence.
+    m_reopen = setAside;
+    if (!setAside)
+    {
+        m_readOnly = true;
+        Notify(kNoticeNotKept);
+        return false;
+    }
+    if (!OpenForWriting(true))
+        return false;
+    // All in one transaction: a kill in the middle must not leave a file holding part of the progress,
+    // which the next start would find sound and copy over the last good one.
+    StoreRows rows(m_values.begin(), m_values.end());
+    StoreError error;
+    if (m_db->WriteAll(rows, error))
+        m_unsaved.clear();
+    else
+        Log::Warning(kTag, "cannot write the restored values to " + m_file.string() + ": " + error.message +
+                               "; kept in memory and tried again");
+    return true;
+}
 const StoreValue* ProgressStore::Find(std::string_view key) const
 {
     const auto found = m_values.find(key);
@@ -225,7 +349,7 @@ void ProgressStore::SetString(std::string_view key, std::string_view value)
 }
 
 // Memory first, so the game sees its write even when the file refuses it; a refused write is kept
-// in m_unsaved and tried again by Flush.
+// in m_unsaved and tried again after the next write that succeeds, and by Flush.
 void ProgressStore::Set(std::string_view key, StoreValue value)
 {
     auto entry = m_values.find(key);
@@ -233,22 +357,64 @@ void ProgressStore::Set(std::string_view key, StoreValue value)
         entry = m_values.emplace(std::string(key), std::move(value)).first;
     else
         entry->second = std::move(value);
+    if (m_file.empty())
+        return; // a store that never had a file has nothing to lose
     if (!m_db)
+    {
+        m_unsaved.insert(entry->first);
+        // A read-only file is tried again now and then, not on every write: opening costs a frame.
+        const auto now = SteadyMilliseconds();
+        if (m_reopen && now - m_lastRetry >= kReopenIntervalMs)
+        {
+            m_lastRetry = now;
+            if (OpenForWriting(false))
+            {
+                Log::Info(kTag, "can write " + m_file.string() + " again; saving the changes kept in memory");
+                RetryUnsaved();
+            }
+        }
         return;
+    }
     if (!Persist(entry->first, entry->second))
         m_unsaved.insert(entry->first);
     else if (!m_unsaved.empty())
+    {
         m_unsaved.erase(entry->first);
+        RetryUnsaved(); // the file took this write, so it may take the ones it refused before
+    }
 }
 
-bool ProgressStore::Persist(const std::string& key, const StoreValue& value)
+bool ProgressStore::Persist(const std::string& key, const StoreValue& value, bool quiet)
 {
     StoreError error;
     if (m_db->Write(key, value, error))
         return true;
-    Log::Warning(kTag, "cannot save key \"" + key + "\" to " + m_file.string() + ": " + error.message +
-                           "; kept in memory and tried again on the next flush");
+    if (!quiet)
+        Log::Warning(kTag, "cannot save key \"" + key + "\" to " + m_file.string() + ": " + error.message +
+                               "; kept in memory and tried again");
     return false;
+}
+
+// Stops at the first refusal: the rest would wait out the same lock or fill the same disk.
+bool ProgressStore::RetryUnsaved()
+{
+    if (!m_db)
+        return m_unsaved.empty();
+    for (auto key = m_unsaved.begin(); key != m_unsaved.end();)
+    {
+        const StoreValue* value = Find(*key);
+        if (value != nullptr && !Persist(*key, *value, true))
+            return false;
+        key = m_unsaved.erase(key);
+    }
+    return true;
+}
+
+std::vector<std::string> ProgressStore::UnsavedKeys() const
+{
+    std::vector<std::string> keys(m_unsaved.begin(), m_unsaved.end());
+    std::sort(keys.begin(), keys.end());
+    return keys;
 }
 
 bool ProgressStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
@@ -291,19 +457,42 @@ std::string ProgressStore::DumpJson() const
 
 void ProgressStore::Flush()
 {
+    if (!m_db && m_reopen && !m_file.empty())
+    {
+        m_lastRetry = SteadyMilliseconds();
+        if (OpenForWriting(false))
+            Log::Info(kTag, "can write " + m_file.string() + " again; saving the changes kept in memory");
+    }
     if (!m_db)
         return;
-    // Stop at the first refusal: the rest would wait out the same lock or fill the same disk.
-    for (auto key = m_unsaved.begin(); key != m_unsaved.end();)
-    {
-        const StoreValue* value = Find(*key);
-        if (value != nullptr && !Persist(*key, *value))
-            break;
-        key = m_unsaved.erase(key);
-    }
+    if (!RetryUnsaved())
+        Log::Warning(kTag, std::to_string(m_unsaved.size()) + " changes still cannot be saved to " +
+                               m_file.string() + "; kept in memory and tried again");
     StoreError error;
     if (!m_db->Checkpoint(error))
         Log::Warning(kTag, "cannot checkpoint " + m_file.string() + ": " + error.message);
+}
+
+std::vector<std::string> ProgressStore::Close()
+{
+    if (m_closed)
+        return {};
+    m_closed = true;
+    m_reopen = false;
+    if (m_db)
+        m_db->SetBusyTimeout(kClosingBusyTimeoutMs); // the last chance: wait out a tool reading the file
+    Flush();
+    std::vector<std::string> lost = UnsavedKeys();
+    if (!lost.empty())
+    {
+        std::string names;
+        for (const std::string& key : lost)
+            names += (names.empty() ? "\"" : ", \"") + key + "\"";
+        Log::Error(kTag, "could not save " + std::to_string(lost.size()) + " changes to " + m_file.string() +
+                             "; they are lost: " + names);
+    }
+    m_db.reset();
+    return lost;
 }
 
 bool ProgressStore::IsPersistent() const { return m_db != nullptr; }

@@ -6,6 +6,19 @@
 // once, so a kill of the process right after a write returns loses nothing. Flush() only makes the
 // file compact and safe against a power cut too (call it when the app is suspended or closed).
 //
+// Nothing lost, nothing trusted:
+//   - every row carries a checksum, and the whole file is checked before anything writes to it, so a
+//     damaged file is found while its bytes are still exactly as they were; it is then set aside
+//     byte for byte and the store restored from its last good copy ("<file>.last-good", taken with
+//     SQLite's backup API after every clean start), keeping the newer values of the damaged file
+//     that still match their checksums;
+//   - a file that can be read but not written (a read-only directory or disk, a full disk) is still
+//     read, so the player's progress shows; writes are kept in memory and tried again;
+//   - a file that cannot be read for lack of permission is reported and left where it is;
+//   - a write the file refuses (another process holding the lock, a full disk) is kept, tried again
+//     on the next write and on Flush, and reported as lost if it still cannot be written at the end.
+// What the player should be told (progress restored, changes not kept) is in Notices().
+//
 // Cross-type reads. Each key holds one value of one type, and a write of another type replaces it.
 // The main menu's "Music" switch writes an int while the garage's volume slider writes a float under
 // the same key, so a numeric read of the other numeric type converts, and the two screens agree:
@@ -27,7 +40,9 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace engine
 {
@@ -54,10 +69,11 @@ public:
     /// Callback of ForEach: key, its type and its value.
     using Visitor = std::function<void(std::string_view key, StoreValueType type, const StoreValue& value)>;
 
-    /// Opens (or creates, with its directories) the store file. Never returns null: a corrupt or
-    /// unreadable file is logged, renamed aside ("<file>.corrupt-<unix seconds>", with its -wal and
-    /// -shm companions) and replaced by a fresh one; if no file can be used the store lives in memory
-    /// only, after logging an Error, so the game still starts.
+    /// Opens (or creates, with its directories) the store file. Never returns null: a damaged file is
+    /// logged, renamed aside ("<file>.corrupt-<unix seconds>", with its -wal and -shm companions) and
+    /// replaced by its last good copy, or by a fresh store when there is none; a file that cannot be
+    /// written is read and kept read-only; if no file can be used the store lives in memory only,
+    /// after logging an Error, so the game still starts.
     static std::unique_ptr<ProgressStore> Open(const std::filesystem::path& file);
     /// A store that never touches a file, for tests and tools.
     static std::unique_ptr<ProgressStore> InMemory();
@@ -87,13 +103,27 @@ public:
     /// floats, which JSON cannot spell, are the strings "NaN", "Infinity" and "-Infinity".
     std::string DumpJson() const;
 
-    /// Retries writes that failed earlier and checkpoints the file's journal into the file.
+    /// Retries writes that failed earlier (opening the file for writing again when it was read-only)
+    /// and checkpoints the file's journal into the file.
     void Flush();
+    /// The last flush, with a longer wait for a lock; what still cannot be written is logged as lost
+    /// (an Error naming the keys) and returned. The destructor closes a store not closed before.
+    std::vector<std::string> Close();
 
-    /// False when the store works from memory only (InMemory, or Open could use no file).
+    /// False when the store works from memory only (InMemory, or Open could use no file for writing).
     bool IsPersistent() const;
-    /// The file given to Open, made absolute; empty for an in-memory store.
-    const std::filesystem::path& File() const { return m_file; }
+    /// True while the file could be read but not written: changes live in memory until it can be.
+    bool IsReadOnly() const { return m_readOnly; }
+    /// Keys whose latest value has not reached the file, in ascending order.
+    std::vector<std::string> UnsavedKeys() const;
+    /// Messages for the player about their saved progress (restored, not kept), in the order they arose.
+    const std::vector<std::string>& Notices() const { return m_notices; }
+
+    /// Player notices, also the texts tests look for.
+    static constexpr const char* kNoticeRestored = "Saved progress was damaged: restored from its last good copy.";
+    static constexpr const char* kNoticeDamagedLost = "Saved progress was damaged and had no good copy to restore.";
+    static constexpr const char* kNoticeNotKept = "Progress cannot be saved right now: changes will not be kept.";
+    static constexpr const char* kNoticeUnreadable = "Saved progress cannot be read (no permission): changes will not be kept.";
 
 private:
     // Transparent, so a read looks a string_view up without building a std::string.
@@ -105,15 +135,25 @@ private:
     using ValueMap = std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>>;
 
     ProgressStore();
-    bool TryOpenFile(StoreError& error);
+    void OpenFile();
+    bool Restore(const std::string& why, std::vector<std::pair<std::string, StoreValue>> salvaged);
+    bool OpenForWriting(bool reportRefusal);
+    void TakeBackup();
+    void Notify(const char* notice);
     const StoreValue* Find(std::string_view key) const;
     void Set(std::string_view key, StoreValue value);
-    bool Persist(const std::string& key, const StoreValue& value);
+    bool Persist(const std::string& key, const StoreValue& value, bool quiet = false);
+    bool RetryUnsaved();
 
     std::filesystem::path m_file;
     std::unique_ptr<StoreDatabase> m_db; ///< null when working from memory only
     ValueMap m_values;
     std::unordered_set<std::string> m_unsaved; ///< keys whose last write did not reach the file
+    std::vector<std::string> m_notices;
+    bool m_readOnly = false; ///< the file was read but refuses writing; Flush tries to open it again
+    bool m_reopen = false; ///< the file is sound but refused writing: opening it again may work later
+    bool m_closed = false;
+    std::int64_t m_lastRetry = 0; ///< steady-clock milliseconds of the last retry of unsaved writes
 };
 
 } // namespace engine

@@ -1,12 +1,12 @@
 #include "engine/store/StoreDatabase.h"
 
 #include "engine/core/Log.h"
+#include "engine/store/StoredValue.h"
 
 #include <sqlite3.h>
 
-#include <bit>
-#include <cmath>
-#include <limits>
+#include <cctype>
+#include <system_error>
 
 namespace engine
 {
@@ -17,104 +17,216 @@ constexpr const char* kTag = "store";
 // A long wait would stall a frame; a short one lets a tool reading the file (sqlite3 shell) finish.
 constexpr int kBusyTimeoutMs = 250;
 
+// The file's format: 0 is a file from before rows carried checksums, 1 has the sum column.
+constexpr int kFormat = 1;
+
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS progress ("
-                                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value"
+                                     "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, sum INTEGER"
                                      ") WITHOUT ROWID";
-constexpr const char* kSelectAll = "SELECT key, type, value FROM progress";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO progress (key, type, value) VALUES (?1, ?2, ?3)";
+constexpr const char* kUpsert = "INSERT OR REPLACE INTO progress (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
 
-std::string_view ColumnText(sqlite3_stmt* statement, int column)
+std::string_view ColumnBytes(sqlite3_stmt* statement, int column)
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    if (text == nullptr)
+    const void* bytes = sqlite3_column_type(statement, column) == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
+                                                                              : sqlite3_column_text(statement, column);
+    if (bytes == nullptr)
         return {};
-    return {text, static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+    return {static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
-std::optional<StoreValueType> ParseType(std::string_view name)
+stored::Column ReadColumn(sqlite3_stmt* statement, int index)
 {
-    for (StoreValueType type : {StoreValueType::Int, StoreValueType::Float, StoreValueType::String})
+    stored::Column column;
+    switch (sqlite3_column_type(statement, index))
     {
-        if (StoreValueTypeName(type) == name)
-            return type;
-    }
-    return std::nullopt;
-}
-
-// SQLite turns a bound NaN into NULL, so a NaN float is kept as its four bytes; every other float,
-// infinities and -0.0 included, is an ordinary REAL that the sqlite3 shell shows as a number.
-std::optional<StoreValue> ReadFloat(sqlite3_stmt* statement)
-{
-    switch (sqlite3_column_type(statement, 2))
-    {
-    case SQLITE_FLOAT:
     case SQLITE_INTEGER:
-        return static_cast<float>(sqlite3_column_double(statement, 2));
+        column.kind = stored::Column::Kind::Integer;
+        column.integer = sqlite3_column_int64(statement, index);
+        break;
+    case SQLITE_FLOAT:
+        column.kind = stored::Column::Kind::Real;
+        column.real = sqlite3_column_double(statement, index);
+        break;
+    case SQLITE_TEXT:
+        column.kind = stored::Column::Kind::Text;
+        column.bytes = ColumnBytes(statement, index);
+        break;
     case SQLITE_BLOB:
-        if (sqlite3_column_bytes(statement, 2) == sizeof(float))
-        {
-            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, 2));
-            std::uint32_t bits = 0;
-            for (int i = 3; i >= 0; --i)
-                bits = (bits << 8) | bytes[i];
-            return std::bit_cast<float>(bits);
-        }
-        return std::nullopt;
+        column.kind = stored::Column::Kind::Blob;
+        column.bytes = ColumnBytes(statement, index);
+        break;
     default:
-        return std::nullopt;
+        break;
     }
+    return column;
 }
 
-std::optional<StoreValue> ReadValue(sqlite3_stmt* statement, StoreValueType type)
+bool BindValue(sqlite3_stmt* statement, std::string_view key, const StoreValue& value)
 {
-    const int kind = sqlite3_column_type(statement, 2);
-    switch (type)
-    {
-    case StoreValueType::Int: {
-        if (kind != SQLITE_INTEGER)
-            return std::nullopt;
-        const sqlite3_int64 value = sqlite3_column_int64(statement, 2);
-        if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-            return std::nullopt;
-        return static_cast<std::int32_t>(value);
-    }
-    case StoreValueType::Float:
-        return ReadFloat(statement);
-    case StoreValueType::String:
-        if (kind != SQLITE_TEXT && kind != SQLITE_BLOB)
-            return std::nullopt;
-        return std::string(ColumnText(statement, 2));
-    }
-    return std::nullopt;
-}
-
-bool BindValue(sqlite3_stmt* statement, const StoreValue& value)
-{
-    const auto type = static_cast<StoreValueType>(value.index());
-    const std::string_view typeName = StoreValueTypeName(type);
-    if (sqlite3_bind_text(statement, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC) !=
-        SQLITE_OK)
+    const std::string_view typeName = StoreValueTypeName(static_cast<StoreValueType>(value.index()));
+    std::string scratch;
+    const stored::Column column = stored::Encode(value, scratch);
+    int code = sqlite3_bind_text(statement, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
+    if (code != SQLITE_OK)
         return false;
-    switch (type)
+    switch (column.kind)
     {
-    case StoreValueType::Int:
-        return sqlite3_bind_int(statement, 3, std::get<std::int32_t>(value)) == SQLITE_OK;
-    case StoreValueType::Float: {
-        const float number = std::get<float>(value);
-        if (!std::isnan(number))
-            return sqlite3_bind_double(statement, 3, number) == SQLITE_OK;
-        // Little-endian, so the file means the same on every machine.
-        const auto bits = std::bit_cast<std::uint32_t>(number);
-        const unsigned char bytes[4] = {static_cast<unsigned char>(bits), static_cast<unsigned char>(bits >> 8),
-                                        static_cast<unsigned char>(bits >> 16), static_cast<unsigned char>(bits >> 24)};
-        return sqlite3_bind_blob(statement, 3, bytes, sizeof bytes, SQLITE_TRANSIENT) == SQLITE_OK;
+    case stored::Column::Kind::Integer:
+        code = sqlite3_bind_int64(statement, 3, column.integer);
+        break;
+    case stored::Column::Kind::Real:
+        code = sqlite3_bind_double(statement, 3, column.real);
+        break;
+    case stored::Column::Kind::Text:
+        code = sqlite3_bind_text64(statement, 3, column.bytes.data(), column.bytes.size(), SQLITE_TRANSIENT,
+                                   SQLITE_UTF8);
+        break;
+    case stored::Column::Kind::Blob:
+        code = sqlite3_bind_blob64(statement, 3, column.bytes.data(), column.bytes.size(), SQLITE_TRANSIENT);
+        break;
+    case stored::Column::Kind::Null:
+        code = SQLITE_ERROR;
+        break;
     }
-    case StoreValueType::String: {
-        const std::string& text = std::get<std::string>(value);
-        return sqlite3_bind_text64(statement, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK;
+    return code == SQLITE_OK && sqlite3_bind_int64(statement, 4, stored::Checksum(key, value)) == SQLITE_OK;
+}
+
+// Runs one statement to its end on a connection of our own.
+int RunSql(sqlite3* db, const char* sql, std::string* firstRow = nullptr)
+{
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        return code;
+    bool first = true;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        if (first && firstRow != nullptr)
+            *firstRow = std::string(ColumnBytes(statement, 0));
+        first = false;
     }
+    sqlite3_finalize(statement);
+    return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+StoreError ErrorOf(sqlite3* db, int code)
+{
+    return {code, db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
+}
+
+bool IsDamage(int code)
+{
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_FORMAT ||
+           (code & 0xff) == SQLITE_SCHEMA || (code & 0xff) == SQLITE_ERROR || (code & 0xff) == SQLITE_MISMATCH ||
+           (code & 0xff) == SQLITE_RANGE || (code & 0xff) == SQLITE_TOOBIG;
+}
+
+// The columns of the progress table: 0 when there is none, 3 before checksums, 4 with them, -1 for
+// anything else.
+int TableShape(sqlite3* db, int& code)
+{
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+        return -1;
+    std::vector<std::string> names;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+        names.emplace_back(ColumnBytes(statement, 0));
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE)
+        return -1;
+    code = SQLITE_OK;
+    const std::vector<std::string> legacy{"key", "type", "value"};
+    if (names.empty())
+        return 0;
+    if (names == legacy)
+        return 3;
+    if (names == std::vector<std::string>{"key", "type", "value", "sum"})
+        return 4;
+    return -1;
+}
+
+void MarkDamaged(StoreReadResult& result, int code, std::string message)
+{
+    if (result.outcome == StoreReadResult::Outcome::Damaged)
+        return; // the first finding is the one worth reporting
+    result.outcome = StoreReadResult::Outcome::Damaged;
+    result.error = {code, std::move(message)};
+}
+
+// Every row, each checked against its sum; what fails is left out and marks the file damaged.
+void ReadRows(sqlite3* db, bool withSums, const std::filesystem::path& file, StoreReadResult& result)
+{
+    sqlite3_stmt* statement = nullptr;
+    const char* sql = withSums ? "SELECT key, type, value, sum FROM progress" : "SELECT key, type, value FROM progress";
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code != SQLITE_OK)
+    {
+        MarkDamaged(result, code, sqlite3_errmsg(db));
+        return;
     }
-    return false;
+    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
+    {
+        std::string key(ColumnBytes(statement, 0));
+        const std::string typeName(ColumnBytes(statement, 1));
+        const std::optional<StoreValueType> type = stored::ParseType(typeName);
+        std::optional<StoreValue> value = type ? stored::Decode(*type, ReadColumn(statement, 2)) : std::nullopt;
+        if (withSums)
+        {
+            const bool summed = sqlite3_column_type(statement, 3) == SQLITE_INTEGER;
+            if (!value || !summed || sqlite3_column_int64(statement, 3) != stored::Checksum(key, *value))
+            {
+                MarkDamaged(result, SQLITE_CORRUPT, "the value of key \"" + key + "\" does not match its checksum");
+                continue;
+            }
+        }
+        else if (!value)
+        {
+            // A file from before checksums: an odd row there was always skipped, and still is.
+            Log::Warning(kTag, "ignoring unreadable value of key \"" + key + "\" (type \"" + typeName + "\") in " +
+                                   file.string());
+            continue;
+        }
+        result.rows.emplace_back(std::move(key), std::move(*value));
+    }
+    if (code != SQLITE_DONE)
+    {
+        if (IsDamage(code))
+            MarkDamaged(result, code, sqlite3_errmsg(db));
+        else if (result.outcome == StoreReadResult::Outcome::Sound)
+            result = {StoreReadResult::Outcome::Unavailable, {}, ErrorOf(db, code), false};
+    }
+    sqlite3_finalize(statement);
+}
+
+// Whether a write-ahead log with something in it lies beside the file.
+bool HasJournal(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(file.string() + "-wal", error);
+    return !error && size > 0;
+}
+
+// "file:" and the path with every byte outside the unreserved set percent-encoded, so no character
+// of a path can add a parameter of its own.
+std::string ImmutableUri(const std::filesystem::path& file)
+{
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string())
+    {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            uri += static_cast<char>(c);
+        else
+            uri += {'%', kHex[c >> 4], kHex[c & 15]};
+    }
+    return uri + "?immutable=1";
+}
+
+// What the whole-file check says, "ok" when sound.
+int Check(sqlite3* db, std::string& verdict)
+{
+    return RunSql(db, "PRAGMA integrity_check", &verdict);
 }
 } // namespace
 
@@ -129,14 +241,89 @@ bool StoreError::Transient() const
     case SQLITE_INTERRUPT:
     case SQLITE_IOERR:
     case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
         return true;
     default:
         return false;
     }
 }
 
-std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& file, const RowSink& sink,
-                                                   StoreError& error)
+bool StoreError::Unwritable() const
+{
+    switch (code & 0xff)
+    {
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_IOERR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
+{
+    StoreReadResult result;
+    std::error_code ignored;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored)))
+        return result;
+    sqlite3* db = nullptr;
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    if (code == SQLITE_OK)
+        code = RunSql(db, "SELECT count(*) FROM sqlite_master");
+    if (((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN) && !HasJournal(file))
+    {
+        // A file left in write-ahead-log mode needs its index file beside it even to be read, which a
+        // read-only directory cannot hold. With no journal there is nothing beyond the file itself,
+        // so it can be read as an unchanging file, exactly.
+        sqlite3_close_v2(db);
+        db = nullptr;
+        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
+    if (code == SQLITE_OK)
+    {
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // A reader must never checkpoint: the file is not known to be sound yet.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        std::string verdict;
+        code = Check(db, verdict);
+        if (code == SQLITE_OK && verdict != "ok")
+            MarkDamaged(result, SQLITE_CORRUPT, verdict);
+    }
+    if (code != SQLITE_OK)
+    {
+        StoreError error = ErrorOf(db, code);
+        sqlite3_close_v2(db);
+        if (IsDamage(code))
+            MarkDamaged(result, code, error.message);
+        else
+            result = {StoreReadResult::Outcome::Unavailable, {}, error, false};
+        return result;
+    }
+
+    std::string version;
+    code = RunSql(db, "PRAGMA user_version", &version);
+    const int shape = TableShape(db, code);
+    if (code != SQLITE_OK && !IsDamage(code))
+        result = {StoreReadResult::Outcome::Unavailable, {}, ErrorOf(db, code), false};
+    else if (code != SQLITE_OK || shape < 0)
+        MarkDamaged(result, code != SQLITE_OK ? code : SQLITE_CORRUPT, "the progress table has an unknown shape");
+    else if (version == std::to_string(kFormat) && shape != 4)
+        MarkDamaged(result, SQLITE_CORRUPT, "the progress table is missing or lost its checksums");
+    if (result.outcome != StoreReadResult::Outcome::Unavailable && shape > 0)
+    {
+        result.legacy = shape == 3;
+        ReadRows(db, shape == 4, file, result);
+    }
+    sqlite3_close_v2(db);
+    return result;
+}
+
+std::unique_ptr<StoreDatabase> StoreDatabase::OpenForWriting(const std::filesystem::path& file, StoreError& error)
 {
     std::unique_ptr<StoreDatabase> database(new StoreDatabase());
     database->m_file = file;
@@ -144,7 +331,7 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
                                      nullptr);
     if (database->m_db == nullptr)
     {
-        error = {code, "out of memory"};
+        error = {SQLITE_NOMEM, "out of memory"};
         return nullptr;
     }
     if (code != SQLITE_OK)
@@ -154,13 +341,14 @@ std::unique_ptr<StoreDatabase> StoreDatabase::Open(const std::filesystem::path& 
     }
     sqlite3_extended_result_codes(database->m_db, 1);
     sqlite3_busy_timeout(database->m_db, kBusyTimeoutMs);
-    // Until the file has proved readable, closing must not checkpoint into it or delete its journal:
-    // a file that gets set aside keeps exactly the bytes it had.
-    sqlite3_db_config(database->m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-
-    if (!database->Configure(error) || !database->LoadAll(sink, error))
+    // SQLite quietly opens a write-protected file read-only; the store must know it cannot save.
+    if (sqlite3_db_readonly(database->m_db, "main") == 1)
+    {
+        error = {SQLITE_READONLY, "the file is write-protected"};
         return nullptr;
-    sqlite3_db_config(database->m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    }
+    if (!database->Configure(error))
+        return nullptr;
     return database;
 }
 
@@ -170,27 +358,15 @@ StoreDatabase::~StoreDatabase()
     sqlite3_close_v2(m_db);
 }
 
-StoreError StoreDatabase::LastError(int code) const
-{
-    return {code, m_db != nullptr ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
-}
+StoreError StoreDatabase::LastError(int code) const { return ErrorOf(m_db, code); }
+
+void StoreDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
 
 // Runs one statement to its end; firstRow receives the first column of its first row, if any.
 bool StoreDatabase::Exec(const char* sql, StoreError& error, std::string* firstRow)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (!Prepare(sql, statement, error))
-        return false;
-    int code = SQLITE_OK;
-    bool first = true;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
-    {
-        if (first && firstRow != nullptr)
-            *firstRow = std::string(ColumnText(statement, 0));
-        first = false;
-    }
-    sqlite3_finalize(statement);
-    if (code == SQLITE_DONE)
+    const int code = RunSql(m_db, sql, firstRow);
+    if (code == SQLITE_OK)
         return true;
     error = LastError(code);
     return false;
@@ -204,16 +380,73 @@ bool StoreDatabase::Configure(StoreError& error)
     // Still safe against a kill (a commit is in the OS once it returns), only slower: keep going.
     if (mode != "wal")
         Log::Warning(kTag, "cannot use a write-ahead log for " + m_file.string() + " (journal mode " + mode + ")");
-    // quick_check before trusting the rows: a damaged page should set the file aside, not half-load it.
-    std::string check;
-    if (!Exec("PRAGMA quick_check", error, &check))
-        return false;
-    if (check != "ok")
+    // The migration is a real write, so a file that cannot take one is found out here and not at
+    // the player's first coin.
+    return Migrate(error) && Prepare(kUpsert, m_upsert, error);
+}
+
+// A file from before checksums gains the sum column, every row its sum; rows that never loaded go.
+bool StoreDatabase::Migrate(StoreError& error)
+{
+    int code = SQLITE_OK;
+    const int shape = TableShape(m_db, code);
+    if (code != SQLITE_OK)
     {
-        error = {SQLITE_CORRUPT, check};
+        error = LastError(code);
         return false;
     }
-    return Exec(kCreateTable, error) && Prepare(kUpsert, m_upsert, error);
+    if (!Exec("BEGIN IMMEDIATE", error))
+        return false;
+    bool ok = Exec(kCreateTable, error);
+    if (ok && shape == 3)
+    {
+        ok = Exec("ALTER TABLE progress ADD COLUMN sum INTEGER", error);
+        sqlite3_stmt* rows = nullptr;
+        if (ok)
+            ok = Prepare("SELECT key, type, value FROM progress", rows, error);
+        StoreRows kept;
+        std::vector<std::string> dropped;
+        while (ok && (code = sqlite3_step(rows)) == SQLITE_ROW)
+        {
+            std::string key(ColumnBytes(rows, 0));
+            const std::optional<StoreValueType> type = stored::ParseType(ColumnBytes(rows, 1));
+            std::optional<StoreValue> value = type ? stored::Decode(*type, ReadColumn(rows, 2)) : std::nullopt;
+            if (value)
+                kept.emplace_back(std::move(key), std::move(*value));
+            else
+                dropped.push_back(std::move(key));
+        }
+        if (ok && code != SQLITE_DONE)
+        {
+            error = LastError(code);
+            ok = false;
+        }
+        sqlite3_finalize(rows);
+        if (ok)
+            ok = Exec("DELETE FROM progress", error);
+        if (ok)
+        {
+            ok = Prepare(kUpsert, m_upsert, error);
+            for (std::size_t i = 0; ok && i < kept.size(); ++i)
+                ok = Step(kept[i].first, kept[i].second, error);
+            sqlite3_finalize(m_upsert);
+            m_upsert = nullptr;
+        }
+        if (ok)
+            Log::Info(kTag, "gave the " + std::to_string(kept.size()) + " values of " + m_file.string() +
+                                " their checksums" +
+                                (dropped.empty() ? "" : "; dropped " + std::to_string(dropped.size()) +
+                                                            " that could not be read"));
+    }
+    if (ok)
+        ok = Exec(("PRAGMA user_version=" + std::to_string(kFormat)).c_str(), error);
+    StoreError ignored;
+    if (!ok || !Exec("COMMIT", error))
+    {
+        Exec("ROLLBACK", ignored);
+        return false;
+    }
+    return true;
 }
 
 bool StoreDatabase::Prepare(const char* sql, sqlite3_stmt*& statement, StoreError& error)
@@ -225,37 +458,10 @@ bool StoreDatabase::Prepare(const char* sql, sqlite3_stmt*& statement, StoreErro
     return false;
 }
 
-bool StoreDatabase::LoadAll(const RowSink& sink, StoreError& error)
+bool StoreDatabase::Step(std::string_view key, const StoreValue& value, StoreError& error)
 {
-    sqlite3_stmt* statement = nullptr;
-    if (!Prepare(kSelectAll, statement, error))
-        return false;
-    int code = SQLITE_OK;
-    while ((code = sqlite3_step(statement)) == SQLITE_ROW)
-    {
-        std::string key(ColumnText(statement, 0));
-        const std::string_view typeName = ColumnText(statement, 1);
-        const std::optional<StoreValueType> type = ParseType(typeName);
-        std::optional<StoreValue> value = type ? ReadValue(statement, *type) : std::nullopt;
-        if (!value)
-        {
-            Log::Warning(kTag, "ignoring unreadable value of key \"" + key + "\" (type \"" + std::string(typeName) +
-                                   "\") in " + m_file.string());
-            continue;
-        }
-        sink(std::move(key), std::move(*value));
-    }
-    sqlite3_finalize(statement);
-    if (code == SQLITE_DONE)
-        return true;
-    error = LastError(code);
-    return false;
-}
-
-bool StoreDatabase::Write(std::string_view key, const StoreValue& value, StoreError& error)
-{
-    int code = sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
-    if (code == SQLITE_OK && !BindValue(m_upsert, value))
+    int code = sqlite3_bind_text64(m_upsert, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (code == SQLITE_OK && !BindValue(m_upsert, key, value))
         code = SQLITE_ERROR;
     if (code == SQLITE_OK)
         code = sqlite3_step(m_upsert);
@@ -267,6 +473,27 @@ bool StoreDatabase::Write(std::string_view key, const StoreValue& value, StoreEr
     return code == SQLITE_DONE;
 }
 
+bool StoreDatabase::Write(std::string_view key, const StoreValue& value, StoreError& error)
+{
+    return Step(key, value, error);
+}
+
+bool StoreDatabase::WriteAll(const StoreRows& rows, StoreError& error)
+{
+    if (!Exec("BEGIN IMMEDIATE", error))
+        return false;
+    bool ok = true;
+    for (std::size_t i = 0; ok && i < rows.size(); ++i)
+        ok = Step(rows[i].first, rows[i].second, error);
+    StoreError ignored;
+    if (!ok || !Exec("COMMIT", error))
+    {
+        Exec("ROLLBACK", ignored);
+        return false;
+    }
+    return true;
+}
+
 bool StoreDatabase::Checkpoint(StoreError& error)
 {
     const int code = sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
@@ -274,6 +501,49 @@ bool StoreDatabase::Checkpoint(StoreError& error)
         return true;
     error = LastError(code);
     return false;
+}
+
+bool StoreDatabase::BackupTo(const std::filesystem::path& destination, StoreError& error)
+{
+    const std::filesystem::path partial(destination.string() + "-new");
+    std::error_code ignored;
+    std::filesystem::remove(partial, ignored);
+    sqlite3* copy = nullptr;
+    int code = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (code == SQLITE_OK)
+        code = RunSql(copy, "PRAGMA journal_mode=OFF"); // a partial copy is thrown away, not rolled back
+    if (code == SQLITE_OK)
+    {
+        sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
+        if (backup == nullptr)
+            code = sqlite3_errcode(copy);
+        else
+        {
+            code = sqlite3_backup_step(backup, -1);
+            const int finish = sqlite3_backup_finish(backup);
+            code = code == SQLITE_DONE ? finish : code;
+        }
+    }
+    // The copy reads by itself, with no write-ahead log beside it, wherever it is moved to.
+    if (code == SQLITE_OK)
+        code = RunSql(copy, "PRAGMA journal_mode=DELETE");
+    if (code != SQLITE_OK)
+        error = ErrorOf(copy, code);
+    sqlite3_close_v2(copy);
+    if (code != SQLITE_OK)
+    {
+        std::filesystem::remove(partial, ignored);
+        return false;
+    }
+    std::error_code renameError;
+    std::filesystem::rename(partial, destination, renameError);
+    if (renameError)
+    {
+        error = {SQLITE_CANTOPEN, renameError.message()};
+        std::filesystem::remove(partial, ignored);
+        return false;
+    }
+    return true;
 }
 
 } // namespace engine

@@ -40,6 +40,25 @@ fresh=$("$game" --headless --frames 3 --data-dir "$dir/c-fresh" --scene Splash -
 [ "$out" = "$fresh" ] || fail "corrupt store not replaced by an empty one: $out"
 ls "$dir/c" | grep -q 'progress.db.corrupt' || fail "corrupt store not set aside"
 
+# A damaged store with a last good copy beside it: the copy comes back, and the player is told.
+"$game" --headless --frames 1 --data-dir "$dir/e" --log-level error --set-int Coins=14242 >/dev/null
+"$game" --headless --frames 1 --data-dir "$dir/e" --log-level error >/dev/null # a clean start keeps the copy
+head -c 4096 /dev/urandom > "$dir/e/progress.db"
+out=$("$game" --headless --frames 3 --data-dir "$dir/e" --scene MainMenu --log-level warning --dump-store 2>&1)
+grep -q '"Coins":{"type":"int","value":14242}' <<<"$out" || fail "not restored from the last good copy: $out"
+grep -q 'restored [0-9]* values from' <<<"$out" || fail "restoring not logged: $out"
+
+# One game per data directory: while another holds it, a second copy says so and keeps nothing.
+exec 9>"$dir/e/kerbside.lock"
+flock -n 9 || fail "cannot take the lock for the test"
+if "$game" --headless --frames 1 --data-dir "$dir/e" --set-int Coins=1 >"$dir/second.txt" 2>&1; then
+    fail "a second copy ran on the same data directory"
+fi
+grep -q "already running" "$dir/second.txt" || fail "the second copy did not say why: $(cat "$dir/second.txt")"
+exec 9>&-
+out=$("$game" --headless --frames 1 --data-dir "$dir/e" --log-level error --dump-store)
+grep -q '"Coins":{"type":"int","value":14242}' <<<"$out" || fail "the refused copy changed the store: $out"
+
 # Without a display the windowed game says so in one line and exits non-zero.
 if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$dir/d" >"$dir/nodisplay.txt" 2>&1; then
     fail "ran without a display"

@@ -6,6 +6,8 @@
 
 #include <array>
 
+#include <sys/stat.h>
+
 namespace
 {
 using Bytes = std::vector<std::uint8_t>;
@@ -216,7 +218,7 @@ TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
 {
     using namespace std::string_literals;
     const std::string names[] = {"../escape",   "..",      "a/b",     "/tmp/abs",  "a\\b",
-                                 "line\nbreak", "nul\0x"s, "del\x7f", "c1\xC2\x85"};
+                                 "line\nbreak", "nul\0x"s, "del\x7f", "c1\xC2\x85", std::string(247, 'n')};
     engine::LogCapture log;
     for (const std::string& name : names)
     {
@@ -247,4 +249,48 @@ TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
     for (std::string name : {"Model X.2", "Škoda Fabia", "车"})
         EXPECT_TRUE(SaveSystem::IsSafeCarName(name)) << name;
 }
+// Whatever stands at a car's path that is not its own regular file (a link to a file outside the
+// data directory, a pipe) is neither followed nor written, and a name too long for its file name is
+// refused where it is read, at load.
+TEST_F(CarSaveTest, LinksPipesAndOverlongNamesAreRefused)
+{
+    const auto path = m_dataDir / "Jeep.kerbside";
+    const auto outside = m_root / "outside.txt";
+    WriteFile(outside, {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink(outside, path);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(SaveSystem::SaveCarData(*m_car));
+        EXPECT_FALSE(SaveSystem::LoadData("Jeep"));
+        EXPECT_EQ(log.Count("is a symbolic link"), 2);
+    }
+    EXPECT_EQ(FileBytes(outside), (Bytes{'k', 'e', 'e', 'p'})) << "the link's target is untouched";
+    EXPECT_TRUE(SaveSystem::DataExists("Jeep")) << "something is there: no reload over a file we will not touch";
+    EXPECT_FALSE(m_engine->scenes.HasPendingLoad());
+    std::filesystem::remove(path);
+
+    ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    {
+        engine::LogCapture log;
+        EXPECT_FALSE(SaveSystem::SaveCarData(*m_car));
+        EXPECT_FALSE(SaveSystem::LoadData("Jeep"));
+        EXPECT_EQ(log.Count("is not a regular file"), 2);
+    }
+    std::filesystem::remove(path);
+
+    // The longest name that fits saves and loads; a file naming its car one byte longer is refused.
+    const std::string longest(SaveSystem::MaxCarNameBytes, 'n');
+    m_car->CarName = longest;
+    ASSERT_TRUE(SaveSystem::SaveCarData(*m_car));
+    ASSERT_TRUE(SaveSystem::LoadData(longest));
+    m_car->CarName = longest + "n";
+    Bytes overlong;
+    ASSERT_TRUE(CarData(*m_car).Encode(overlong));
+    WriteFile(path, overlong);
+    m_car->CarName = "Jeep";
+    engine::LogCapture log;
+    EXPECT_FALSE(SaveSystem::LoadData("Jeep"));
+    EXPECT_TRUE(log.Contains("not a plain file name"));
+}
+
 } // namespace

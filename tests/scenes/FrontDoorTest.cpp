@@ -8,6 +8,8 @@
 #include "progress/Keys.h"
 #include "scenes/MenuFixture.h"
 
+#include <limits>
+
 namespace
 {
 using namespace kerbside;
@@ -196,6 +198,14 @@ TEST_F(Ranks, RewardsAreClaimedInOrderOnlyOnceReached)
     RankManager& again = OpenWithSum(32);
     for (const engine::ui::Button* b : again.RanksRewardsButtonsReal)
         EXPECT_FALSE(b->interactable);
+}
+
+TEST_F(Ranks, ARewardOnTheLargestBalanceHoldsIt)
+{
+    RankManager& rm = OpenWithSum(32);
+    prefs::Set(*store, keys::Coins, std::numeric_limits<int>::max() - 100);
+    rm.GetReward(2); // 500 coins
+    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), std::numeric_limits<int>::max()) << "never wraps into a debt";
 }
 
 } // namespace

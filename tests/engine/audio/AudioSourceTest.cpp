@@ -262,4 +262,34 @@ TEST_F(SourceFixture, AListenerScalesWhatIsHeard)
     EXPECT_NEAR(FramePeak(), 0.6f, 1e-4f);
 }
 
+// Listeners and sources that let go of the system (disabled, replaced, or never enabled again) and
+// then outlive it: their later calls and destructors must not reach it. The sanitizer run shows a
+// dangling pointer here as a use-after-free.
+TEST_F(SourceFixture, ListenersAndSourcesOutliveTheSystemSafely)
+{
+    auto& first = object->AddComponent<engine::AudioListener>();
+    first.volume = 0.5f;
+    engine::GameObject& other = engine.scenes.ActiveScene()->CreateObject("Ears", nullptr);
+    auto& second = other.AddComponent<engine::AudioListener>();
+    second.volume = 0.25f;
+    source->clip = Constant(0.8f, 10.0);
+    source->Play();
+    Run(0.05f);
+    EXPECT_NEAR(FramePeak(), 0.2f, 1e-4f); // the newer listener replaced the first
+    first.SetEnabled(false);               // not heard from: changes nothing
+    EXPECT_NEAR(FramePeak(), 0.2f, 1e-4f);
+    first.SetEnabled(true);
+    EXPECT_NEAR(FramePeak(), 0.4f, 1e-4f);
+    second.SetEnabled(false); // replaced already: leaves the first in place
+    EXPECT_NEAR(FramePeak(), 0.4f, 1e-4f);
+
+    audio.reset();
+    // Every component must now work without a system and go without touching the old one.
+    second.SetEnabled(true);
+    first.SetEnabled(false);
+    source->Play();
+    EXPECT_FALSE(source->isPlaying());
+    engine.scenes.UnloadAll();
+}
+
 } // namespace

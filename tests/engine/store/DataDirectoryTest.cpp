@@ -6,6 +6,11 @@
 #include <optional>
 #include <string>
 
+#include <csignal>
+#include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace
 {
 
@@ -58,6 +63,55 @@ TEST(DataDirectory, FollowsXdgThenHomeThenTheWorkingDirectory)
         EnvOverride home("HOME", c.home);
         EXPECT_EQ(engine::DefaultDataDirectory(), std::filesystem::path(c.expected));
     }
+}
+
+} // namespace
+
+namespace
+{
+
+// Two processes on one data directory: the second is refused, and told who holds it, until the
+// first is gone, however it went.
+TEST(DataDirectoryLock, OneProcessPerDirectoryUntilItDies)
+{
+    const std::filesystem::path dir =
+        std::filesystem::path(KERBSIDE_TEST_TMP) / "lock" / std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    int pipeEnds[2];
+    ASSERT_EQ(::pipe(pipeEnds), 0);
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        engine::DataDirectoryLock::Outcome outcome;
+        std::string why;
+        auto lock = engine::DataDirectoryLock::Acquire(dir, outcome, why);
+        const char held = lock ? 'h' : 'x';
+        if (::write(pipeEnds[1], &held, 1) != 1)
+            ::_exit(2);
+        for (;;)
+            ::pause();
+    }
+    ::close(pipeEnds[1]);
+    char held = 0;
+    ASSERT_EQ(::read(pipeEnds[0], &held, 1), 1);
+    ::close(pipeEnds[0]);
+    ASSERT_EQ(held, 'h');
+
+    engine::DataDirectoryLock::Outcome outcome = engine::DataDirectoryLock::Outcome::Held;
+    std::string why;
+    EXPECT_EQ(engine::DataDirectoryLock::Acquire(dir, outcome, why), nullptr);
+    EXPECT_EQ(outcome, engine::DataDirectoryLock::Outcome::Busy);
+    EXPECT_NE(why.find("process " + std::to_string(child)), std::string::npos) << why;
+
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    auto lock = engine::DataDirectoryLock::Acquire(dir, outcome, why);
+    EXPECT_NE(lock, nullptr);
+    EXPECT_EQ(outcome, engine::DataDirectoryLock::Outcome::Held);
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace

@@ -302,24 +302,41 @@ TEST(ProgressStoreFile, ARefusedWriteIsLoggedKeptInMemoryAndSavedByTheNextFlush)
     EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 500);
 }
 
-TEST(ProgressStoreFile, RowsThatMakeNoSenseAreSkippedAndTheRestLoads)
+// A store from before values carried checksums: it opens with its values, nonsense rows are skipped
+// as they always were, and it is given its checksums once, so later damage is caught.
+TEST(ProgressStoreFile, AStoreFromBeforeChecksumsOpensAndIsMigrated)
 {
     TempDir dir;
     const auto file = dir / "progress.db";
-    ProgressStore::Open(file)->SetInt("Good", 3);
-    ExecRaw(file, "INSERT INTO progress VALUES ('Text', 'int', 'seven'), ('Odd', 'bool', 1),"
-                  " ('Big', 'int', 1099511627776), ('Null', 'float', NULL)");
-    LogCapture log;
-
-    auto store = ProgressStore::Open(file);
-
-    EXPECT_EQ(store->GetInt("Good"), 3);
-    for (const char* key : {"Text", "Odd", "Big", "Null"})
+    ExecRaw(file, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+                  "INSERT INTO progress VALUES ('Good', 'int', 3), ('Music', 'float', 0.5), ('APPID', 'string', 'x'),"
+                  " ('Text', 'int', 'seven'), ('Odd', 'bool', 1), ('Big', 'int', 1099511627776),"
+                  " ('Null', 'float', NULL)");
     {
-        EXPECT_FALSE(store->HasKey(key)) << key;
-        EXPECT_TRUE(LoggedAt(log, LogLevel::Warning, std::string("\"") + key + "\"")) << key;
+        LogCapture log;
+        auto store = ProgressStore::Open(file);
+        EXPECT_EQ(store->GetInt("Good"), 3);
+        EXPECT_EQ(store->GetFloat("Music"), 0.5f);
+        EXPECT_EQ(store->GetString("APPID"), "x");
+        for (const char* key : {"Text", "Odd", "Big", "Null"})
+        {
+            EXPECT_FALSE(store->HasKey(key)) << key;
+            EXPECT_TRUE(LoggedAt(log, LogLevel::Warning, std::string("\"") + key + "\"")) << key;
+        }
+        EXPECT_TRUE(AsideFiles(file).empty()) << "a few bad rows do not condemn an old file";
+        EXPECT_TRUE(store->Notices().empty());
+        store->SetInt("Good", 4);
     }
-    EXPECT_TRUE(AsideFiles(file).empty()) << "a few bad rows do not condemn the file";
+    auto reopened = ProgressStore::Open(file);
+    EXPECT_EQ(reopened->GetInt("Good"), 4);
+    EXPECT_EQ(reopened->GetString("APPID"), "x");
+    EXPECT_TRUE(reopened->Notices().empty());
+    reopened.reset();
+    // Now a value changed behind the store's back no longer passes for a real one.
+    ExecRaw(file, "UPDATE progress SET value = 4096 WHERE key = 'Good'");
+    auto restored = ProgressStore::Open(file);
+    EXPECT_EQ(restored->Notices(), std::vector<std::string>{ProgressStore::kNoticeRestored});
+    EXPECT_EQ(restored->GetInt("Good"), 4) << "from the copy taken when the migrated file last opened cleanly";
 }
 
 } // namespace
