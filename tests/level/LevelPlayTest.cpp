@@ -250,6 +250,20 @@ TEST(LevelCar, PhysicsAndBodyComeFromTheOneOwnedCar)
     }
 }
 
+TEST(CarChoice, AnEquippedCarWithoutAFileDrivesTheStartingCarWithoutReloadingTheLevel)
+{
+    // Only a store edited by hand names a bought car whose file is gone; the level must not mark the
+    // files for rewriting and reload itself over and over for it.
+    LevelWorld world;
+    world.Set(keys::CarEquiped, 1);
+    world.Set(keys::FirstTimeStore, 1);
+    engine::LogCapture log;
+    Start(world);
+    EXPECT_EQ(world.refs.scene.car.shown, 0u);
+    EXPECT_TRUE(log.Contains("is not an owned car"));
+    EXPECT_EQ(prefs::Get(*world.store, keys::FirstTimeStore, -1), 1);
+}
+
 TEST(SteeringWheel, ShowsTheSteeringWhateverItsSource)
 {
     LevelWorld world;
