@@ -125,11 +125,12 @@ Hud BuildHud(GameObject& canvas)
     h.mirrorGlass = &RectOf(glass);
 
     // A standing notice (the course could not be loaded), on a dark strip so it reads on any ground.
-    ui::Image& strip = ui::MakePanel(play, "Notice", {1300.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.8f});
+    // It sits under the chips, right of the speed line and above the steering wheel.
+    ui::Image& strip = ui::MakePanel(play, "Notice", {1240.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.8f});
     strip.cornerRadius = 45.0f;
-    Place(strip, {0.5f, 1.0f}, {0.0f, -150.0f});
+    Place(strip, {0.5f, 1.0f}, {150.0f, -300.0f});
     h.notice = &Label(strip.gameObject(), "NoticeText", "", ui::TextRole::Body, {0.5f, 0.5f}, {0, 0},
-                      {1260.0f, 80.0f});
+                      {1200.0f, 80.0f});
     h.notice->color = Color{1.0f, 0.85f, 0.4f, 1.0f};
     strip.gameObject().SetActive(false);
 

@@ -1,5 +1,5 @@
-// The world's queries and settings: ray casts (the game's and the wheels'), the layer matrix and
-// gravity.
+// The world's queries and settings: the game's ray casts, the layer matrix and gravity. The wheels'
+// ray is the wheel's own (WheelCollider.cpp).
 #include "engine/physics/PhysicsWorldShared.h"
 
 #include "engine/core/Engine.h"
@@ -79,26 +79,6 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayca
     hit.normal = glm::normalize(FromBt(ray.m_hitNormalWorld));
     hit.distance = ray.m_closestHitFraction * reach;
     hit.collider = s->collider;
-    return true;
-}
-
-bool PhysicsWorld::WheelRaycast(const btVector3& from, const btVector3& to, const BodyRecord* own, int layer,
-                                btVector3& point, btVector3& normal, float& fraction, ShapeRecord*& hitShape)
-{
-    QueryRay ray(from, to);
-    ray.skipBody = own;
-    ray.world = this;
-    ray.layer = layer;
-    // The default sub-simplex cast against boxes is off by centimetres from step to step, which
-    // makes a car standing on a box ground shake on its springs; the GJK cast is exact enough.
-    ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    m_world->rayTest(from, to, ray);
-    if (!ray.hasHit())
-        return false;
-    point = ray.m_hitPointWorld;
-    normal = ray.m_hitNormalWorld.normalized();
-    fraction = ray.m_closestHitFraction;
-    hitShape = ShapeAt(ray.m_collisionObject, ray.childIndex);
     return true;
 }
 

@@ -13,7 +13,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsWorldShared.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +71,6 @@ struct WheelState
 namespace
 {
 
-constexpr const char* kTag = "physics";
 constexpr int kSubSteps = 4;
 constexpr float kSlipSpeedFloor = 0.5f;      ///< m/s: slip ratios are taken over at least this speed
 constexpr float kLowSpeed = 1.0f;            ///< m/s: below this the tyre grips like static friction
@@ -107,11 +108,6 @@ float CurveValue(const WheelFrictionCurve& c, float slip)
 float CurvePeak(const WheelFrictionCurve& c)
 {
     return std::max(0.0f, std::max(c.extremumValue, c.asymptoteValue) * c.stiffness);
-}
-
-bool Finite(const Vec3& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 float Sign(float v)
@@ -153,6 +149,293 @@ void Airborne(WheelCollider& w, WheelState& s, float dt)
     s.omega = TowardsZero(s.omega, std::max(w.brakeTorque, 0.0f) / inertia * dt);
     s.omega = std::clamp(s.omega, -kMaxSpin, kMaxSpin);
 }
+
+// ---------------------------------------------------------------------------------------------
+// The suspension ray against the shapes a course is made of. Bullet tests a ray against a convex
+// shape by sweeping a point at it (a convex cast): iterative, and either a centimetre off from step
+// to step (the sub-simplex cast) or costly (GJK). Boxes, spheres and capsules are met in closed
+// form here; anything else (triangle meshes) goes to Bullet's own exact ray test.
+
+/// Entry of a ray o + t·d (t in 0..1) into a shape in its own frame: the first t and the outward
+/// normal there. A ray that starts inside hits at t = 0 on the nearest face, when that face looks
+/// back at the ray (the wheel sunk into a kerb still stands on it); otherwise it leaves and misses.
+struct LocalHit
+{
+    btScalar t = 1;
+    btVector3 normal{0, 0, 0};
+};
+
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, LocalHit& hit)
+{
+    btScalar enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+    int axis = -1;
+    btScalar side = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        if (std::abs(d[i]) < btScalar(1e-12))
+        {
+            if (std::abs(o[i]) > half[i])
+                return false;
+            continue;
+        }
+        btScalar t0 = (-half[i] - o[i]) / d[i], t1 = (half[i] - o[i]) / d[i];
+        btScalar s = -1;
+        if (t0 > t1)
+        {
+            std::swap(t0, t1);
+            s = 1;
+        }
+        if (t0 > enter)
+        {
+            enter = t0;
+            axis = i;
+            side = s;
+        }
+        leave = std::min(leave, t1);
+    }
+    if (enter > leave || leave < 0 || enter > 1)
+        return false;
+    if (enter >= 0 && axis >= 0)
+    {
+        hit.t = enter;
+        hit.normal = btVector3(0, 0, 0);
+        hit.normal[axis] = side;
+        return true;
+    }
+    // Inside: the face nearest the start.
+    btScalar best = BT_LARGE_FLOAT;
+    for (int i = 0; i < 3; ++i)
+    {
+        for (btScalar s : {btScalar(-1), btScalar(1)})
+        {
+            const btScalar gap = half[i] - s * o[i];
+            if (gap < best)
+            {
+                best = gap;
+                hit.normal = btVector3(0, 0, 0);
+                hit.normal[i] = s;
+            }
+        }
+    }
+    hit.t = 0;
+    return hit.normal.dot(d) < 0;
+}
+
+/// Entry into a sphere of radius r at c, as for RayBox.
+bool RaySphere(const btVector3& o, const btVector3& d, const btVector3& c, btScalar r, LocalHit& hit)
+{
+    const btVector3 m = o - c;
+    const btScalar a = d.length2();
+    const btScalar cc = m.length2() - r * r;
+    if (cc <= 0)
+    {
+        hit.t = 0;
+        hit.normal = m.length2() > 0 ? m.normalized() : -d.normalized();
+        return hit.normal.dot(d) < 0;
+    }
+    const btScalar bb = m.dot(d);
+    const btScalar disc = bb * bb - a * cc;
+    if (a <= 0 || bb >= 0 || disc < 0)
+        return false;
+    const btScalar t = (-bb - std::sqrt(disc)) / a;
+    if (t > 1)
+        return false;
+    hit.t = t;
+    hit.normal = (m + d * t) / r;
+    return true;
+}
+
+/// Entry into a capsule along `axis` (half the straight part's length h, radius r): the first entry
+/// into its side or either end, which is the first entry into the whole.
+bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar h, btScalar r, LocalHit& hit)
+{
+    const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+    // Inside: the nearest point of the core segment gives the face.
+    const btScalar along = std::clamp(o[axis], -h, h);
+    btVector3 core(0, 0, 0);
+    core[axis] = along;
+    if ((o - core).length2() <= r * r)
+        return RaySphere(o, d, core, r, hit);
+    bool found = false;
+    LocalHit best;
+    best.t = BT_LARGE_FLOAT;
+    // The side: a cylinder about the axis, entered where the point lies along the straight part.
+    const btScalar a = d[u] * d[u] + d[v] * d[v];
+    if (a > btScalar(1e-12))
+    {
+        const btScalar b = o[u] * d[u] + o[v] * d[v];
+        const btScalar c = o[u] * o[u] + o[v] * o[v] - r * r;
+        const btScalar disc = b * b - a * c;
+        if (disc >= 0 && c > 0 && b < 0)
+        {
+            const btScalar t = (-b - std::sqrt(disc)) / a;
+            const btVector3 p = o + d * t;
+            if (t <= 1 && std::abs(p[axis]) <= h)
+            {
+                best.t = t;
+                best.normal = btVector3(0, 0, 0);
+                best.normal[u] = p[u] / r;
+                best.normal[v] = p[v] / r;
+                found = true;
+            }
+        }
+    }
+    for (btScalar end : {-h, h})
+    {
+        btVector3 c(0, 0, 0);
+        c[axis] = end;
+        LocalHit cap;
+        if (RaySphere(o, d, c, r, cap) && cap.t < best.t)
+        {
+            best = cap;
+            found = true;
+        }
+    }
+    if (found)
+        hit = best;
+    return found;
+}
+
+/// A ray (world) against one Bullet shape placed at xf; false when the shape is not met in closed
+/// form. `handled` tells the caller whether it needs Bullet's own test.
+bool RayShape(const btVector3& from, const btVector3& to, const btCollisionShape& shape, const btTransform& xf,
+              bool& handled, btScalar& t, btVector3& normal, int& child)
+{
+    handled = true;
+    const btMatrix3x3& basis = xf.getBasis();
+    const btVector3 o = basis.transpose() * (from - xf.getOrigin());
+    const btVector3 d = basis.transpose() * (to - from);
+    LocalHit hit;
+    bool met = false;
+    switch (shape.getShapeType())
+    {
+    case BOX_SHAPE_PROXYTYPE:
+        met = RayBox(o, d, static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin(), hit);
+        break;
+    case SPHERE_SHAPE_PROXYTYPE:
+        met = RaySphere(o, d, btVector3(0, 0, 0), static_cast<const btSphereShape&>(shape).getRadius(), hit);
+        break;
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& capsule = static_cast<const btCapsuleShape&>(shape);
+        met = RayCapsule(o, d, capsule.getUpAxis(), capsule.getHalfHeight(), capsule.getRadius(), hit);
+        break;
+    }
+    case COMPOUND_SHAPE_PROXYTYPE:
+    {
+        const auto& compound = static_cast<const btCompoundShape&>(shape);
+        bool any = false;
+        for (int i = 0; i < compound.getNumChildShapes(); ++i)
+        {
+            bool childHandled = false;
+            btScalar ct = 1;
+            btVector3 cn;
+            int unused = -1;
+            const btTransform cx = xf * compound.getChildTransform(i);
+            if (!RayShape(from, to, *compound.getChildShape(i), cx, childHandled, ct, cn, unused))
+            {
+                handled = handled && childHandled;
+                continue;
+            }
+            if (!any || ct < t)
+            {
+                any = true;
+                t = ct;
+                normal = cn;
+                child = i;
+            }
+        }
+        return any;
+    }
+    default:
+        handled = false;
+        return false;
+    }
+    if (!met)
+        return false;
+    t = hit.t;
+    normal = basis * hit.normal;
+    return true;
+}
+
+/// Collects what the broadphase finds along the ray and keeps the nearest solid hit.
+struct GroundRayCallback final : btBroadphaseRayCallback
+{
+    const PhysicsWorld& world;
+    btVector3 from, to;
+    const BodyRecord* own;
+    int layer;
+    btScalar best = 1;
+    btVector3 normal{0, 0, 0};
+    const btCollisionObject* object = nullptr;
+    int child = -1;
+
+    GroundRayCallback(const PhysicsWorld& w, const btVector3& f, const btVector3& t, const BodyRecord* o, int l)
+        : world(w), from(f), to(t), own(o), layer(l)
+    {
+        const btVector3 dir = (to - from).normalized();
+        for (int i = 0; i < 3; ++i)
+        {
+            m_rayDirectionInverse[i] = dir[i] == btScalar(0) ? BT_LARGE_FLOAT : btScalar(1) / dir[i];
+            m_signs[i] = m_rayDirectionInverse[i] < 0;
+        }
+        m_lambda_max = dir.dot(to - from);
+    }
+
+    bool process(const btBroadphaseProxy* proxy) override
+    {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        const Side side = SideOf(o);
+        if (!side.solidBody || side.trigger || (own && side.body == own) || !world.LayersCollide(layer, side.layer))
+            return true;
+        bool handled = false;
+        btScalar t = 1;
+        btVector3 n;
+        int c = -1;
+        if (RayShape(from, to, *o->getCollisionShape(), o->getWorldTransform(), handled, t, n, c))
+        {
+            if (!object || t < best)
+            {
+                best = t;
+                normal = n;
+                object = o;
+                child = c;
+            }
+        }
+        if (!handled)
+            Fallback(o);
+        return true;
+    }
+
+    /// Bullet's own test, for shapes not met above (its triangle meshes are exact).
+    void Fallback(const btCollisionObject* o)
+    {
+        struct Closest final : btCollisionWorld::ClosestRayResultCallback
+        {
+            using ClosestRayResultCallback::ClosestRayResultCallback;
+            int index = -1;
+            btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool worldNormal) override
+            {
+                if (r.m_hitFraction <= m_closestHitFraction)
+                    index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+                return ClosestRayResultCallback::addSingleResult(r, worldNormal);
+            }
+        } ray(from, to);
+        ray.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+        btTransform a = btTransform::getIdentity(), b = btTransform::getIdentity();
+        a.setOrigin(from);
+        b.setOrigin(to);
+        btCollisionWorld::rayTestSingle(a, b, const_cast<btCollisionObject*>(o), o->getCollisionShape(),
+                                        o->getWorldTransform(), ray);
+        if (ray.hasHit() && (!object || ray.m_closestHitFraction < best))
+        {
+            best = ray.m_closestHitFraction;
+            normal = ray.m_hitNormalWorld;
+            object = o;
+            child = ray.index;
+        }
+    }
+};
 
 /// The suspension ray; fills the state's mount, compression and ground.
 void CastSuspension(PhysicsWorld& world, BodyRecord& b, WheelCollider& w, WheelState& s)
@@ -451,6 +734,20 @@ void FinishGrounded(BodyRecord& b, WheelCollider& w, WheelState& s, float dt, co
 }
 
 } // namespace
+
+bool PhysicsWorld::WheelRaycast(const btVector3& from, const btVector3& to, const BodyRecord* own, int layer,
+                                btVector3& point, btVector3& normal, float& fraction, ShapeRecord*& hitShape)
+{
+    GroundRayCallback ray(*this, from, to, own, layer);
+    m_world->getBroadphase()->rayTest(from, to, ray);
+    if (!ray.object)
+        return false;
+    fraction = static_cast<float>(ray.best);
+    point = from.lerp(to, ray.best);
+    normal = ray.normal.normalized();
+    hitShape = ShapeAt(ray.object, ray.child);
+    return true;
+}
 
 void SimulateWheels(PhysicsWorld& world, BodyRecord& b, float dt)
 {

@@ -61,6 +61,7 @@ public:
         prefs::Set(m_store, keys::FirstTimeControls, 1);
         m_engine.scenes.LoadSceneNow(kSceneGameplay);
         Seconds(3.2f);
+        CloseAds();
         // A level starts with the engine off: the key is turned with the button, as a player does.
         if (m_engine.scenes.ActiveScene()->Find("EngineButtonLeft"))
             Tap("EngineButtonLeft");
@@ -97,6 +98,29 @@ public:
         Seconds(0.1f);
         Lift(name);
         Seconds(0.1f);
+    }
+
+    /// Full-screen ads are closed as a player closes them, with their close buttons. They live with
+    /// the objects that outlast the level, so they are looked for there too.
+    void CloseAds()
+    {
+        for (int i = 0; i < 10; ++i)
+        {
+            engine::GameObject* close = nullptr;
+            for (engine::Scene* scene : {m_engine.scenes.ActiveScene(), &m_engine.scenes.SurvivingScene()})
+            {
+                for (const char* name : {"AdClose", "Close"})
+                    close = close ? close : scene->Find(name);
+            }
+            const auto* rect = close ? close->GetComponent<engine::ui::RectTransform>() : nullptr;
+            if (!rect)
+                return;
+            const engine::Vec2 at = rect->ScreenRect().Center();
+            m_engine.input.TouchDown(kFinger, at);
+            Seconds(0.1f);
+            m_engine.input.TouchUp(kFinger, at);
+            Seconds(0.1f);
+        }
     }
 
     engine::Engine& Engine() { return m_engine; }
@@ -168,6 +192,24 @@ bool TimedRing(PlayShooter& s)
     return s.Shoot("play-timed-ring.png");
 }
 
+/// The timed level runs out, the player revives for coins and sees the count while the car is held.
+bool ReviveCount(PlayShooter& s, engine::ProgressStore& store)
+{
+    prefs::Set(store, keys::Coins, 1000);
+    s.StartLevel(41);
+    const bool failed = s.Until([] { return LevelManager::instance && LevelManager::instance->LevelFailedPanel->activeSelf(); },
+                                200.0f);
+    s.Seconds(0.6f);
+    s.CloseAds(); // the failure panel's full-screen ad first, as a player closes it
+    s.Tap("ReviveCoins");
+    s.CloseAds();
+    s.Seconds(0.2f);
+    const bool counting = s.Engine().scenes.ActiveScene()->Find("BackIn") != nullptr;
+    if (!failed || !counting)
+        std::cerr << "play-revive-count: " << (failed ? "no count after the revival" : "the clock never ran out") << "\n";
+    return s.Shoot("play-revive-count.png") && failed && counting;
+}
+
 /// A level whose course cannot be read: the gameplay scene is built with a source that fails.
 bool FailedCourse(PlayShooter& s)
 {
@@ -199,6 +241,7 @@ bool RunLevelPlayShots(engine::Engine& engine, engine::ProgressStore& store, eng
     ok = Hit(s) && ok;
     ok = Parked(s) && ok;
     ok = TimedRing(s) && ok;
+    ok = ReviveCount(s, store) && ok;
     ok = FailedCourse(s) && ok;
     engine.scenes.UnloadAll();
     return ok;

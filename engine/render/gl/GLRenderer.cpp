@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <unordered_map>
 
@@ -72,15 +73,55 @@ struct DrawItem
     Vec3 center; // world bounding sphere
     float radius;
     float distance;     // to the camera, per camera
-    bool still = false; // has not moved for a while: its shadow is kept in the still map
+    bool still = false; // has not moved for a while: batched, and its shadow kept in the still map
+    bool casts = false; // the renderer casts shadows
 };
 
-// A shadow caster's last pose, to tell the ones standing still from the ones moving.
-struct CasterMotion
+// An opaque renderer's last pose, to tell the ones standing still from the ones moving.
+struct Motion
 {
     Mat4 model{1.0f};
     uint64_t lastFrame = 0;
     int stillFrames = 0;
+};
+
+// One renderer in a still batch, with everything its share of the batch was built from.
+struct BatchMember
+{
+    const MeshRenderer* renderer;
+    const Mesh* mesh;
+    uint32_t version;
+    Mat4 model;
+    bool operator==(const BatchMember&) const = default;
+};
+
+struct BatchKey
+{
+    const Material* material;
+    bool casts;
+    int cellX, cellZ; // a batch keeps to one patch of ground, to be culled and sorted by distance
+    bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash
+{
+    size_t operator()(const BatchKey& k) const
+    {
+        return std::hash<const void*>()(k.material) ^ static_cast<size_t>(k.casts) ^
+               (static_cast<size_t>(k.cellX) * 73856093u) ^ (static_cast<size_t>(k.cellZ) * 19349663u);
+    }
+};
+
+// Still opaque renderers sharing a material in one patch of ground, merged into one world-space
+// mesh drawn with an identity model: a course's cones are a few draws (and as few in the shadow
+// pass), not three each. Patches keep front-to-back drawing and culling working, which matters
+// more than draw calls where every pixel is shaded in software.
+// Rebuilt only when the set of members or one of them changes; a knocked cone leaves its batch for
+// as long as it moves.
+struct StillBatch
+{
+    GpuMesh gpu; // its version counts rebuilds, so the still shadow map sees a new batch
+    std::vector<BatchMember> members, incoming;
 };
 
 // One camera's shadow maps. What stands still is drawn into its own map only when the fit or the
@@ -221,7 +262,11 @@ struct GLRenderer::Impl
     GLuint whiteTexture = 0;
 
     std::unordered_map<const Camera*, ShadowMaps> shadowMaps;
-    std::unordered_map<const MeshRenderer*, CasterMotion> casterMotion;
+    std::unordered_map<const MeshRenderer*, Motion> motion;
+    std::unordered_map<BatchKey, StillBatch, BatchKeyHash> batches;
+    std::vector<float> batchVertices;
+    std::vector<uint32_t> batchIndices;
+    uint32_t batchGeneration = 0;
     std::vector<float> signatureScratch;
     int shadowSize = 0;
     Mat4 lightViewProj{1.0f};
@@ -263,7 +308,10 @@ struct GLRenderer::Impl
     GLuint UITexture(uint32_t id, const ui::IUITextureSource* source);
     ShadowMaps& EnsureShadowMaps(const Camera& camera);
     void ReleaseShadowMaps(ShadowMaps& maps);
-    void TrackCasterMotion();
+    void TrackMotion();
+    void BatchStill();
+    void BuildBatch(StillBatch& batch);
+    void ReleaseBatch(StillBatch& batch);
     void FitShadow(const Camera& camera, float aspect);
     void DrawCasters(const Frustum& frustum, bool still, bool moving);
     void EnsureMsaa(int width, int height);
@@ -373,6 +421,9 @@ void GLRenderer::Impl::Release()
     for (auto& [camera, maps] : shadowMaps)
         ReleaseShadowMaps(maps);
     shadowMaps.clear();
+    for (auto& [key, batch] : batches)
+        ReleaseBatch(batch);
+    batches.clear();
     glDeleteFramebuffers(1, &msaaFbo);
     glDeleteRenderbuffers(1, &msaaColor);
     glDeleteRenderbuffers(1, &msaaDepth);
@@ -574,9 +625,9 @@ ShadowMaps& GLRenderer::Impl::EnsureShadowMaps(const Camera& camera)
 
 void GLRenderer::Impl::ReleaseShadowMaps(ShadowMaps& maps)
 {
-    GLuint textures[] = {maps.stillTexture, maps.texture};
+    GLuint depthTextures[] = {maps.stillTexture, maps.texture};
     GLuint fbos[] = {maps.stillFbo, maps.fbo};
-    glDeleteTextures(2, textures);
+    glDeleteTextures(2, depthTextures);
     glDeleteFramebuffers(2, fbos);
     maps = {};
 }
@@ -658,8 +709,8 @@ void GLRenderer::Impl::Sweep()
         else
             ++it;
     }
-    for (auto it = casterMotion.begin(); it != casterMotion.end();)
-        it = frame - it->second.lastFrame > 300 ? casterMotion.erase(it) : std::next(it);
+    for (auto it = motion.begin(); it != motion.end();)
+        it = frame - it->second.lastFrame > 300 ? motion.erase(it) : std::next(it);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -698,8 +749,8 @@ void GLRenderer::Impl::Gather(Scene& scene)
                 const Vec3 center = Vec3(model * Vec4(mesh->center, 1.0f));
                 const float scale = std::max(
                     {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
-                items.push_back(
-                    {r, r->GetSharedMaterial().get(), mesh, model, center, mesh->radius * scale, 0.0f});
+                items.push_back({r, r->GetSharedMaterial().get(), mesh, model, center, mesh->radius * scale,
+                                 0.0f, false, r->castShadows});
             }
             else if (auto* cam = dynamic_cast<Camera*>(c))
             {
@@ -741,6 +792,8 @@ namespace
 // Half a second without moving makes a caster part of the still map; a cone knocked over and
 // rolling is drawn each frame until it has settled.
 constexpr int kStillFrames = 30;
+// Metres on a side of the patches of ground still meshes are batched by.
+constexpr float kBatchCell = 16.0f;
 
 void AppendSignature(std::vector<float>& signature, const DrawItem& item)
 {
@@ -751,28 +804,143 @@ void AppendSignature(std::vector<float>& signature, const DrawItem& item)
 
 bool CastsShadow(const DrawItem& item)
 {
-    return item.renderer->castShadows && item.material->queue == RenderQueue::Opaque && !item.material->unlit;
+    return item.casts && item.material->queue == RenderQueue::Opaque && !item.material->unlit;
 }
 } // namespace
 
-// Once a frame, before any camera: which casters stood still since the last frames.
-void GLRenderer::Impl::TrackCasterMotion()
+// Once a frame, before any camera: which opaque renderers stood still since the last frames.
+void GLRenderer::Impl::TrackMotion()
 {
     for (DrawItem& item : items)
     {
-        if (!CastsShadow(item))
+        if (item.material->queue != RenderQueue::Opaque)
             continue;
-        CasterMotion& motion = casterMotion[item.renderer];
-        if (motion.lastFrame + 1 != frame || motion.model != item.model)
+        Motion& m = motion[item.renderer];
+        if (m.lastFrame + 1 != frame || m.model != item.model)
         {
-            motion.model = item.model;
-            motion.stillFrames = 0;
+            m.model = item.model;
+            m.stillFrames = 0;
         }
-        else if (motion.stillFrames < kStillFrames)
-            ++motion.stillFrames;
-        motion.lastFrame = frame;
-        item.still = motion.stillFrames >= kStillFrames;
+        else if (m.stillFrames < kStillFrames)
+            ++m.stillFrames;
+        m.lastFrame = frame;
+        item.still = m.stillFrames >= kStillFrames;
     }
+}
+
+// Once a frame after TrackMotion: still opaque items of a material shared by two or more of them
+// leave the item list for their material's batch, which joins the list as one item.
+void GLRenderer::Impl::BatchStill()
+{
+    if (!options.batchStill)
+    {
+        for (auto& [key, batch] : batches)
+            ReleaseBatch(batch);
+        batches.clear();
+        return;
+    }
+    auto batched = [](const DrawItem& item) { return item.still && item.material->queue == RenderQueue::Opaque; };
+    auto key = [](const DrawItem& item)
+    {
+        return BatchKey{item.material, item.casts, static_cast<int>(std::floor(item.center.x / kBatchCell)),
+                        static_cast<int>(std::floor(item.center.z / kBatchCell))};
+    };
+    for (const DrawItem& item : items)
+    {
+        if (batched(item))
+            batches[key(item)].incoming.push_back(
+                {item.renderer, item.renderer->mesh.get(), item.renderer->mesh->Version(), item.model});
+    }
+    // A material only one still item uses gains nothing from a copy of its mesh.
+    size_t kept = 0;
+    for (const DrawItem& item : items)
+    {
+        if (!batched(item) || batches.at(key(item)).incoming.size() < 2)
+            items[kept++] = item;
+    }
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+    for (auto it = batches.begin(); it != batches.end();)
+    {
+        StillBatch& batch = it->second;
+        if (batch.incoming.size() < 2)
+        {
+            ReleaseBatch(batch);
+            it = batches.erase(it);
+            continue;
+        }
+        if (batch.incoming != batch.members)
+        {
+            std::swap(batch.members, batch.incoming);
+            BuildBatch(batch);
+        }
+        batch.incoming.clear();
+        batch.gpu.lastFrame = frame;
+        if (batch.gpu.indexCount > 0)
+            items.push_back({nullptr, it->first.material, &batch.gpu, Mat4(1.0f), batch.gpu.center,
+                             batch.gpu.radius, 0.0f, true, it->first.casts});
+        ++it;
+    }
+}
+
+// The members' meshes moved into the world as the lit and depth programs would move them, so the
+// batch draws the same pixels as its members did one by one.
+void GLRenderer::Impl::BuildBatch(StillBatch& batch)
+{
+    batchVertices.clear();
+    batchIndices.clear();
+    Vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+    for (const BatchMember& m : batch.members)
+    {
+        const Mesh& mesh = *m.mesh;
+        const uint32_t base = static_cast<uint32_t>(batchVertices.size() / 8);
+        const glm::mat3 normalMat = glm::transpose(glm::inverse(glm::mat3(m.model)));
+        for (size_t i = 0; i < mesh.positions.size(); ++i)
+        {
+            const Vec3 p = Vec3(m.model * Vec4(mesh.positions[i], 1.0f));
+            const Vec3 n = normalMat * mesh.normals[i];
+            const Vec2& uv = mesh.uvs[i];
+            batchVertices.insert(batchVertices.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y});
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        for (uint32_t index : mesh.indices)
+            batchIndices.push_back(base + index);
+    }
+    GpuMesh& g = batch.gpu;
+    if (!g.vao)
+    {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchVertices.size() * sizeof(float)),
+                 batchVertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batchIndices.size() * sizeof(uint32_t)),
+                 batchIndices.data(), GL_STATIC_DRAW);
+    const GLsizei stride = 8 * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(batchIndices.size());
+    g.center = (lo + hi) * 0.5f;
+    g.radius = glm::length(hi - lo) * 0.5f;
+    g.version = ++batchGeneration; // never a number a released batch had
+    ++stats.batchBuilds;
+}
+
+void GLRenderer::Impl::ReleaseBatch(StillBatch& batch)
+{
+    glDeleteVertexArrays(1, &batch.gpu.vao);
+    glDeleteBuffers(1, &batch.gpu.vbo);
+    glDeleteBuffers(1, &batch.gpu.ibo);
+    batch.gpu = {};
 }
 
 // The light's box around the part of the view nearest the camera, where shadows are seen best. Its
@@ -1238,7 +1406,8 @@ void GLRenderer::Impl::RenderCameras(int width, int height)
                              return ta; // targets first, so the screen cameras can show them this frame
                          return a->depth < b->depth;
                      });
-    TrackCasterMotion();
+    TrackMotion();
+    BatchStill();
     EnsureMsaa(width, height);
     const GLuint screenFbo = msaaSamples > 1 ? msaaFbo : 0;
     bool screenCleared = false;

@@ -24,6 +24,9 @@ struct RendererOptions
     /// Multisampling of the screen, clamped to what the driver offers; 0 or 1: off; -1: 4 on a GPU,
     /// off on a software rasteriser, where it costs more than the rest of the frame.
     int msaaSamples = -1;
+    /// Opaque meshes that have stood still for half a second drawn as one merged mesh per material
+    /// (off only to compare pictures and costs).
+    bool batchStill = true;
 };
 
 struct RenderStats
@@ -32,6 +35,7 @@ struct RenderStats
     int drawCalls = 0;
     int triangles = 0; ///< drawn this frame, shadow pass included
     int shadowTriangles = 0;
+    int batchBuilds = 0; ///< still batches (re)built this frame
 };
 
 class GLRenderer

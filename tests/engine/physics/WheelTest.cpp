@@ -3,9 +3,16 @@
 #include "PhysicsFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace physics_test
 {
@@ -278,6 +285,136 @@ TEST_F(WheelTest, FastCarMeetsAThinObstacleAndStaysOutside)
     EXPECT_GE(hits, 1) << "the contact is reported";
     EXPECT_LT(furthestFront, wallZ - 0.1f + 0.05f) << "the body never passed into the wall";
     EXPECT_LT(car.body->transform().Position().z, wallZ);
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test
+{
+namespace
+{
+
+// Signed distance from a world point to a box, sphere or capsule placed at xf (negative inside).
+float Gap(const btCollisionShape& shape, const btTransform& xf, const btVector3& world)
+{
+    const btVector3 q = xf.invXform(world);
+    switch (shape.getShapeType())
+    {
+    case BOX_SHAPE_PROXYTYPE:
+    {
+        const btVector3 h = static_cast<const btBoxShape&>(shape).getHalfExtentsWithMargin();
+        const btVector3 d(std::abs(q.x()) - h.x(), std::abs(q.y()) - h.y(), std::abs(q.z()) - h.z());
+        const btVector3 out(std::max(d.x(), 0.0f), std::max(d.y(), 0.0f), std::max(d.z(), 0.0f));
+        return out.length() + std::min(std::max({d.x(), d.y(), d.z()}), 0.0f);
+    }
+    case SPHERE_SHAPE_PROXYTYPE:
+        return q.length() - static_cast<const btSphereShape&>(shape).getRadius();
+    case CAPSULE_SHAPE_PROXYTYPE:
+    {
+        const auto& c = static_cast<const btCapsuleShape&>(shape);
+        btVector3 core(0, 0, 0);
+        core[c.getUpAxis()] = std::clamp(q[c.getUpAxis()], -c.getHalfHeight(), c.getHalfHeight());
+        return (q - core).length() - c.getRadius();
+    }
+    default:
+        ADD_FAILURE() << "unexpected shape " << shape.getShapeType();
+        return 0;
+    }
+}
+
+// The wheel's ray meets boxes, spheres and capsules in closed form. Over a grid of rays down and
+// aslant through a little course of tilted shapes, static and on a body, it must meet what Bullet's
+// own ray test meets (a point swept at each shape, good to a centimetre at edges), and its hit must
+// lie on the shape's surface to a tenth of a millimetre.
+TEST_F(PhysicsFixture, WheelRayMeetsTheShapesOfACourseExactlyAndWhereBulletDoes)
+{
+    engine::Scene& scene = Load(
+        [](engine::Scene& s)
+        {
+            Ground(s);
+            engine::GameObject& box = StaticBox(s, "Kerb", {-4, 0.2f, 0}, {1.5f, 0.4f, 3});
+            box.transform().SetRotation(engine::AngleAxis(30, {0, 1, 0}) * engine::AngleAxis(12, {1, 0, 0}));
+            engine::GameObject& ball = s.CreateObject("Ball");
+            ball.transform().SetPosition({-1.5f, 0.3f, 0.5f});
+            ball.AddComponent<engine::SphereCollider>().radius = 0.6f;
+            for (int direction : {0, 1, 2})
+            {
+                engine::GameObject& post = s.CreateObject("Post");
+                post.transform().SetPosition({0.5f + 1.6f * direction, 0.4f, -0.5f});
+                post.transform().SetRotation(engine::AngleAxis(20, {0, 0, 1}));
+                auto& capsule = post.AddComponent<engine::CapsuleCollider>();
+                capsule.direction = direction;
+                capsule.radius = 0.35f;
+                capsule.height = 1.6f;
+            }
+            // A cone-like body: a box foot and a ball on top, one compound.
+            engine::Rigidbody& cone = DynamicBox(s, "Cone", {6, 0.1f, 0}, {0.8f, 0.2f, 0.8f});
+            cone.isKinematic = true;
+            engine::GameObject& top = s.CreateObject("Top", &cone.transform());
+            top.transform().SetLocalPosition({0, 0.45f, 0});
+            top.AddComponent<engine::SphereCollider>().radius = 0.3f;
+        });
+    Steps(1);
+    using engine::physics_detail::ShapeRecord;
+    auto& world = *engine::physics_detail::PhysicsWorld::Of(scene);
+    auto placed = [](const ShapeRecord& r, btTransform& xf) -> const btCollisionShape*
+    {
+        if (r.object)
+        {
+            xf = r.object->getWorldTransform();
+            return r.shape.get();
+        }
+        xf = r.body->body->getWorldTransform() * r.body->compound->getChildTransform(r.childIndex);
+        return r.body->compound->getChildShape(r.childIndex);
+    };
+    std::vector<std::pair<const btCollisionShape*, btTransform>> shapes;
+    for (const auto& object : scene.Objects())
+        for (const auto& component : object->Components())
+            if (auto* c = dynamic_cast<engine::Collider*>(component.get()))
+            {
+                btTransform xf;
+                const btCollisionShape* shape = placed(*world.RecordOf(*c), xf);
+                shapes.emplace_back(shape, xf);
+            }
+    int rays = 0, hits = 0, agreeing = 0;
+    for (float slant : {0.0f, 0.35f})
+        for (float x = -6.0f; x <= 7.0f; x += 0.11f)
+            for (float z = -2.0f; z <= 2.0f; z += 0.17f)
+            {
+                const btVector3 from(x, 2.0f, z), to(x + slant, -0.5f, z - slant * 0.5f);
+                const std::string where = "ray at " + std::to_string(x) + ", " + std::to_string(z) +
+                                          " slant " + std::to_string(slant);
+                btVector3 point, normal;
+                float fraction = 1;
+                ShapeRecord* shape = nullptr;
+                const bool hit = world.WheelRaycast(from, to, nullptr, 0, point, normal, fraction, shape);
+                ++rays;
+                // Nothing is entered before the hit (sampled every 2 mm), and the hit is on a surface.
+                const float length = (to - from).length();
+                for (float d = 0.0f; d < (hit ? fraction : 1.0f) * length - 0.002f; d += 0.002f)
+                    for (const auto& [s, xf] : shapes)
+                        ASSERT_GT(Gap(*s, xf, from.lerp(to, d / length)), -1e-4f) << where;
+                if (hit)
+                {
+                    ++hits;
+                    ASSERT_NE(shape, nullptr);
+                    btTransform xf;
+                    const btCollisionShape* s = placed(*shape, xf);
+                    EXPECT_NEAR(Gap(*s, xf, point), 0.0f, 1e-4f) << where;
+                    EXPECT_NEAR(normal.length(), 1.0f, 1e-4f) << where;
+                    // Pointing out of the surface it is on: a step along it leaves the shape.
+                    EXPECT_GT(Gap(*s, xf, point + normal * 0.01f), 0.005f) << where;
+                }
+                // Bullet's test, to the centimetre, except where its sweep grazes an edge.
+                btCollisionWorld::ClosestRayResultCallback reference(from, to);
+                reference.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+                world.Bullet().rayTest(from, to, reference);
+                agreeing += hit == reference.hasHit() &&
+                            (!hit || std::abs(fraction - reference.m_closestHitFraction) * length < 0.01f);
+            }
+    EXPECT_GT(agreeing, rays * 99 / 100);
+    EXPECT_GT(hits, rays / 2);
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <set>
@@ -146,6 +147,57 @@ TEST_F(GLRendererTest, ShowcaseIsNeitherBlankNorUniformByDayOrNight)
         const Color sky = image.At(kWidth / 2, 4);
         EXPECT_GT(sky.b, sky.r);
     }
+}
+
+// Pixels of two pictures that differ by more than a rounding step in any channel.
+int DifferentPixels(const Image& a, const Image& b)
+{
+    int n = 0;
+    for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+        for (size_t c = 0; c < 3; ++c)
+            if (std::abs(int(a.rgba[i + c]) - int(b.rgba[i + c])) > 2)
+            {
+                ++n;
+                break;
+            }
+    return n;
+}
+
+// Still meshes sharing a material are merged into one draw after half a second; the picture must be
+// the one the unmerged renderer draws, while everything stands, when a cone is knocked out of its
+// batch, and once it has settled back in.
+TEST_F(GLRendererTest, StillMeshesAreBatchedByMaterialWithoutChangingThePicture)
+{
+    Load([](Scene& s) { kerbside::BuildShowcase(s, false); });
+    GLRenderer plain;
+    RendererOptions options;
+    options.batchStill = false;
+    ASSERT_TRUE(plain.Init(options));
+    auto both = [&](Image& batched, Image& unbatched)
+    {
+        batched = Render();
+        plain.RenderFrame(engine, kWidth, kHeight);
+        ASSERT_TRUE(plain.ReadPixels(unbatched.rgba, unbatched.width, unbatched.height));
+    };
+    Image batched, unbatched;
+    for (int i = 0; i < 40; ++i)
+        both(batched, unbatched);
+    EXPECT_EQ(DifferentPixels(batched, unbatched), 0);
+    EXPECT_LT(s_renderer->Stats().drawCalls * 10, plain.Stats().drawCalls * 6)
+        << "batched " << s_renderer->Stats().drawCalls << " unbatched " << plain.Stats().drawCalls;
+
+    GameObject* cone = engine.scenes.ActiveScene()->Find("Cone");
+    ASSERT_NE(cone, nullptr);
+    const Image before = batched;
+    cone->transform().SetPosition(cone->transform().Position() + Vec3(0.6f, 0.0f, 0.0f));
+    both(batched, unbatched);
+    EXPECT_GT(s_renderer->Stats().batchBuilds, 0) << "the knocked cone stayed in its batch";
+    EXPECT_GT(DifferentPixels(batched, before), 0) << "the cone is drawn where it was";
+    EXPECT_EQ(DifferentPixels(batched, unbatched), 0);
+    for (int i = 0; i < 40; ++i)
+        both(batched, unbatched);
+    EXPECT_EQ(s_renderer->Stats().batchBuilds, 0);
+    EXPECT_EQ(DifferentPixels(batched, unbatched), 0);
 }
 
 TEST_F(GLRendererTest, HeadlightsLightTheRoadAtNight)
