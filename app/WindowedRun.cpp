@@ -51,6 +51,7 @@ void CapFrame(const engine::Engine& engine, std::chrono::steady_clock::time_poin
 int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
 {
     engine::WindowSettings settings;
+    settings.title = engine.Platform().ProductName();
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;

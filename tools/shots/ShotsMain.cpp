@@ -15,6 +15,7 @@
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
@@ -140,7 +141,9 @@ int main(int argc, char** argv)
 
     engine::Log::SetLevel(engine::LogLevel::Warning);
     auto store = engine::ProgressStore::InMemory();
-    engine::Engine engine(store.get());
+    // The game's own identity, as the app gives it, so the screens that show it show it.
+    engine::HeadlessPlatform platform({}, kerbside::GameAppInfo());
+    engine::Engine engine(store.get(), &platform);
     // A fresh folder for the car files each run: stills must not depend on what an earlier run (or
     // another checkout's run) left behind.
     std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-shots-XXXXXX").string();
