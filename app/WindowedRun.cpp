@@ -8,6 +8,7 @@
 #include "engine/render/gl/GLWindow.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Icons.h"
 
 #include <algorithm>
 #include <chrono>
@@ -79,7 +80,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     if (!renderer.Init(rendererOptions))
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList uiList;
     if (options.startGame)
         options.startGame();

@@ -27,6 +27,7 @@
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
+#include "look/Icons.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -44,7 +45,7 @@ struct Shooter
 {
     engine::Engine& engine;
     engine::GLRenderer& renderer;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
     std::filesystem::path out;
 
@@ -185,7 +186,7 @@ int main(int argc, char** argv)
         return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "play")
         return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
-    Shooter shooter{engine, renderer, {}, {}, out};
+    Shooter shooter{.engine = engine, .renderer = renderer, .out = out};
     bool ok = true;
     if (argc > 2 && std::string(argv[2]) == "panels")
         return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
