@@ -42,6 +42,14 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     e.scenes.LoadSceneNow(kSceneGameplay);
     e.RunFrames(30);
 
+    // A level starts with the engine off: the engine button, then the idle's two seconds.
+    engine::GameObject* button = e.scenes.ActiveScene()->Find("EngineButtonLeft");
+    const engine::Vec2 press = button->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+    e.input.TouchDown(3, press);
+    e.Frame(1.0f / 60.0f);
+    e.input.TouchUp(3, press);
+    e.RunFrames(150);
+
     // A finger on the accelerator for the whole run, as a player holds it.
     engine::GameObject* pedal = e.scenes.ActiveScene()->Find("Accelerator");
     engine::Vec2 at = pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
