@@ -402,7 +402,8 @@ void LocalAdNetwork::Tick(float realSeconds)
 {
     // Fills first; an event may create or destroy ads, so walk a copy of the live ones.
     std::vector<std::shared_ptr<zenit::Ad>> live;
-    live.reserve(m_ads.size());
+    live.swap(m_tickScratch); // a Tick from inside an event starts with an empty list of its own
+    live.clear();
     for (auto& weak : m_ads)
     {
         if (auto ad = weak.lock(); ad && ad->m_loading && !ad->m_destroyed)
@@ -428,6 +429,8 @@ void LocalAdNetwork::Tick(float realSeconds)
             ad->Filled(true, {});
         }
     }
+    live.clear();
+    m_tickScratch.swap(live);
 
     if (m_full.kind == FullKind::Video && m_full.left > 0.0f)
     {

@@ -287,6 +287,7 @@ private:
     bool m_initialized = false;
     bool m_quillInitialized = false;
     std::vector<std::weak_ptr<zenit::Ad>> m_ads;
+    std::vector<std::shared_ptr<zenit::Ad>> m_tickScratch; // kept for its capacity: a frame allocates nothing
     std::vector<QuillPlacement> m_placements;
     FullScreen m_full;
     engine::GameObject* m_canvas = nullptr;

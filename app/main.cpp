@@ -7,7 +7,7 @@
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/store/DataDirectory.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/Notice.h"
 #include "progress/SaveSystem.h"
@@ -18,16 +18,10 @@
 #include "scenes/GameScenes.h"
 #include "autopilot/Autopilot.h"
 
-#if KERBSIDE_HAVE_AUDIO
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
-#endif
-#if KERBSIDE_HAVE_SDL_AUDIO
 #include "engine/audio/SdlAudioDevice.h"
-#endif
-#if KERBSIDE_HAVE_SDL_PLATFORM
 #include "engine/platform/SdlPlatform.h"
-#endif
 
 #include <charconv>
 #include <cstdlib>
@@ -143,6 +137,163 @@ bool WriteState(engine::Engine& engine, const std::string& path)
     }
     return true;
 }
+/// --log-level: false (with the reason on standard error) for a level the log does not know.
+bool ApplyLogLevel(const AppOptions& o)
+{
+    engine::LogLevel level = engine::LogLevel::Info;
+    if (!engine::Log::ParseLevel(o.logLevel, level))
+    {
+        std::cerr << "unknown --log-level \"" << o.logLevel << "\": use debug, info, warning, error or off\n";
+        return false;
+    }
+    engine::Log::SetLevel(level);
+    return true;
+}
+
+/// One game per data directory: a second copy would overwrite the first one's progress. False when
+/// another copy holds it; a directory that cannot be locked at all is only logged.
+bool LockDataDirectory(const std::filesystem::path& dataDir, std::unique_ptr<engine::DataDirectoryLock>& lock)
+{
+    engine::DataDirectoryLock::Outcome outcome = engine::DataDirectoryLock::Outcome::Held;
+    std::string problem;
+    lock = engine::DataDirectoryLock::Acquire(dataDir, outcome, problem);
+    if (outcome == engine::DataDirectoryLock::Outcome::Busy)
+    {
+        std::cerr << "Kerbside is already running: " << problem
+                  << ". Close it first, or give this copy another --data-dir.\n";
+        return false;
+    }
+    if (!lock)
+        engine::Log::Warning("app", problem + "; running without the one-game lock");
+    return true;
+}
+
+/// Everything a run is made of, built in the order each part needs the last: the store, the game's
+/// settings, the platform (headless, or the device's own with a window), the engine, the sound and the
+/// scenes. Members go in the reverse order.
+struct Game
+{
+    Game(const AppOptions& o, const std::filesystem::path& dataDir)
+        : store(engine::ProgressStore::Open(dataDir / "progress.db")), appInfo(LoadSettings()),
+          headlessPlatform(dataDir, appInfo), engine(store.get(), &headlessPlatform),
+          sdlPlatform(o.headless ? nullptr : OpenDevice(dataDir)), audio(engine, OpenAudio(o.headless))
+    {
+        kerbside::RegisterGameScenes(engine);
+        // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
+        kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
+    }
+
+    // The game's settings (links, share text, version, ad identifiers) are read once, before anything
+    // that uses them; a bad entry is logged and its default stands.
+    static engine::AppInfo LoadSettings()
+    {
+        kerbside::LoadGameSettings(kerbside::AssetsDirectory());
+        engine::AppInfo info;
+        if (!kerbside::Settings().version.empty())
+            info.version = kerbside::Settings().version;
+        return info;
+    }
+
+    // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
+    std::unique_ptr<engine::SdlPlatform> OpenDevice(const std::filesystem::path& dataDir)
+    {
+        auto device = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
+        // The share confirmation ("link copied") shows as a short notice at the top of the screen.
+        device->notice = [this](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
+        engine.SetPlatform(device.get());
+        return device;
+    }
+
+    // Headless runs mix into nothing but keep time, so sounds still end when they should.
+    static std::unique_ptr<engine::IAudioBackend> OpenAudio(bool headless)
+    {
+        if (headless)
+            return std::make_unique<engine::SilentAudioBackend>();
+        return engine::SdlAudioDevice::OpenOrSilent();
+    }
+
+    std::unique_ptr<engine::ProgressStore> store;
+    engine::AppInfo appInfo;
+    engine::HeadlessPlatform headlessPlatform;
+    engine::Engine engine;
+    std::unique_ptr<engine::SdlPlatform> sdlPlatform;
+    engine::AudioSystem audio;
+};
+
+/// The build index the run opens on (--demo, --scene, --night); -1, with the scenes listed on
+/// standard error, when there is no such scene.
+int FirstScene(const AppOptions& o, const engine::SceneManager& scenes)
+{
+    std::string sceneArg = o.demoLevel > 0 ? std::string(kerbside::kSceneNameGameplay) : o.scene;
+    if (sceneArg.empty() && o.night && scenes.IndexOf("Showcase Night") >= 0)
+        sceneArg = "Showcase Night";
+    int sceneIndex = ResolveScene(scenes, sceneArg);
+    if (sceneIndex < 0)
+    {
+        std::cerr << "no scene \"" << o.scene << "\"; scenes are:";
+        for (int i = 0; i < scenes.SceneCountInBuildSettings(); ++i)
+            std::cerr << " " << i << " \"" << scenes.NameOf(i) << "\"";
+        std::cerr << "\n";
+        return -1;
+    }
+    // "--scene Showcase --night" asks for the night look of the same scene.
+    if (o.night && scenes.NameOf(sceneIndex) == "Showcase" && scenes.IndexOf("Showcase Night") >= 0)
+        sceneIndex = scenes.IndexOf("Showcase Night");
+    return sceneIndex;
+}
+
+/// Opens the first scene, shows what the store has to tell the player, and says so in the log.
+void StartGame(Game& game, const AppOptions& o, int sceneIndex, const char* how)
+{
+    StartFirstScene(game.engine, sceneIndex, o.demoLevel);
+    kerbside::ShowStoreNotices(game.engine, *game.store);
+    engine::Log::Info("app", "running scene \"" + std::string(game.engine.scenes.NameOf(sceneIndex)) + "\"" + how);
+}
+
+int RunHeadlessGame(Game& game, const AppOptions& o, int sceneIndex, InputScriptPlayer* script)
+{
+    StartGame(game, o, sceneIndex, " headless");
+    int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
+    // Without --frames a replay runs to its last event and a second beyond it.
+    if (script && o.frames < 0)
+        frames = std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
+    return RunHeadless(game.engine, frames, script);
+}
+
+int RunWindowedGame(Game& game, const AppOptions& o, int sceneIndex, InputScriptPlayer* script)
+{
+    WindowedOptions w;
+    w.width = o.width;
+    w.height = o.height;
+    w.fullscreen = o.fullscreen;
+    w.frames = o.frames > 0 ? o.frames : 0;
+    w.screenshotPath = o.screenshot;
+    w.night = o.night;
+    w.onSuspend = [&game] {
+        game.store->Flush();
+        game.audio.Suspend();
+    };
+    w.onResume = [&game] { game.audio.Resume(); };
+    if (script)
+        w.beforeFrame = [&game, script](double runTime) { script->BeforeFrame(game.engine, runTime); };
+    w.startGame = [&game, &o, sceneIndex] { StartGame(game, o, sceneIndex, ""); };
+    return RunWindowed(game.engine, w);
+}
+
+/// What a run leaves behind: the state and store dumps asked for, then the scenes and the store closed.
+int FinishRun(Game& game, const AppOptions& o, const InputScriptPlayer* script, int exitCode)
+{
+    if (!o.dumpStateFile.empty() && !WriteState(game.engine, o.dumpStateFile) && exitCode == 0)
+        exitCode = 4;
+    if (script && script->FailedClicks() > 0 && exitCode == 0)
+        exitCode = 5; // each was reported on standard error as it happened
+    if (o.dumpStore)
+        std::cout << game.store->DumpJson() << std::endl;
+    game.engine.scenes.UnloadAll();
+    // What still cannot be written is logged as lost by the store itself, never passed off as saved.
+    game.store->Close();
+    return exitCode;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -152,15 +303,8 @@ int main(int argc, char** argv)
     if (!parsed)
         return exitCode;
     const AppOptions& o = *parsed;
-
-    engine::LogLevel level = engine::LogLevel::Info;
-    if (!engine::Log::ParseLevel(o.logLevel, level))
-    {
-        std::cerr << "unknown --log-level \"" << o.logLevel << "\": use debug, info, warning, error or off\n";
+    if (!ApplyLogLevel(o))
         return 2;
-    }
-    engine::Log::SetLevel(level);
-
     if (!o.headless && !HasDisplay())
     {
         std::cerr << "No display found: run `kerbside --headless` to play without a window, or set "
@@ -168,121 +312,23 @@ int main(int argc, char** argv)
         return 3;
     }
 
-    std::filesystem::path dataDir = o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
-    // One game per data directory: a second copy would overwrite the first one's progress.
-    engine::DataDirectoryLock::Outcome lockOutcome = engine::DataDirectoryLock::Outcome::Held;
-    std::string lockProblem;
-    std::unique_ptr<engine::DataDirectoryLock> dataLock = engine::DataDirectoryLock::Acquire(dataDir, lockOutcome, lockProblem);
-    if (lockOutcome == engine::DataDirectoryLock::Outcome::Busy)
-    {
-        std::cerr << "Kerbside is already running: " << lockProblem << ". Close it first, or give this copy another --data-dir.\n";
+    const std::filesystem::path dataDir =
+        o.dataDir.empty() ? engine::DefaultDataDirectory() : std::filesystem::path(o.dataDir);
+    std::unique_ptr<engine::DataDirectoryLock> dataLock;
+    if (!LockDataDirectory(dataDir, dataLock))
         return 5;
-    }
-    if (!dataLock)
-        engine::Log::Warning("app", lockProblem + "; running without the one-game lock");
-    std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::Open(dataDir / "progress.db");
-    // The game's settings (links, share text, version, ad identifiers) are read once, before anything
-    // that uses them; a bad entry is logged and its default stands.
-    kerbside::LoadGameSettings(kerbside::AssetsDirectory());
-    engine::AppInfo appInfo;
-    if (!kerbside::Settings().version.empty())
-        appInfo.version = kerbside::Settings().version;
-    engine::HeadlessPlatform headlessPlatform(dataDir, appInfo);
-    engine::Engine engine(store.get(), &headlessPlatform);
-#if KERBSIDE_HAVE_SDL_PLATFORM
-    // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
-    std::unique_ptr<engine::SdlPlatform> sdlPlatform;
-    if (!o.headless)
-    {
-        sdlPlatform = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
-        // The share confirmation ("link copied") shows as a short notice at the top of the screen.
-        sdlPlatform->notice = [&engine](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
-        engine.SetPlatform(sdlPlatform.get());
-    }
-#endif
-#if KERBSIDE_HAVE_AUDIO
-    // Headless runs mix into nothing but keep time, so sounds still end when they should.
-    std::unique_ptr<engine::IAudioBackend> backend = std::make_unique<engine::SilentAudioBackend>();
-#if KERBSIDE_HAVE_SDL_AUDIO
-    if (!o.headless)
-        backend = engine::SdlAudioDevice::OpenOrSilent();
-#endif
-    engine::AudioSystem audio(engine, std::move(backend));
-#endif
-    kerbside::RegisterGameScenes(engine);
-    // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
-    kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
-    ApplyStoreOverrides(o, *store);
-    if (o.demoLevel != 0 && !PrepareDemo(o, *store))
+    Game game(o, dataDir);
+    ApplyStoreOverrides(o, *game.store);
+    if (o.demoLevel != 0 && !PrepareDemo(o, *game.store))
         return 2;
-
-    std::string sceneArg = o.demoLevel > 0 ? std::string(kerbside::kSceneNameGameplay) : o.scene;
-    if (sceneArg.empty() && o.night && engine.scenes.IndexOf("Showcase Night") >= 0)
-        sceneArg = "Showcase Night";
-    int sceneIndex = ResolveScene(engine.scenes, sceneArg);
+    const int sceneIndex = FirstScene(o, game.engine.scenes);
     if (sceneIndex < 0)
-    {
-        std::cerr << "no scene \"" << o.scene << "\"; scenes are:";
-        for (int i = 0; i < engine.scenes.SceneCountInBuildSettings(); ++i)
-            std::cerr << " " << i << " \"" << engine.scenes.NameOf(i) << "\"";
-        std::cerr << "\n";
         return 2;
-    }
-    // "--scene Showcase --night" asks for the night look of the same scene.
-    if (o.night && engine.scenes.NameOf(sceneIndex) == "Showcase" && engine.scenes.IndexOf("Showcase Night") >= 0)
-        sceneIndex = engine.scenes.IndexOf("Showcase Night");
-
     std::optional<InputScriptPlayer> script;
     if (!o.inputFile.empty() && !LoadInputScript(o.inputFile, script))
         return 2;
 
-    if (o.headless)
-    {
-        StartFirstScene(engine, sceneIndex, o.demoLevel);
-        kerbside::ShowStoreNotices(engine, *store);
-        engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\" headless");
-        int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
-        // Without --frames a replay runs to its last event and a second beyond it.
-        if (script && o.frames < 0)
-            frames = std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
-        exitCode = RunHeadless(engine, frames, script ? &*script : nullptr);
-    }
-    else
-    {
-        WindowedOptions w;
-        w.width = o.width;
-        w.height = o.height;
-        w.fullscreen = o.fullscreen;
-        w.frames = o.frames > 0 ? o.frames : 0;
-        w.screenshotPath = o.screenshot;
-        w.night = o.night;
-#if KERBSIDE_HAVE_AUDIO
-        w.onSuspend = [&store, &audio] {
-            store->Flush();
-            audio.Suspend();
-        };
-        w.onResume = [&audio] { audio.Resume(); };
-#else
-        w.onSuspend = [&store] { store->Flush(); };
-#endif
-        if (script)
-            w.beforeFrame = [&engine, &script](double runTime) { script->BeforeFrame(engine, runTime); };
-        w.startGame = [&engine, sceneIndex, &o, &store] {
-            StartFirstScene(engine, sceneIndex, o.demoLevel);
-            kerbside::ShowStoreNotices(engine, *store);
-            engine::Log::Info("app", "running scene \"" + std::string(engine.scenes.NameOf(sceneIndex)) + "\"");
-        };
-        exitCode = RunWindowed(engine, w);
-    }
-
-    if (!o.dumpStateFile.empty() && !WriteState(engine, o.dumpStateFile) && exitCode == 0)
-        exitCode = 4;
-    if (script && script->FailedClicks() > 0 && exitCode == 0)
-        exitCode = 5; // each was reported on standard error as it happened
-    if (o.dumpStore)
-        std::cout << store->DumpJson() << std::endl;
-    engine.scenes.UnloadAll();
-    // What still cannot be written is logged as lost by the store itself, never passed off as saved.
-    store->Close();
-    return exitCode;
+    InputScriptPlayer* player = script ? &*script : nullptr;
+    exitCode = o.headless ? RunHeadlessGame(game, o, sceneIndex, player) : RunWindowedGame(game, o, sceneIndex, player);
+    return FinishRun(game, o, player, exitCode);
 }

@@ -36,11 +36,6 @@ Vec2 Flat(const Vec3& v)
     return {v.x, v.z};
 }
 
-Vec2 Forward(float heading)
-{
-    return {std::sin(heading), std::cos(heading)};
-}
-
 float HeadingOf(const engine::Transform& t)
 {
     const Vec3 f = t.Forward();
@@ -196,8 +191,8 @@ void Autopilot::FindGates()
     {
         const Vec2 centre = BodyOrigin(m_geometry, pose) +
                             Forward(pose.heading) * ((m_geometry.frontZ + m_geometry.rearZ) * 0.5f);
-        const Footprint car{centre, half, pose.heading * engine::math::kRadToDeg, false};
-        return std::any_of(reach.begin(), reach.end(), [&](const Footprint& f) { return Overlaps(car, f); });
+        const Footprint body{centre, half, pose.heading * engine::math::kRadToDeg, false};
+        return std::any_of(reach.begin(), reach.end(), [&](const Footprint& f) { return Overlaps(body, f); });
     };
     for (size_t i = 0; i < course.obstacles.size(); ++i)
     {

@@ -42,26 +42,10 @@ constexpr float kGoalInset = 0.1f;   ///< metres the car keeps inside the bay's 
 constexpr float kGoalHeading = 0.1f; ///< radians off square to the bay a search goal may stand
 constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 
-Vec2 Forward(float heading)
-{
-    return {std::sin(heading), std::cos(heading)};
-}
-
 float Wrap(float angle)
 {
     angle = std::fmod(angle, kTwoPi);
     return angle < 0.0f ? angle + kTwoPi : angle;
-}
-
-// Drives a signed distance along an arc of the given curvature (1/m, positive towards +X).
-AxlePose Drive(const AxlePose& from, float distance, float curvature)
-{
-    if (std::abs(curvature) < 1e-6f)
-        return {from.position + Forward(from.heading) * distance, from.heading};
-    const float turned = from.heading + curvature * distance;
-    const Vec2 delta{(std::cos(from.heading) - std::cos(turned)) / curvature,
-                     (std::sin(turned) - std::sin(from.heading)) / curvature};
-    return {from.position + delta, turned};
 }
 
 /// One arc of a plan: from a pose, a signed distance at a curvature.
@@ -259,7 +243,7 @@ std::vector<Shot> ForwardShots(const AxlePose& from, const AxlePose& to, float r
             const float curvature = static_cast<float>(word.turns[i]) / radius;
             const float distance = word.lengths[i] * radius;
             shot.moves[i] = {pose, distance, curvature};
-            pose = Drive(pose, distance, curvature);
+            pose = DriveArc(pose, distance, curvature);
             shot.length += distance;
         }
         const float headingError = std::abs(engine::math::DeltaAngle(pose.heading * engine::math::kRadToDeg,
@@ -371,7 +355,7 @@ bool Planner::MoveClear(const Move& move) const
     const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
     for (int i = 1; i <= checks; ++i)
     {
-        if (!m_discs.Clear(m_field, Drive(move.from, move.distance * i / checks, move.curvature)))
+        if (!m_discs.Clear(m_field, DriveArc(move.from, move.distance * i / checks, move.curvature)))
             return false;
     }
     return true;
@@ -433,7 +417,7 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     {
         for (float straight : kFinalStraights)
         {
-            const AxlePose before = Drive(goal.pose, -goal.direction * straight, 0.0f);
+            const AxlePose before = DriveArc(goal.pose, -goal.direction * straight, 0.0f);
             for (const Shot& shot : Shots(node.pose, before, radius, goal.direction))
             {
                 Candidate c;
@@ -470,7 +454,7 @@ void Planner::Expand(
             const Move move{node.pose, direction * kStep, steer * m_curvature};
             if (!MoveClear(move))
                 continue;
-            const AxlePose pose = Drive(move.from, move.distance, move.curvature);
+            const AxlePose pose = DriveArc(move.from, move.distance, move.curvature);
             const int64_t bin = Bin(pose);
             const float h = Heuristic(pose);
             if (bin < 0 || m_closed[static_cast<size_t>(bin)] || !std::isfinite(h))
@@ -552,7 +536,7 @@ std::vector<PathSegment> Sample(const std::vector<Move>& moves)
         const int count = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kPathSpacing)));
         for (int i = 1; i <= count; ++i)
             segments.back().points.push_back(
-                {Drive(move.from, move.distance * i / count, move.curvature), direction, move.curvature});
+                {DriveArc(move.from, move.distance * i / count, move.curvature), direction, move.curvature});
     }
     return segments;
 }
@@ -585,12 +569,6 @@ ParkingPlan Planner::Finish(int last, const std::vector<Move>& shot, int expansi
 
 } // namespace
 
-float CarGeometry::MinTurningRadius() const
-{
-    const float steer = std::clamp(maxSteerDegrees, 1.0f, 89.0f) * engine::math::kDegToRad;
-    return wheelbase / std::tan(steer);
-}
-
 float PathSegment::Length() const
 {
     float length = 0.0f;
@@ -605,16 +583,6 @@ float ParkingPlan::Length() const
     for (const PathSegment& segment : segments)
         length += segment.Length();
     return length;
-}
-
-engine::Vec2 BodyOrigin(const CarGeometry& car, const AxlePose& pose)
-{
-    return pose.position - Forward(pose.heading) * car.rearAxleZ;
-}
-
-AxlePose AxleOf(const CarGeometry& car, engine::Vec2 bodyOrigin, float heading)
-{
-    return {bodyOrigin + Forward(heading) * car.rearAxleZ, heading};
 }
 
 ParkingPlan PlanParking(const CourseData& course, const CarGeometry& car, const AxlePose& from,

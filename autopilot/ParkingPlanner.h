@@ -3,7 +3,7 @@
 // axle, driving short arcs forwards and in reverse round the course's obstacles, that finishes with
 // a curve-straight-curve shot onto the bay's centre line and a straight last run into the bay. The
 // result is a list of closely spaced poses the autopilot tracks, split where the gear changes.
-#include "engine/core/Math.h"
+#include "level/course/CarKinematics.h"
 #include "level/course/CourseData.h"
 
 #include <string>
@@ -11,27 +11,6 @@
 
 namespace kerbside::autopilot
 {
-
-/// The car as the planner sees it from above, in the body's own frame (+Z forward).
-struct CarGeometry
-{
-    float halfWidth = kCarWidth * 0.5f; ///< metres, half the body's width
-    float frontZ = 2.25f;               ///< metres, front bumper ahead of the body origin
-    float rearZ = -2.25f;               ///< metres, rear bumper (negative: behind the origin)
-    float rearAxleZ = -1.33f;           ///< metres, rear axle centre (the point the car turns about)
-    float wheelbase = 2.66f;            ///< metres, rear axle to front axle
-    float maxSteerDegrees = 30.0f;      ///< steer angle at full lock, degrees
-
-    /// Radius the rear axle drives at full lock, metres.
-    float MinTurningRadius() const;
-};
-
-/// A pose of the car's rear axle: where it is and which way the car faces.
-struct AxlePose
-{
-    engine::Vec2 position{0.0f}; ///< metres (x, z)
-    float heading = 0.0f;        ///< radians; 0 faces +Z, positive turns towards +X
-};
 
 /// One pose along the plan.
 struct PathPoint
@@ -71,10 +50,6 @@ struct ParkingPlan
 
 /// Metres between consecutive points of a planned segment.
 inline constexpr float kPathSpacing = 0.1f;
-
-/// The body origin's pose on the ground for a rear-axle pose, and back.
-engine::Vec2 BodyOrigin(const CarGeometry& car, const AxlePose& pose);
-AxlePose AxleOf(const CarGeometry& car, engine::Vec2 bodyOrigin, float heading);
 
 /// Plans from the given pose into the course's bay with one set of options.
 ParkingPlan PlanParking(const CourseData& course, const CarGeometry& car, const AxlePose& from,

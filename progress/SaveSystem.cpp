@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/serialization/RecordFile.h"
-#include "engine/store/DataDirectory.h"
+#include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"

@@ -105,16 +105,7 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     // Dipped beams, aimed a little down the road: one light between the two lamps, as bright as both.
     // A few metres ahead the two beams are one pool anyway, and each light costs every pixel it may
     // reach on a software rasteriser.
-    GameObject& lights = scene.CreateObject("Headlights", &root);
-    GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
-    beam.transform().SetLocalPosition(Vec3(0.0f, lampY, front + 0.1f));
-    beam.transform().SetLocalEulerAngles(Vec3(8.0f, 0.0f, 0.0f));
-    auto& spot = beam.AddComponent<engine::Light>();
-    spot.type = engine::LightType::Spot;
-    spot.color = Color{1.0f, 0.96f, 0.86f, 1};
-    spot.intensity = 16.0f;
-    spot.range = 26.0f;
-    spot.spotAngle = 60.0f;
+    GameObject& lights = AddHeadlights(scene, root, lampY, front + 0.1f, 8.0f);
     lights.SetActive(false);
     model.headlights = &lights;
 }

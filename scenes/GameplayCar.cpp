@@ -14,8 +14,10 @@
 #include "progress/SaveSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace kerbside::gameplay
 {
@@ -42,7 +44,12 @@ bool Owned(const GarageData& garage, size_t index)
     if (index == 0)
         return true; // the starting car is always owned
     const StoreCarEntry& entry = garage.storeCars[index];
-    if (!SaveSystem::DataExists(entry.name))
+    // A quiet look for the file: the save system's own check treats a missing file as a fault and
+    // reloads the scene, which in the level would reload it again and again while the file stays
+    // missing (a store edited by hand can name such a car).
+    const std::optional<std::filesystem::path> path = SaveSystem::PathFor(entry.name);
+    std::error_code error;
+    if (!path || !std::filesystem::exists(std::filesystem::symlink_status(*path, error)))
         return entry.unlocked;
     const std::optional<CarData> data = SaveSystem::LoadData(entry.name);
     return data && data->Unlocked;

@@ -1,9 +1,12 @@
 #include "scenes/SceneKit.h"
 
 #include "engine/core/Engine.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+
+#include <span>
 
 namespace kerbside
 {
@@ -39,6 +42,27 @@ engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::share
     }
     o.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
     return o;
+}
+
+engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float height, float z,
+                                  float pitchDegrees, float halfSpacing)
+{
+    engine::GameObject& lights = scene.CreateObject("Headlights", &car);
+    const bool pair = halfSpacing > 0.0f;
+    static constexpr float kPair[] = {-1.0f, 1.0f}, kMiddle[] = {0.0f};
+    for (float side : pair ? std::span<const float>(kPair) : std::span<const float>(kMiddle))
+    {
+        engine::GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
+        beam.transform().SetLocalPosition(engine::Vec3(side * halfSpacing, height, z));
+        beam.transform().SetLocalEulerAngles(engine::Vec3(pitchDegrees, side * 4.0f, 0.0f));
+        auto& spot = beam.AddComponent<engine::Light>();
+        spot.type = engine::LightType::Spot;
+        spot.color = engine::Color{1.0f, 0.96f, 0.86f, 1};
+        spot.intensity = pair ? 9.0f : 16.0f;
+        spot.range = 26.0f;
+        spot.spotAngle = pair ? 52.0f : 60.0f;
+    }
+    return lights;
 }
 
 } // namespace kerbside

@@ -25,5 +25,11 @@ std::shared_ptr<engine::Material> Glow(const char* name, const engine::Color& co
 engine::GameObject& PlaceMesh(engine::Scene& scene, const char* name, std::shared_ptr<engine::Mesh> mesh,
                               std::shared_ptr<engine::Material> material, const engine::Vec3& position,
                               engine::Transform* parent = nullptr, const engine::Vec3& euler = engine::Vec3(0.0f));
+/// A car's dipped beams: an object "Headlights" under the car holding spot lights "Headlight" at
+/// height and z metres in the car's frame, tipped pitchDegrees down the road. With a halfSpacing,
+/// two beams at +-halfSpacing metres, each turned a little outwards; without, one beam in the middle
+/// as bright as both. Shown as the caller chooses (SetActive).
+engine::GameObject& AddHeadlights(engine::Scene& scene, engine::Transform& car, float height, float z,
+                                  float pitchDegrees, float halfSpacing = 0.0f);
 
 } // namespace kerbside

@@ -363,19 +363,7 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
         ->castShadows = false;
 
     // Two spot lights aimed a little down the road, as dipped beams are.
-    GameObject& lights = scene.CreateObject("Headlights", root);
-    for (float side : {-1.0f, 1.0f})
-    {
-        GameObject& beam = scene.CreateObject("Headlight", &lights.transform());
-        beam.transform().SetLocalPosition(Vec3(side * 0.6f, 0.74f, 2.2f));
-        beam.transform().SetLocalEulerAngles(Vec3(7.0f, side * 4.0f, 0.0f));
-        auto& spot = beam.AddComponent<engine::Light>();
-        spot.type = engine::LightType::Spot;
-        spot.color = Color{1.0f, 0.96f, 0.86f, 1};
-        spot.intensity = 9.0f;
-        spot.range = 26.0f;
-        spot.spotAngle = 52.0f;
-    }
+    GameObject& lights = AddHeadlights(scene, *root, 0.74f, 2.2f, 7.0f, 0.6f);
     lights.SetActive(headlightsOn);
     return car;
 }

@@ -21,15 +21,9 @@ CourseData Course(int level)
 }
 
 // The truck: the largest car, with the widest turns, so the hardest search.
-autopilot::CarGeometry Truck()
+kerbside::CarGeometry Truck()
 {
-    autopilot::CarGeometry car;
-    car.halfWidth = kCarWidth * 0.5f;
-    car.frontZ = kCarLength * 0.5f;
-    car.rearZ = -kCarLength * 0.5f;
-    car.rearAxleZ = -1.65f;
-    car.wheelbase = 3.3f;
-    return car;
+    return kerbside::kLargestCar;
 }
 
 // Levels 1 (straight in), 4 (kerbside), 44 (timed parallel), 75 (a needle), and the hardest the
@@ -38,9 +32,9 @@ autopilot::CarGeometry Truck()
 void PlanCourse(benchmark::State& state)
 {
     const CourseData course = Course(static_cast<int>(state.range(0)));
-    const autopilot::CarGeometry car = state.range(1) ? Truck() : autopilot::CarGeometry{};
-    const autopilot::AxlePose from =
-        autopilot::AxleOf(car, course.start.position, course.start.yaw * engine::math::kDegToRad);
+    const kerbside::CarGeometry car = state.range(1) ? Truck() : kerbside::CarGeometry{};
+    const kerbside::AxlePose from =
+        kerbside::AxleOf(car, course.start.position, course.start.yaw * engine::math::kDegToRad);
     for (auto _ : state)
     {
         autopilot::ParkingPlan plan = autopilot::PlanParkingWithFallbacks(course, car, from);

@@ -96,7 +96,7 @@ BenchCourse BuildLot(engine::Scene& scene, int count)
 
 struct LevelBench
 {
-    explicit LevelBench(int obstacles) : obstacles(obstacles)
+    explicit LevelBench(int count) : obstacles(count)
     {
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);

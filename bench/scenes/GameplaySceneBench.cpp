@@ -42,18 +42,19 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     e.scenes.LoadSceneNow(kSceneGameplay);
     e.RunFrames(30);
 
-    // A level starts with the engine off: the engine button, then the idle's two seconds.
-    engine::GameObject* button = e.scenes.ActiveScene()->Find("EngineButtonLeft");
-    const engine::Vec2 press = button->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
-    e.input.TouchDown(3, press);
-    e.Frame(1.0f / 60.0f);
-    e.input.TouchUp(3, press);
-    e.RunFrames(150);
-
-    // A finger on the accelerator for the whole run, as a player holds it.
-    engine::GameObject* pedal = e.scenes.ActiveScene()->Find("Accelerator");
-    engine::Vec2 at = pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
-    e.input.TouchDown(1, at);
+    auto centreOf = [&](const char* name)
+    {
+        engine::GameObject* control = e.scenes.ActiveScene()->Find(name);
+        return control->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+    };
+    // A level starts with the engine off: a tap on its button, then a finger on the accelerator for
+    // the whole run, as a player holds it.
+    const engine::Vec2 engineButton = centreOf("EngineButtonLeft");
+    e.input.TouchDown(2, engineButton);
+    e.RunFrames(1);
+    e.input.TouchUp(2, engineButton);
+    e.RunFrames(1);
+    e.input.TouchDown(1, centreOf("Accelerator"));
     e.RunFrames(30);
     engine::Rigidbody* body = CarController::instance->GetComponent<engine::Rigidbody>();
 
@@ -68,8 +69,14 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
     };
     // Two laps first, so whatever a lap builds once (bodies of obstacles met on the way, pairs and
     // the arrays behind them) is built before the counting starts.
-    for (int laps = 0; laps < 2;)
+    int warmUpFrames = 0;
+    for (int laps = 0; laps < 2; ++warmUpFrames)
     {
+        if (warmUpFrames > 60 * 120)
+        {
+            state.SkipWithError("the car did not drive down the lane");
+            return;
+        }
         e.Frame(1.0f / 60.0f);
         laps += restartWhenDone() ? 1 : 0;
     }
@@ -94,6 +101,8 @@ void BM_GameplaySceneFrameWhileDriving(benchmark::State& state)
         obstacles += object->CompareTag("Obstacles") && object->activeInHierarchy() ? 1 : 0;
     state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["obstacles"] = obstacles;
+    if (allocations > 0)
+        state.SkipWithError("a frame of play allocated");
     state.counters["speed_mps"] = glm::length(body->velocity());
 }
 BENCHMARK(BM_GameplaySceneFrameWhileDriving)->Arg(1)->Unit(benchmark::kMicrosecond);

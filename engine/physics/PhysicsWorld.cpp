@@ -243,9 +243,9 @@ void PhysicsWorld::RemoveWheel(WheelCollider& wheel)
     m_wheels.erase(it);
     for (auto& b : m_bodies)
     {
-        auto it = std::find(b->wheels.begin(), b->wheels.end(), &wheel);
-        if (it != b->wheels.end())
-            b->wheels.erase(it);
+        auto onBody = std::find(b->wheels.begin(), b->wheels.end(), &wheel);
+        if (onBody != b->wheels.end())
+            b->wheels.erase(onBody);
     }
 }
 

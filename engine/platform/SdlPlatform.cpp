@@ -1,7 +1,7 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include "engine/core/Log.h"
-#include "engine/store/DataDirectory.h"
+#include "engine/platform/DataDirectory.h"
 
 #include <SDL.h>
 

@@ -29,38 +29,18 @@ constexpr float kSwitchCost = 2.0f;    ///< metres added for each change of dire
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-// Free room round every point of the ground, to the nearest thing the car can hit or the edge.
-struct Pose
-{
-    Vec2 axle;     ///< rear axle centre, metres
-    float heading; ///< radians; 0 faces +Z, positive turns towards +X
-};
-
-Vec2 Forward(float heading)
-{
-    return {std::sin(heading), std::cos(heading)};
-}
-
-// Drives a distance (negative in reverse) along an arc of the given curvature (1/m, positive right).
-Pose Drive(const Pose& from, float distance, float curvature)
-{
-    if (std::abs(curvature) < 1e-6f)
-        return {from.axle + Forward(from.heading) * distance, from.heading};
-    const float turned = from.heading + curvature * distance;
-    const Vec2 delta{(std::cos(from.heading) - std::cos(turned)) / curvature,
-                     (std::sin(turned) - std::sin(from.heading)) / curvature};
-    return {from.axle + delta, turned};
-}
+using Pose = AxlePose;
 
 class Parker
 {
 public:
-    Parker(const CourseData& course, const CarShape& car, float margin)
-        : m_course(course), m_car(car), m_margin(margin), m_field(course, kFieldCap),
-          m_centreOffset(car.length * 0.5f - car.rearOverhang),
-          m_discRadius(std::sqrt(car.width * car.width * 0.25f +
-                                 (car.length / (2.0f * kCircles)) * (car.length / (2.0f * kCircles)))),
-          m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.width * 0.5f + margin)),
+    Parker(const CourseData& course, const CarGeometry& car, float margin, float turningRadius)
+        : m_course(course), m_car(car), m_margin(margin), m_curvature(1.0f / turningRadius),
+          m_field(course, kFieldCap),
+          m_centreOffset(car.Length() * 0.5f - car.RearOverhang()),
+          m_discRadius(std::sqrt(car.Width() * car.Width() * 0.25f +
+                                 (car.Length() / (2.0f * kCircles)) * (car.Length() / (2.0f * kCircles)))),
+          m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.Width() * 0.5f + margin)),
           m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
           m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),
           m_closed(static_cast<size_t>(m_columns) * m_rows * kHeadings, 0)
@@ -78,15 +58,15 @@ private:
         int8_t direction; ///< +1 forward, -1 reverse, 0 at the start
     };
 
-    Vec2 CarCentre(const Pose& p) const { return p.axle + Forward(p.heading) * m_centreOffset; }
+    Vec2 CarCentre(const Pose& p) const { return p.position + Forward(p.heading) * m_centreOffset; }
 
     bool Clear(const Pose& p) const
     {
         const Vec2 f = Forward(p.heading);
-        const Vec2 rearBumper = p.axle - f * m_car.rearOverhang;
+        const Vec2 rearBumper = p.position - f * m_car.RearOverhang();
         for (int i = 0; i < kCircles; ++i)
         {
-            const Vec2 centre = rearBumper + f * (m_car.length * (2 * i + 1) / (2.0f * kCircles));
+            const Vec2 centre = rearBumper + f * (m_car.Length() * (2 * i + 1) / (2.0f * kCircles));
             if (m_field.Room(centre) < m_discRadius + m_margin)
                 return false;
         }
@@ -106,7 +86,7 @@ private:
         {
             for (float t : {-1.0f, 1.0f})
             {
-                const Vec2 corner = centre + f * (t * m_car.length * 0.5f) + right * (s * m_car.width * 0.5f);
+                const Vec2 corner = centre + f * (t * m_car.Length() * 0.5f) + right * (s * m_car.Width() * 0.5f);
                 const Vec2 d = corner - bay.pose.position;
                 if (std::abs(glm::dot(d, across)) > half.x || std::abs(glm::dot(d, along)) > half.y)
                     return false;
@@ -124,8 +104,8 @@ private:
     int64_t Bin(const Pose& p) const
     {
         const Vec2 half = m_course.ground.size * 0.5f;
-        const int c = static_cast<int>(std::floor((p.axle.x + half.x) / kStateCell));
-        const int r = static_cast<int>(std::floor((p.axle.y + half.y) / kStateCell));
+        const int c = static_cast<int>(std::floor((p.position.x + half.x) / kStateCell));
+        const int r = static_cast<int>(std::floor((p.position.y + half.y) / kStateCell));
         if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
             return -1;
         const float turn = std::fmod(p.heading, 2.0f * engine::math::kPi);
@@ -152,8 +132,9 @@ private:
     }
 
     const CourseData& m_course;
-    CarShape m_car;
+    CarGeometry m_car;
     float m_margin;
+    float m_curvature; ///< 1/m at full lock
     ClearanceField m_field;
     float m_centreOffset;
     float m_discRadius;
@@ -182,7 +163,7 @@ ManoeuvreSearch Parker::Run()
     std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
     m_nodes.push_back({start, 0.0f, -1, 0});
     open.push({Heuristic(start), 0});
-    const float curvature = 1.0f / m_car.turningRadius;
+    const float curvature = m_curvature;
     int expansions = 0;
     while (!open.empty() && expansions < kMaxExpansions)
     {
@@ -203,7 +184,7 @@ ManoeuvreSearch Parker::Run()
                 bool parked = false;
                 for (int s = 0; s < kSubSteps && clear && !parked; ++s)
                 {
-                    pose = Drive(pose, direction * kStep / kSubSteps, steer * curvature);
+                    pose = DriveArc(pose, direction * kStep / kSubSteps, steer * curvature);
                     clear = Clear(pose);
                     parked = clear && Parked(pose);
                 }
@@ -231,9 +212,9 @@ ManoeuvreSearch Parker::Run()
 
 } // namespace
 
-ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarShape& car, float margin)
+ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarGeometry& car, float margin, float turningRadius)
 {
-    Parker parker(course, car, margin);
+    Parker parker(course, car, margin, turningRadius);
     return parker.Run();
 }
 

@@ -3,21 +3,13 @@
 // circle, forwards and in reverse, from the start until its whole footprint lies in the bay,
 // keeping a margin from everything it could hit. Too slow to run on every level load (a tenth of a
 // second or so), so the content check runs it, not the loader.
+#include "level/course/CarKinematics.h"
 #include "level/course/CourseData.h"
 
 #include <string>
 
 namespace kerbside
 {
-
-/// The car the search drives: a rectangle steered about its rear axle; by default the largest car's.
-struct CarShape
-{
-    float length = kCarLength;  ///< metres
-    float width = kCarWidth;    ///< metres
-    float rearOverhang = 1.05f; ///< metres from the rear bumper to the rear axle
-    float turningRadius = 5.7f; ///< metres, of the rear axle's centre at full lock
-};
 
 struct ManoeuvreSearch
 {
@@ -32,8 +24,13 @@ struct ManoeuvreSearch
 /// player's line need not be perfect, small enough for the tight bays of the no-hit levels.
 inline constexpr float kManoeuvreMargin = 0.12f;
 
-/// Searches for a way to park: margin metres of free room is kept round the car all the way.
-ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarShape& car = {},
-                              float margin = kManoeuvreMargin);
+/// The rear axle's turning radius the courses were laid out for, metres: the largest car's at full
+/// lock, rounded (its own is 5.72 m; the autopilot, which plans wider turns still, parks with that).
+inline constexpr float kLayoutTurningRadius = 5.7f;
+
+/// Searches for a way to park the car's outline (by default the largest car's), turning at most as
+/// tight as turningRadius: margin metres of free room is kept round it all the way.
+ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarGeometry& car = kLargestCar,
+                              float margin = kManoeuvreMargin, float turningRadius = kLayoutTurningRadius);
 
 } // namespace kerbside

@@ -108,7 +108,7 @@ TEST_F(AdsGameplay, DoubleRewardPaysTheWinRewardAgain)
     ASSERT_TRUE(Tap("Double"));
     WatchVideo(true);
     EXPECT_EQ(Coins(), INT_MAX);
-    EXPECT_EQ(prefs::Get(*store, keys::Gems, 0), gems + GUIManager::kWinGems);
+    EXPECT_EQ(prefs::Get(*store, keys::Gems, 0), gems + 100) << "a win pays 100 gems";
 }
 
 TEST_F(AdsGameplay, SkipByVideoGoesOnToTheNextLevel)
@@ -119,7 +119,7 @@ TEST_F(AdsGameplay, SkipByVideoGoesOnToTheNextLevel)
     Frames(2);
     EXPECT_EQ(prefs::Get(*store, keys::CurrentLevel, 1), 13);
     EXPECT_TRUE(log.Contains("Logging an Event: USERHASSKIP13"));
-    EXPECT_EQ(engine->scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(engine->scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 }
 
 TEST_F(AdsGameplay, SkipVideoFinishingAfterTheLevelWasLeftGrantsNothing)

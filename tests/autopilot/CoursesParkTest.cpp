@@ -55,11 +55,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"cars/truck.json", 74}, Case{"cars/truck.json", 100}, Case{"cars/truck.json", 98},
                       Case{"cars/prado.json", 16}, Case{"cars/prado.json", 40}, Case{"cars/prado.json", 62},
                       Case{"cars/prado.json", 75}, Case{"cars/prado.json", 94}),
-    [](const auto& info)
+    [](const auto& test)
     {
-        std::string car = std::get<0>(info.param).substr(5);
+        std::string car = std::get<0>(test.param).substr(5);
         car = car.substr(0, car.find('.'));
-        const int level = std::get<1>(info.param);
+        const int level = std::get<1>(test.param);
         return car + (level == kPracticeLevel ? std::string("Practice") : "Level" + std::to_string(level));
     });
 

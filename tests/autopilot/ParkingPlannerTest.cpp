@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Bays, OpenLotPlans,
                                            OpenCase{"Behind", {0.0f, -16.0f}, 0.0f, 0.0f},
                                            OpenCase{"Diagonal", {-8.0f, 5.0f}, -45.0f, 30.0f},
                                            OpenCase{"FacingAway", {4.0f, 8.0f}, 180.0f, 90.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ParkingPlanner, ReversesWhenTheWayAheadIsShut)
 {

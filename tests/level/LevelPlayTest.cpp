@@ -125,7 +125,7 @@ TEST(HomeButtons, EveryHomeLeavesTheLevel)
         ASSERT_TRUE(world.Shown(c.panel));
         world.Tap("Home");
         world.Frames(1);
-        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
     }
 }
 
@@ -140,7 +140,7 @@ TEST(LastLevel, NoResultPanelOffersANextLevelThatBelongsToAnotherMode)
     last.refs.level->NextLevel();
     last.Frames(1);
     EXPECT_EQ(last.Int(keys::CurrentLevel), 20);
-    EXPECT_EQ(last.engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(last.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 
     // Elsewhere NEXT on the win panel plays the next level of the same mode.
     LevelWorld world;
@@ -248,6 +248,20 @@ TEST(LevelCar, PhysicsAndBodyComeFromTheOneOwnedCar)
         EXPECT_FLOAT_EQ(car.parts.wheels[0]->radius, c.shown == 0 ? 0.31f : 0.35f) << "physics of the same car";
         EXPECT_EQ(log.Contains("names no car") || log.Contains("is not an owned car"), c.warned);
     }
+}
+
+TEST(CarChoice, AnEquippedCarWithoutAFileDrivesTheStartingCarWithoutReloadingTheLevel)
+{
+    // Only a store edited by hand names a bought car whose file is gone; the level must not mark the
+    // files for rewriting and reload itself over and over for it.
+    LevelWorld world;
+    world.Set(keys::CarEquiped, 1);
+    world.Set(keys::FirstTimeStore, 1);
+    engine::LogCapture log;
+    Start(world);
+    EXPECT_EQ(world.refs.scene.car.shown, 0u);
+    EXPECT_TRUE(log.Contains("is not an owned car"));
+    EXPECT_EQ(prefs::Get(*world.store, keys::FirstTimeStore, -1), 1);
 }
 
 TEST(SteeringWheel, ShowsTheSteeringWhateverItsSource)

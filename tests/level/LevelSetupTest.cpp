@@ -21,7 +21,7 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_FLOAT_EQ(r.cameraSpeedSlider->value(), 1.0f);
     EXPECT_FLOAT_EQ(r.car.controller->m_MaximumSteerAngle, 30.0f);
     EXPECT_FLOAT_EQ(r.steerAngleSlider->value(), 30.0f);
-    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, LevelManager::kDriveTorque);
+    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, 2000.0f) << "driving starts with 2000 N·m over all wheels";
     EXPECT_EQ(world.Label("TotalLife"), "2");
     EXPECT_EQ(world.Label("Failures"), "0");
     EXPECT_TRUE(world.Shown("SetOrientationPanel"));
@@ -32,7 +32,7 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_FALSE(world.Shown("LoadingPanel"));
     EXPECT_FALSE(world.Shown("ParticleEffects"));
     EXPECT_FALSE(world.Shown("BrakeRelease"));
-    EXPECT_EQ(world.engine.Platform().TargetFrameRate(), LevelManager::kTargetFrameRate);
+    EXPECT_EQ(world.engine.Platform().TargetFrameRate(), 300);
     EXPECT_EQ(dynamic_cast<engine::HeadlessPlatform&>(world.engine.Platform()).sleepTimeout,
               engine::IPlatform::kNeverSleep);
     EXPECT_EQ(r.mainCamera->opaqueSortMode, engine::OpaqueSortMode::NoDistanceSort);
@@ -187,7 +187,7 @@ TEST(LevelSetup, NextLevelStoresTheNextNumberAndReloadsTheGameplayScene)
 
     world.refs.level->Home();
     world.Frames(1);
-    EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 }
 
 TEST(LevelSetup, AFailedCarCannotMoveWhateverThePedals)

@@ -125,8 +125,9 @@ TEST_F(Results, CoinRevivalCostsAHundredHoldsTheCarThenGivesTheControlsBack)
     world->Seconds(0.2f); // 2.65 s in
     EXPECT_FALSE(r.level->failed);
     EXPECT_FALSE(r.level->resultsannounced);
-    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, LevelManager::kDriveTorque);
-    EXPECT_FLOAT_EQ(r.car.controller->m_ReverseTorque, LevelManager::kReverseTorque);
+    // The revival hands the car back its drive (2000 N·m) and reverse (1000 N·m) torques.
+    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, 2000.0f);
+    EXPECT_FLOAT_EQ(r.car.controller->m_ReverseTorque, 1000.0f);
     EXPECT_FALSE(world->Shown("BackIn"));
     EXPECT_TRUE(world->Shown("BrakeRelease"));
     EXPECT_TRUE(world->Shown("GamePlayPanelLeft")) << "the driving controls come back when the countdown ends";
@@ -249,13 +250,13 @@ TEST_F(Results, SkipGoesToTheNextLevelFromTheMenu)
     EXPECT_EQ(world->Int(keys::LevelClear), 13);
     EXPECT_EQ(world->ads.Count("USERHASSKIP13"), 1);
     world->Frames(1);
-    EXPECT_EQ(world->engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(world->engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 
     auto other = Level(0, 1, 12, 0);
     other->refs.level->Skip();
     EXPECT_EQ(other->Int(keys::CurrentLevel), 13);
     other->Frames(1);
-    EXPECT_EQ(other->engine.scenes.ActiveScene()->BuildIndex(), LevelManager::kMenuSceneIndex);
+    EXPECT_EQ(other->engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
 }
 
 TEST_F(Results, DoubleRewardPaysTheWinAgainForEveryWatchedVideo)
@@ -295,7 +296,7 @@ TEST_F(Results, GuiPauseSlowsTheGameAndResumeBringsTheChosenSideBack)
     world->Set(keys::LeftDrive, 1);
     GUIManager& gui = *world->refs.gui;
     gui.Pause();
-    EXPECT_FLOAT_EQ(world->engine.time.timeScale, GUIManager::kPauseTimeScale);
+    EXPECT_FLOAT_EQ(world->engine.time.timeScale, 0.1f) << "the GUI's pause plays on in slow motion";
     EXPECT_TRUE(world->Shown("PausePanel"));
     EXPECT_FALSE(world->Shown("GamePlayPanel"));
     EXPECT_FALSE(gui.ad);

@@ -44,7 +44,7 @@ protected:
         sound.now = [this] { return Engine().time.time; };
         LevelHooks::InstallSoundManager(&sound);
         ProgressHooks::InstallMainMenu(&mainMenu);
-        build = [this](engine::Scene& scene) { Build(scene); };
+        build = [this](engine::Scene& built) { Build(built); };
     }
     void TearDown() override
     {

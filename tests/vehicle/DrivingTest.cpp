@@ -259,9 +259,9 @@ TEST_P(Driving, ConeAndKerbAreHitAtTopSpeed)
 
 INSTANTIATE_TEST_SUITE_P(ShippedCars, Driving,
                          ::testing::Values("civic.json", "tesla.json", "truck.json", "prado.json"),
-                         [](const ::testing::TestParamInfo<const char*>& info)
+                         [](const ::testing::TestParamInfo<const char*>& test)
                          {
-                             std::string name = info.param;
+                             std::string name = test.param;
                              return name.substr(0, name.find('.'));
                          });
 

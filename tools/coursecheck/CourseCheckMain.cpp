@@ -258,84 +258,77 @@ std::vector<Row> CheckAll(const std::filesystem::path& assets, const std::vector
     return rows;
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+// What the command line asks for.
+struct Options
 {
-    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
-        return Usage(0);
-    if (argc < 2)
-        return Usage(2);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    // The loader's and the runs' own log lines would repeat what the table says.
-    engine::Log::SetStderrEnabled(false);
-    const std::filesystem::path assets = argv[1];
+    std::filesystem::path assets;
     std::vector<std::string> cars;
     std::vector<int> levels;
     bool drive = true, text = false;
     int jobs = 1;
     std::optional<int> map;
     std::string out;
+};
+
+// False on anything it does not understand.
+bool ParseOptions(int argc, char** argv, Options& o)
+{
+    o.assets = argv[1];
     for (int i = 2; i < argc; ++i)
     {
         const std::string_view arg = argv[i];
         if (arg.rfind("--car=", 0) == 0)
-            cars.emplace_back(arg.substr(6));
+            o.cars.emplace_back(arg.substr(6));
         else if (arg == "--quick")
-            drive = false;
+            o.drive = false;
         else if (arg == "--text")
-            text = true;
+            o.text = true;
         else if (arg.rfind("--jobs=", 0) == 0)
-            jobs = std::atoi(std::string(arg.substr(7)).c_str());
+            o.jobs = std::atoi(std::string(arg.substr(7)).c_str());
         else if (arg == "--map" && i + 1 < argc)
         {
-            map = ParseLevel(argv[++i]);
-            if (!map)
-                return Usage(2);
+            o.map = ParseLevel(argv[++i]);
+            if (!o.map)
+                return false;
         }
         else if (arg == "--out" && i + 1 < argc)
-            out = argv[++i];
+            o.out = argv[++i];
         else if (const auto level = ParseLevel(arg))
-            levels.push_back(*level);
+            o.levels.push_back(*level);
         else
-            return Usage(2);
+            return false;
     }
-    if (map)
-        return DrawMap(assets, *map, out, text);
+    return true;
+}
 
-    const auto began = std::chrono::steady_clock::now();
-    if (cars.empty())
-        cars = coursecheck::CarFiles(assets);
+// The course files to check: every one in the folder, or the levels asked for. havePractice says
+// whether the practice ground is among them (or was not asked about).
+std::vector<std::filesystem::path> CourseFiles(const Options& o, bool& havePractice)
+{
     std::vector<std::filesystem::path> files;
-    bool havePractice = false;
-    if (levels.empty())
+    havePractice = true;
+    if (!o.levels.empty())
     {
-        std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(CourseDirectory(assets), error))
-        {
-            if (entry.path().extension() == ".json")
-                files.push_back(entry.path());
-        }
-        std::sort(files.begin(), files.end());
-        havePractice = std::any_of(files.begin(), files.end(),
-                                   [](const auto& f) { return f.filename() == kPracticeFileName; });
+        for (int level : o.levels)
+            files.push_back(CourseDirectory(o.assets) / CourseFileName(level));
+        return files;
     }
-    else
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(CourseDirectory(o.assets), error))
     {
-        havePractice = true;
-        for (int level : levels)
-            files.push_back(CourseDirectory(assets) / CourseFileName(level));
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
     }
-    if (files.empty())
-    {
-        std::fprintf(stderr, "no courses in %s\n", CourseDirectory(assets).string().c_str());
-        return 2;
-    }
-    std::printf("%zu courses, %zu cars:", files.size(), drive ? cars.size() : 0);
-    for (const std::string& car : cars)
-        std::printf(" %s", drive ? car.c_str() : "");
-    std::printf("\n%s\n", coursecheck::TableHeader().c_str());
-    const std::vector<Row> rows = CheckAll(assets, files, cars, drive, jobs);
+    std::sort(files.begin(), files.end());
+    havePractice =
+        std::any_of(files.begin(), files.end(), [](const auto& f) { return f.filename() == kPracticeFileName; });
+    return files;
+}
+
+// Prints the rows, the missing practice ground and, when the courses were driven, each mode's
+// difficulty curve; returns the failures.
+int PrintRows(const std::vector<Row>& rows, bool havePractice, bool drive)
+{
     int failures = havePractice ? 0 : 1;
     std::map<std::string, std::string> curves;
     for (const Row& row : rows)
@@ -351,17 +344,51 @@ int main(int argc, char** argv)
     }
     if (!havePractice)
         std::printf("FAIL %-16s the practice ground is missing\n", std::string(kPracticeFileName).c_str());
-    if (drive)
+    if (!drive)
+        return failures;
+    std::printf("difficulty, first to last level of each mode:\n");
+    for (const char* mode : {"day", "night", "time", "no-hit"})
     {
-        std::printf("difficulty, first to last level of each mode:\n");
-        for (const char* mode : {"day", "night", "time", "no-hit"})
-        {
-            if (curves.count(mode))
-                std::printf("  %-7s%s\n", mode, curves[mode].c_str());
-        }
+        if (curves.count(mode))
+            std::printf("  %-7s%s\n", mode, curves[mode].c_str());
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    return failures;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h"))
+        return Usage(0);
+    if (argc < 2)
+        return Usage(2);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // The loader's and the runs' own log lines would repeat what the table says.
+    engine::Log::SetStderrEnabled(false);
+    Options o;
+    if (!ParseOptions(argc, argv, o))
+        return Usage(2);
+    if (o.map)
+        return DrawMap(o.assets, *o.map, o.out, o.text);
+
+    const auto began = std::chrono::steady_clock::now();
+    if (o.cars.empty())
+        o.cars = coursecheck::CarFiles(o.assets);
+    bool havePractice = false;
+    const std::vector<std::filesystem::path> files = CourseFiles(o, havePractice);
+    if (files.empty())
+    {
+        std::fprintf(stderr, "no courses in %s\n", CourseDirectory(o.assets).string().c_str());
+        return 2;
+    }
+    std::printf("%zu courses, %zu cars:", files.size(), o.drive ? o.cars.size() : 0);
+    for (const std::string& car : o.cars)
+        std::printf(" %s", o.drive ? car.c_str() : "");
+    std::printf("\n%s\n", coursecheck::TableHeader().c_str());
+    const std::vector<Row> rows = CheckAll(o.assets, files, o.cars, o.drive, o.jobs);
+    int failures = PrintRows(rows, havePractice, o.drive);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%zu courses, %d failed, %.1f s\n", files.size(), failures, seconds);
     return failures == 0 ? 0 : 1;
 }

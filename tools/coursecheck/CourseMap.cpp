@@ -169,17 +169,12 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
     if (plan)
     {
         // The truck's measurements: the largest car, the one a course is laid out for.
-        autopilot::CarGeometry truck;
-        truck.halfWidth = kCarWidth * 0.5f;
-        truck.frontZ = kCarLength * 0.5f;
-        truck.rearZ = -kCarLength * 0.5f;
-        truck.rearAxleZ = -1.65f;
-        truck.wheelbase = 3.3f;
+        const kerbside::CarGeometry truck = kLargestCar;
         const autopilot::ParkingPlan p = autopilot::PlanParkingWithFallbacks(
-            course, truck, autopilot::AxleOf(truck, course.start.position, yaw));
+            course, truck, kerbside::AxleOf(truck, course.start.position, yaw));
         for (const autopilot::PathSegment& s : p.segments)
             for (const autopilot::PathPoint& point : s.points)
-                canvas.Dot(autopilot::BodyOrigin(truck, point.pose),
+                canvas.Dot(kerbside::BodyOrigin(truck, point.pose),
                            s.direction > 0 ? Color{0.15f, 0.35f, 1.0f, 1} : Color{0.95f, 0.2f, 0.2f, 1}, 2);
     }
     return image;

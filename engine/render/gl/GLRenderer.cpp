@@ -625,9 +625,9 @@ ShadowMaps& GLRenderer::Impl::EnsureShadowMaps(const Camera& camera)
 
 void GLRenderer::Impl::ReleaseShadowMaps(ShadowMaps& maps)
 {
-    GLuint textures[] = {maps.stillTexture, maps.texture};
+    GLuint depthTextures[] = {maps.stillTexture, maps.texture};
     GLuint fbos[] = {maps.stillFbo, maps.fbo};
-    glDeleteTextures(2, textures);
+    glDeleteTextures(2, depthTextures);
     glDeleteFramebuffers(2, fbos);
     maps = {};
 }

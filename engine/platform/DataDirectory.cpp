@@ -1,4 +1,4 @@
-#include "engine/store/DataDirectory.h"
+#include "engine/platform/DataDirectory.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -1,4 +1,6 @@
 #pragma once
+// Where the game keeps its files on this device, and the lock that keeps a second copy of the game
+// from writing there at the same time.
 #include <filesystem>
 #include <memory>
 #include <string>

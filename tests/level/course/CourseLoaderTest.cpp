@@ -111,156 +111,158 @@ TEST_F(CourseFolder, MissingAndUnreadableFilesNameTheFile)
     }
 }
 
+struct BrokenRule
+{
+    const char* what;
+    int level;
+    std::function<void(json&)> spoil;
+    const char* field;
+    const char* reason;
+};
+// One spoilt field of a good course each, with the field and the reason the error must name.
+const BrokenRule kBrokenRules[] = {
+    {"negative size", 1,
+     [](json& c) {
+         c["obstacles"][1]["size"] = {0.4, -0.7, 0.4};
+     },
+     "obstacles[1].size", "greater than 0"},
+    {"zero bay width", 1, [](json& c) { c["spot"]["width"] = 0; }, "spot.width", "greater than 0"},
+    {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width",
+     "too narrow"},
+    {"missing time on a timed level", 41, [](json& c) { c.erase("timeToComplete"); }, "timeToComplete",
+     "needs a time"},
+    {"zero time on a timed level", 70, [](json& c) { c["timeToComplete"] = 0; }, "timeToComplete",
+     "needs a time"},
+    {"time on an untimed level", 40, [](json& c) { c["timeToComplete"] = 30; }, "timeToComplete", "only"},
+    {"level out of range", 101, [](json&) {}, "level", "1 to 100"},
+    {"misspelt field", 1, [](json& c) { c["obstacles"][0]["colour"] = "#ff0000"; }, "obstacles[0].colour",
+     "unknown field"},
+    {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind",
+     "one of"},
+    {"text for a number", 1, [](json& c) { c["start"]["yaw"] = "north"; }, "start.yaw", "number"},
+    {"colour out of range", 1,
+     [](json& c) {
+         c["obstacles"][0]["color"] = {1.5, 0, 0};
+     },
+     "obstacles[0].color[0]", "between 0 and 1"},
+    {"missing spot", 1, [](json& c) { c.erase("spot"); }, "spot", "missing"},
+    {"bay off the ground", 1,
+     [](json& c) {
+         c["spot"]["position"] = {0, 14};
+     },
+     "spot", "on the ground"},
+    {"car off the ground", 1,
+     [](json& c) {
+         c["start"]["position"] = {14.5, 0};
+     },
+     "start", "off the ground"},
+    {"start on a cone", 1,
+     [](json& c) {
+         c["start"]["position"] = {-1.6, -10};
+     },
+     "start", "obstacles[0]"},
+    {"start in the bay", 1,
+     [](json& c) {
+         c["start"]["position"] = {0, 4};
+     },
+     "start", "in the bay"},
+    {"bay on a cone", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "cone"}, {"position", {1, 9}}});
+     },
+     "spot", "obstacles[2]"},
+    {"bay on a solid building", 1,
+     [](json& c) {
+         c["decoration"] = {{{"kind", "building"}, {"position", {0, 9}}, {"size", {2, 5, 2}}}};
+     },
+     "spot", "decoration[0]"},
+    {"lane walled off", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "wall"}, {"from", {-12, 0}}, {"to", {12, 0}}, {"count", 7}});
+     },
+     "spot", "no way"},
+    {"ground too large to check", 1,
+     [](json& c) {
+         c["ground"]["size"] = {30, 5000};
+     },
+     "ground.size", "at most"},
+    {"too many things", 1,
+     [](json& c)
+     {
+         for (int i = 0; i < 12; ++i)
+             c["decoration"].push_back({{"kind", "grass"},
+                                        {"from", {-10, -14 + i * 0.1}},
+                                        {"to", {10, -14 + i * 0.1}},
+                                        {"count", 400}});
+     },
+     "decoration[9]", "past 4000"},
+    {"obstacles past the budget", 1,
+     [](json& c)
+     {
+         // Rows of cones 0.5 m apart, none on another, until the budget is crossed.
+         for (int i = 0; i < 10; ++i)
+             c["obstacles"].push_back({{"kind", "cone"},
+                                       {"from", {-14, -14.5 + i * 0.5}},
+                                       {"to", {14, -14.5 + i * 0.5}},
+                                       {"spacing", 0.5}});
+     },
+     "obstacles[7]", "budget of 320 obstacles"},
+    {"a cone stacked on a cone", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "cone"}, {"position", {2.5, -6.05}}});
+     },
+     "obstacles[2]", "stands on another one, obstacles[1]"},
+    {"a row ending where the next begins", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "cone"}, {"from", {2.5, 4}}, {"to", {6.5, 4}}, {"spacing", 2}});
+     },
+     "obstacles[2]", "a cone at [2.50, 4.00] stands on another one"},
+    {"bay too short for the largest car between its lines", 1, [](json& c) { c["spot"]["length"] = 5.6; },
+     "spot.length", "largest car"},
+    {"unknown bay type", 1, [](json& c) { c["spot"]["type"] = "diagonal"; }, "spot.type", "one of"},
+    {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
+     "count or a spacing"},
+    {"a cone that lifts", 1,
+     [](json& c) {
+         c["obstacles"][0]["motion"] = {{"lift", 80}, {"travel", 2}};
+     },
+     "obstacles[0].motion.lift", "only a boom lifts"},
+    {"a motion without its travel time", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "boom"}, {"position", {0, -2}}, {"motion", {{"lift", 80}}}});
+     },
+     "obstacles[2].motion.travel", "missing"},
+    {"a gate that shuts again but is never open", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "boom"},
+                                   {"position", {0, -2}},
+                                   {"motion", {{"lift", 80}, {"travel", 2}, {"rest", 5}}}});
+     },
+     "obstacles[2].motion.hold", "greater than 0"},
+    {"a motion that moves nothing", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "barrier"}, {"position", {8, -2}}, {"motion", {{"travel", 2}}}});
+     },
+     "obstacles[2].motion", "moves nothing"},
+    {"a gate sliding off the ground", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "barrier"},
+                                   {"position", {8, -2}},
+                                   {"motion", {{"slide", {20, 0}}, {"travel", 2}}}});
+     },
+     "obstacles[2].motion.slide", "off the ground"},
+    {"a gate sliding over the car's start", 1,
+     [](json& c) {
+         c["obstacles"].push_back({{"kind", "barrier"},
+                                   {"position", {7, -10}},
+                                   {"motion", {{"slide", {-7, 0}}, {"travel", 2}}}});
+     },
+     "start", "as it moves"},
+};
+
 TEST(CourseErrors, EachBrokenRuleNamesItsField)
 {
-    struct Case
-    {
-        const char* what;
-        int level;
-        std::function<void(json&)> spoil;
-        const char* field;
-        const char* reason;
-    };
-    const Case cases[] = {
-        {"negative size", 1,
-         [](json& c) {
-             c["obstacles"][1]["size"] = {0.4, -0.7, 0.4};
-         },
-         "obstacles[1].size", "greater than 0"},
-        {"zero bay width", 1, [](json& c) { c["spot"]["width"] = 0; }, "spot.width", "greater than 0"},
-        {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width",
-         "too narrow"},
-        {"missing time on a timed level", 41, [](json& c) { c.erase("timeToComplete"); }, "timeToComplete",
-         "needs a time"},
-        {"zero time on a timed level", 70, [](json& c) { c["timeToComplete"] = 0; }, "timeToComplete",
-         "needs a time"},
-        {"time on an untimed level", 40, [](json& c) { c["timeToComplete"] = 30; }, "timeToComplete", "only"},
-        {"level out of range", 101, [](json&) {}, "level", "1 to 100"},
-        {"misspelt field", 1, [](json& c) { c["obstacles"][0]["colour"] = "#ff0000"; }, "obstacles[0].colour",
-         "unknown field"},
-        {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind",
-         "one of"},
-        {"text for a number", 1, [](json& c) { c["start"]["yaw"] = "north"; }, "start.yaw", "number"},
-        {"colour out of range", 1,
-         [](json& c) {
-             c["obstacles"][0]["color"] = {1.5, 0, 0};
-         },
-         "obstacles[0].color[0]", "between 0 and 1"},
-        {"missing spot", 1, [](json& c) { c.erase("spot"); }, "spot", "missing"},
-        {"bay off the ground", 1,
-         [](json& c) {
-             c["spot"]["position"] = {0, 14};
-         },
-         "spot", "on the ground"},
-        {"car off the ground", 1,
-         [](json& c) {
-             c["start"]["position"] = {14.5, 0};
-         },
-         "start", "off the ground"},
-        {"start on a cone", 1,
-         [](json& c) {
-             c["start"]["position"] = {-1.6, -10};
-         },
-         "start", "obstacles[0]"},
-        {"start in the bay", 1,
-         [](json& c) {
-             c["start"]["position"] = {0, 4};
-         },
-         "start", "in the bay"},
-        {"bay on a cone", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "cone"}, {"position", {1, 9}}});
-         },
-         "spot", "obstacles[2]"},
-        {"bay on a solid building", 1,
-         [](json& c) {
-             c["decoration"] = {{{"kind", "building"}, {"position", {0, 9}}, {"size", {2, 5, 2}}}};
-         },
-         "spot", "decoration[0]"},
-        {"lane walled off", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "wall"}, {"from", {-12, 0}}, {"to", {12, 0}}, {"count", 7}});
-         },
-         "spot", "no way"},
-        {"ground too large to check", 1,
-         [](json& c) {
-             c["ground"]["size"] = {30, 5000};
-         },
-         "ground.size", "at most"},
-        {"too many things", 1,
-         [](json& c)
-         {
-             for (int i = 0; i < 12; ++i)
-                 c["decoration"].push_back({{"kind", "grass"},
-                                            {"from", {-10, -14 + i * 0.1}},
-                                            {"to", {10, -14 + i * 0.1}},
-                                            {"count", 400}});
-         },
-         "decoration[9]", "past 4000"},
-        {"obstacles past the budget", 1,
-         [](json& c)
-         {
-             // Rows of cones 0.5 m apart, none on another, until the budget is crossed.
-             for (int i = 0; i < 10; ++i)
-                 c["obstacles"].push_back({{"kind", "cone"},
-                                           {"from", {-14, -14.5 + i * 0.5}},
-                                           {"to", {14, -14.5 + i * 0.5}},
-                                           {"spacing", 0.5}});
-         },
-         "obstacles[7]", "budget of 320 obstacles"},
-        {"a cone stacked on a cone", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "cone"}, {"position", {2.5, -6.05}}});
-         },
-         "obstacles[2]", "stands on another one, obstacles[1]"},
-        {"a row ending where the next begins", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "cone"}, {"from", {2.5, 4}}, {"to", {6.5, 4}}, {"spacing", 2}});
-         },
-         "obstacles[2]", "a cone at [2.50, 4.00] stands on another one"},
-        {"bay too short for the largest car between its lines", 1, [](json& c) { c["spot"]["length"] = 5.6; },
-         "spot.length", "largest car"},
-        {"unknown bay type", 1, [](json& c) { c["spot"]["type"] = "diagonal"; }, "spot.type", "one of"},
-        {"row without count", 1, [](json& c) { c["obstacles"][0].erase("spacing"); }, "obstacles[0]",
-         "count or a spacing"},
-        {"a cone that lifts", 1,
-         [](json& c) {
-             c["obstacles"][0]["motion"] = {{"lift", 80}, {"travel", 2}};
-         },
-         "obstacles[0].motion.lift", "only a boom lifts"},
-        {"a motion without its travel time", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "boom"}, {"position", {0, -2}}, {"motion", {{"lift", 80}}}});
-         },
-         "obstacles[2].motion.travel", "missing"},
-        {"a gate that shuts again but is never open", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "boom"},
-                                       {"position", {0, -2}},
-                                       {"motion", {{"lift", 80}, {"travel", 2}, {"rest", 5}}}});
-         },
-         "obstacles[2].motion.hold", "greater than 0"},
-        {"a motion that moves nothing", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "barrier"}, {"position", {8, -2}}, {"motion", {{"travel", 2}}}});
-         },
-         "obstacles[2].motion", "moves nothing"},
-        {"a gate sliding off the ground", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "barrier"},
-                                       {"position", {8, -2}},
-                                       {"motion", {{"slide", {20, 0}}, {"travel", 2}}}});
-         },
-         "obstacles[2].motion.slide", "off the ground"},
-        {"a gate sliding over the car's start", 1,
-         [](json& c) {
-             c["obstacles"].push_back({{"kind", "barrier"},
-                                       {"position", {7, -10}},
-                                       {"motion", {{"slide", {-7, 0}}, {"travel", 2}}}});
-         },
-         "start", "as it moves"},
-    };
-    for (const Case& c : cases)
+    for (const BrokenRule& c : kBrokenRules)
     {
         json course = BaseCourse(c.level);
         c.spoil(course);
