@@ -188,10 +188,7 @@ struct Game
     static engine::AppInfo LoadSettings()
     {
         kerbside::LoadGameSettings(kerbside::AssetsDirectory());
-        engine::AppInfo info;
-        if (!kerbside::Settings().version.empty())
-            info.version = kerbside::Settings().version;
-        return info;
+        return kerbside::GameAppInfo();
     }
 
     // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.

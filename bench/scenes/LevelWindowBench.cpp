@@ -18,6 +18,7 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/CarController.h"
+#include "look/Icons.h"
 
 #include <benchmark/benchmark.h>
 
@@ -71,7 +72,7 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     engine::RendererOptions options;
     options.batchStill = state.range(0) != 0;
     renderer.Init(options);
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
     auto frame = [&]
     {

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.h"
+#include "look/Icons.h"
 
 #include <algorithm>
 #include <string>
@@ -81,7 +82,7 @@ void DrawMenuScreen(benchmark::State& state)
     e.scenes.SetBuildList({{"Menu", BuildMenu}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(2);
-    UIPainter painter;
+    UIPainter painter{kerbside::IconRecipes()};
     UIDrawList list;
     painter.Build(e, list);
     for (auto _ : state)
@@ -165,7 +166,7 @@ void DrawPanelsWhileTheyAnimate(benchmark::State& state)
     e.scenes.SetBuildList({{"Panels", [&panels](Scene& s) { BuildAnimatedPanels(s, panels); }}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(2);
-    UIPainter painter;
+    UIPainter painter{kerbside::IconRecipes()};
     UIDrawList list;
     auto restart = [&] {
         for (RectTransform* r : {panels.am->starsLevelClear1, panels.am->starsLevelClear2, panels.am->starsLevelClear3,

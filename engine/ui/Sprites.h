@@ -1,7 +1,6 @@
 #pragma once
-// The game's icons, drawn in code into one sprite atlas (see SpriteAtlas.cpp). Most are white on
-// transparent so an Image's colour tints them; the coin, gem, heart, star, trophy and gift carry
-// their own colours (use a white Image colour to show them as drawn).
+// The sprites the UI knows by name, one cell each of the sprite atlas. The game draws them
+// (look/Icons.h); None is a plain colour rectangle.
 #include <cstdint>
 #include <string_view>
 

@@ -9,6 +9,7 @@
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
+#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -26,7 +27,7 @@ struct MenuShooter
     engine::Engine& engine;
     engine::GLRenderer& renderer;
     const std::filesystem::path& out;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
 
     bool Shoot(const std::string& name)
@@ -66,7 +67,7 @@ struct MenuShooter
 bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                   const std::filesystem::path& out)
 {
-    MenuShooter s{engine, renderer, out, {}, {}};
+    MenuShooter s{engine, renderer, out};
     // A player some way in: a few levels won in each mode, the first run's panels already seen.
     prefs::Set(store, keys::DayUnlockedLevels, 8);
     prefs::Set(store, keys::NightUnlockedLevels, 4);

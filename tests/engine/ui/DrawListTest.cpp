@@ -228,25 +228,12 @@ TEST_F(DrawTest, NonsenseValuesDrawSanelyOrNotAtAll)
     }
 }
 
-TEST_F(DrawTest, SpritesAreDrawnAndNamed)
+TEST_F(DrawTest, SpriteNamesReadBack)
 {
-    const SpriteAtlas& atlas = Painter().Sprites();
-    const UITexture& t = atlas.Texture();
     for (int i = 1; i < static_cast<int>(Sprite::Count); ++i)
     {
         auto s = static_cast<Sprite>(i);
-        SCOPED_TRACE(std::string(SpriteName(s)));
-        EXPECT_EQ(SpriteFromName(SpriteName(s)), s);
-        // Every icon covers some of its cell and leaves its corners clear.
-        const SpriteRegion& r = atlas.Region(s);
-        int x0 = static_cast<int>(r.uvMin.x * t.width), y0 = static_cast<int>(r.uvMin.y * t.height);
-        int covered = 0;
-        for (int y = 0; y < SpriteAtlas::kCellSize; ++y)
-            for (int x = 0; x < SpriteAtlas::kCellSize; ++x)
-                covered += t.rgba[(static_cast<size_t>(y0 + y) * t.width + x0 + x) * 4 + 3] > 32;
-        EXPECT_GT(covered, 600);
-        EXPECT_LT(covered, SpriteAtlas::kCellSize * SpriteAtlas::kCellSize * 9 / 10);
-        EXPECT_EQ(t.rgba[(static_cast<size_t>(y0) * t.width + x0) * 4 + 3], 0);
+        EXPECT_EQ(SpriteFromName(SpriteName(s)), s) << SpriteName(s);
     }
     EXPECT_EQ(SpriteFromName("no such icon"), Sprite::None);
 }
