@@ -90,8 +90,20 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     engine::Rigidbody* body = CarController::instance->GetComponent<engine::Rigidbody>();
     if (driving)
     {
-        engine::GameObject* pedal = e.scenes.ActiveScene()->Find("Accelerator");
-        e.input.TouchDown(1, pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
+        // A level starts with the engine off: the engine button first, then a finger on the pedal
+        // once the engine has come up to its idle.
+        auto centre = [&](const char* name)
+        {
+            engine::GameObject* control = e.scenes.ActiveScene()->Find(name);
+            return control->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+        };
+        const engine::Vec2 button = centre("EngineButtonLeft");
+        e.input.TouchDown(3, button);
+        frame();
+        e.input.TouchUp(3, button);
+        for (int i = 0; i < 150; ++i)
+            frame();
+        e.input.TouchDown(1, centre("Accelerator"));
     }
     for (int i = 0; i < 60; ++i)
         frame();
@@ -113,6 +125,8 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer.Stats().drawCalls;
     state.counters["triangles"] = renderer.Stats().triangles;
+    state.counters["speed_mps"] = glm::length(body->velocity());
+    state.counters["speed_mps"] = glm::length(body->velocity());
     state.counters["batch_builds_per_frame"] = static_cast<double>(builds) / static_cast<double>(frames);
 }
 BENCHMARK(BM_LevelOneWindowedFrame)
