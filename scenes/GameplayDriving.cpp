@@ -4,6 +4,7 @@
 #include "vehicle/CarUserControl.h"
 #include "vehicle/SteeringWheelDisplay.h"
 #include "vehicle/UserInput.h"
+#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -123,19 +124,19 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     p.reverseGear = &reverse;
 
     // Brake release: frees the wheels after the brake pedal held them.
-    ui::StyledButton release = Button(root, "BrakeRelease", "", ui::ButtonKind::Icon, {pedalSide, 0.0f},
+    look::StyledButton release = Button(root, "BrakeRelease", "", look::ButtonKind::Icon, {pedalSide, 0.0f},
                                       {pedalX * 400.0f, 380.0f}, {110.0f, 110.0f}, ui::Sprite::Restart);
     release.button.onClick.AddListener([&input] { input.ResetTyreTorques(); });
     p.release = &release.button;
 
     // Zoom: the driving camera's field of view.
     GameObject& zoomRow = Node(root, "Zoom", {pedalSide, 0.5f}, {pedalX * 90.0f, 40.0f}, {80.0f, 420.0f});
-    ui::StyledSlider zoom = ui::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
+    look::StyledSlider zoom = look::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
     RectOf(zoom.slider.gameObject()).transform().SetLocalEulerAngles(Vec3(0, 0, 90.0f));
     // The slider sets the driving camera's field of view: up is wider (out), down is closer (in).
-    Label(zoomRow, "ZoomCaption", "ZOOM", ui::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
-    Label(zoomRow, "ZoomOut", "-", ui::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
-    Label(zoomRow, "ZoomIn", "+", ui::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomCaption", "ZOOM", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
+    Label(zoomRow, "ZoomOut", "-", look::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomIn", "+", look::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
     p.zoom = &zoom.slider;
     p.zoomRow = &zoomRow;
     return p;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 
 #include <string_view>
 
@@ -29,11 +30,11 @@ T& Place(T& widget, engine::Vec2 anchor, engine::Vec2 position)
 }
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, std::string_view text,
-                        engine::ui::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+                        kerbside::look::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
-engine::ui::StyledButton Button(engine::GameObject& parent, const char* name, std::string_view label,
-                                engine::ui::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
-                                engine::Vec2 size = engine::ui::style::kButtonSize,
+kerbside::look::StyledButton Button(engine::GameObject& parent, const char* name, std::string_view label,
+                                kerbside::look::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
+                                engine::Vec2 size = kerbside::look::style::kButtonSize,
                                 engine::ui::Sprite icon = engine::ui::Sprite::None);
 
 engine::ui::Image& Icon(engine::GameObject& parent, const char* name, engine::ui::Sprite sprite, engine::Vec2 anchor,

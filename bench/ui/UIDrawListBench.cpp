@@ -10,6 +10,7 @@
 
 #include "CountingAllocator.h"
 #include "look/Icons.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <string>
@@ -18,6 +19,7 @@ namespace
 {
 using namespace engine;
 using namespace engine::ui;
+using namespace kerbside::look;
 
 void BuildMenu(Scene& s)
 {

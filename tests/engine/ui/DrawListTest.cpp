@@ -3,6 +3,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Style.h"
 
 #include <atomic>
 #include <cmath>

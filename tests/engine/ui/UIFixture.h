@@ -3,6 +3,8 @@
 // place widgets and to drive fingers frame by frame.
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "look/Notice.h"
+#include "look/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,8 @@ namespace uitest
 
 using namespace engine;
 using namespace engine::ui;
+// The controls under test are built with the game's styled factories, as every screen builds them.
+using namespace kerbside::look;
 
 class UIFixture
 {
