@@ -1,7 +1,8 @@
 // The whole windowed frame of level 1, as the game's own loop runs it but without its 60 fps cap:
 // the window's events, a frame of the game (physics, level, HUD, camera), the UI's draw list, the
 // renderer and the swap, at 1280 x 720 on the offscreen driver. "fps" is the frame rate; "draws"
-// and "triangles" are one frame's, the shadow pass included. On two cores, as a phone has them:
+// and "triangles" are one frame's, the shadow pass included; "cpu_ms_per_frame" is the work of every
+// thread, the software rasteriser's included. On two cores, as a phone has them:
 //
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 bench_level_window --benchmark_repetitions=3
 //
@@ -23,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -108,6 +110,7 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     for (int i = 0; i < 60; ++i)
         frame();
     long long frames = 0, builds = 0;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state)
     {
         frame();
@@ -122,6 +125,9 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    // Every thread's work, the rasteriser's included: steadier than the wall clock on a busy machine.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["cpu_ms_per_frame"] = 1000.0 * cpuSeconds / static_cast<double>(frames);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer.Stats().drawCalls;
     state.counters["triangles"] = renderer.Stats().triangles;
