@@ -33,15 +33,15 @@ struct Creative
     const char* title;
     const char* body;
     const char* action;
-    ui::Sprite icon;
+    look::Sprite icon;
     Color accent;
 };
 
 constexpr Creative kCreatives[] = {
-    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", ui::Sprite::Car, style::kTeal},
-    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", ui::Sprite::Star, Color::FromBytes(110, 70, 200)},
-    {"DAILY REWARD", "Come back every day for free cash", "CLAIM", ui::Sprite::Gift, style::kPrimaryDeep},
-    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", ui::Sprite::Trophy, style::kDanger},
+    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", look::Sprite::Car, style::kTeal},
+    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", look::Sprite::Star, Color::FromBytes(110, 70, 200)},
+    {"DAILY REWARD", "Come back every day for free cash", "CLAIM", look::Sprite::Gift, style::kPrimaryDeep},
+    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", look::Sprite::Trophy, style::kDanger},
 };
 constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
 
@@ -533,10 +533,10 @@ void LocalAdNetwork::BuildFullScreenView()
                                 {0.5f, 0.0f}, {0.0f, 40.0f});
         road.cornerRadius = 10.0f;
         road.shadow.enabled = false;
-        ui::Image& car = Place(look::MakeIcon(road.gameObject(), "Car", ui::Sprite::Car, {130.0f, 130.0f}), {0.5f, 0.5f},
+        ui::Image& car = Place(look::MakeIcon(road.gameObject(), "Car", look::Sprite::Car, {130.0f, 130.0f}), {0.5f, 0.5f},
                                {-520.0f, 30.0f});
         m_full.videoCar = car.gameObject().GetComponent<ui::RectTransform>();
-        Place(look::MakeIcon(header.gameObject(), "Play", ui::Sprite::Video, {120.0f, 120.0f}, Color{1, 1, 1, 0.8f}),
+        Place(look::MakeIcon(header.gameObject(), "Play", look::Sprite::Video, {120.0f, 120.0f}, Color{1, 1, 1, 0.8f}),
               {0.5f, 0.5f}, {0.0f, 60.0f});
     }
     else
@@ -574,7 +574,7 @@ void LocalAdNetwork::BuildFullScreenView()
     }
 
     look::StyledButton close = look::MakeButton(root, "AdClose", video ? "CLOSE" : "", look::ButtonKind::Icon,
-                                            video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, ui::Sprite::Close);
+                                            video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, look::Sprite::Close);
     Place(close.button, {1.0f, 1.0f}, {-40.0f, -40.0f});
     close.button.onClick.AddListener([this] { CloseFullScreen(); });
     m_full.closeLabel = close.label;

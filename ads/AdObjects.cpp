@@ -39,7 +39,7 @@ void BuildCustomAd(engine::Scene& scene)
     };
     auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position) {
         look::StyledButton close = look::MakeButton(ad, "Close", "", look::ButtonKind::Icon, {70.0f, 70.0f},
-                                                ui::Sprite::Close);
+                                                look::Sprite::Close);
         place(close.button.gameObject(), anchor, position, {70.0f, 70.0f});
         engine::GameObject* target = &ad;
         close.button.onClick.AddListener([target] { target->SetActive(false); });
@@ -63,7 +63,7 @@ void BuildCustomAd(engine::Scene& scene)
     // The card: a tap opens the stored rectangle link.
     ui::Image& rect = look::MakePanel(*parent, "CustomRect", {340.0f, 290.0f}, style::kPanelLight);
     place(rect.gameObject(), {0.0f, 0.0f}, {30.0f, 170.0f}, {340.0f, 290.0f});
-    look::MakeIcon(rect.gameObject(), "Icon", ui::Sprite::Car, {140.0f, 140.0f})
+    look::MakeIcon(rect.gameObject(), "Icon", look::Sprite::Car, {140.0f, 140.0f})
         .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 35.0f};
     ui::Text& rectText = look::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", look::TextRole::Body, {300.0f, 60.0f});
     rectText.bold = true;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace kerbside
 {
@@ -14,7 +15,7 @@ namespace
 using engine::Color;
 using engine::Vec2;
 using engine::ui::FontAtlas;
-using engine::ui::Sprite;
+using look::Sprite;
 using engine::ui::SpriteRecipe;
 using Cell = engine::ui::SpriteCell;
 using namespace engine::ui::sdf;
@@ -387,7 +388,36 @@ constexpr std::array<SpriteRecipe, static_cast<size_t>(Sprite::Count)> kRecipes 
     DrawPower,
 };
 
+constexpr std::array<std::string_view, static_cast<size_t>(Sprite::Count)> kNames = {
+    "none",         "circle",       "ring",         "pedal_accelerator", "pedal_brake",  "gear_drive",
+    "gear_reverse", "steering_wheel", "coin",       "gem",               "heart",        "lock",
+    "star",         "star_empty",   "pause",        "home",              "restart",      "next",
+    "play",         "settings",     "camera",       "sound_on",          "sound_off",    "music_on",
+    "music_off",    "car",          "arrow_left",   "arrow_right",       "check",        "close",
+    "video",        "trophy",       "gift",         "share",             "grid",         "user",
+    "power"};
 } // namespace
+
+namespace look
+{
+
+Sprite SpriteFromName(std::string_view name)
+{
+    for (size_t i = 0; i < kNames.size(); ++i)
+    {
+        if (kNames[i] == name)
+            return static_cast<Sprite>(i);
+    }
+    return Sprite::None;
+}
+
+std::string_view SpriteName(Sprite sprite)
+{
+    size_t i = static_cast<size_t>(sprite);
+    return i < kNames.size() ? kNames[i] : std::string_view("none");
+}
+
+} // namespace look
 
 std::span<const SpriteRecipe> IconRecipes()
 {

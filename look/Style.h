@@ -4,7 +4,7 @@
 // white text with a soft shadow), rounded corners, a type scale and spacing, and factories that
 // build styled widgets so every menu and the HUD look alike. Sizes are canvas units (1920 x 1080).
 #include "engine/base/Math.h"
-#include "engine/ui/Sprites.h"
+#include "look/Icons.h"
 
 #include <string>
 #include <string_view>
@@ -38,7 +38,6 @@ using engine::ui::RectTransform;
 using engine::ui::ScrollRect;
 using engine::ui::Scrollbar;
 using engine::ui::Slider;
-using engine::ui::Sprite;
 using engine::ui::Text;
 using engine::ui::Toggle;
 

@@ -33,10 +33,10 @@ GameObject& Face(GameObject& button, const char* name, const char* word, Color c
 {
     GameObject& face = Node(button, name, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize);
     ui::Image& disc = face.AddComponent<ui::Image>();
-    disc.sprite = ui::Sprite::Circle;
+    disc.sprite = look::Sprite::Circle;
     disc.color = color;
     disc.raycastTarget = false;
-    ui::Image& rim = Icon(face, "Rim", ui::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
+    ui::Image& rim = Icon(face, "Rim", look::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
                           Color{1, 1, 1, 0.55f});
     rim.raycastTarget = false;
     ui::Text& big = Label(face, "Word", word, look::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
@@ -60,7 +60,7 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     GameObject& root = Node(screen, name.c_str(), {wheelSide, 0.0f},
                             {inward * kEngineButtonInset, kEngineButtonHeight}, kEngineButtonSize);
     ui::Image& hit = root.AddComponent<ui::Image>();
-    hit.sprite = ui::Sprite::Circle;
+    hit.sprite = look::Sprite::Circle;
     hit.color = Color{0, 0, 0, 0.25f};
     side.engineButton = &root.AddComponent<ui::Button>();
     side.root = &root;
@@ -126,7 +126,7 @@ ControlsUi BuildControlsUi(Gameplay& g)
     for (ControlsUi::Side* side : {&c.left, &c.right})
     {
         // A ring breathes round the START face so the eye finds it.
-        ui::Image& ring = Icon(*side->onImage, "Pulse", ui::Sprite::Ring, {0.5f, 0.5f}, {0, 0},
+        ui::Image& ring = Icon(*side->onImage, "Pulse", look::Sprite::Ring, {0.5f, 0.5f}, {0, 0},
                                kEngineButtonSize * 1.15f, style::kPrimary);
         ring.raycastTarget = false;
         ring.gameObject().AddComponent<TutorialPulse>().grow = 0.22f;

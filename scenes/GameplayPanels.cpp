@@ -31,7 +31,7 @@ ui::Slider& SettingRow(GameObject& card, const char* name, std::string_view labe
 }
 
 // A caption, an icon and a figure; the figure carries the row's name.
-ui::Text& RewardRow(GameObject& card, const char* name, std::string_view label, ui::Sprite sprite, Color tint, float y)
+ui::Text& RewardRow(GameObject& card, const char* name, std::string_view label, look::Sprite sprite, Color tint, float y)
 {
     ui::Text& text = Label(card, (std::string(name) + "Caption").c_str(), label, look::TextRole::Body, {0.5f, 0.5f},
                            {-150.0f, y}, {420.0f, 70.0f});
@@ -45,7 +45,7 @@ ui::Text& RewardRow(GameObject& card, const char* name, std::string_view label, 
 }
 
 ui::Button* CardButton(GameObject& card, const char* name, std::string_view label, look::ButtonKind kind, Vec2 position,
-                       ui::Sprite icon, Vec2 size = kButtonSize)
+                       look::Sprite icon, Vec2 size = kButtonSize)
 {
     return &Button(card, name, label, kind, {0.5f, 0.0f}, position, size, icon).button;
 }
@@ -58,10 +58,10 @@ void BuildPause(Panels& p, GameObject& canvas)
     p.cameraSpeed = &SettingRow(card, "CameraSpeed", "Camera speed", 150.0f, 0.2f, 3.0f, 1.0f);
     p.turningAngle = &SettingRow(card, "TurningAngle", "Steering angle", 40.0f, 15.0f, 45.0f, 30.0f);
     p.steeringSize = &SettingRow(card, "SteeringSize", "Wheel size", -70.0f, 0.6f, 1.4f, 1.0f);
-    p.resume = CardButton(card, "Resume", "RESUME", look::ButtonKind::Success, {-360.0f, 70.0f}, ui::Sprite::Play);
+    p.resume = CardButton(card, "Resume", "RESUME", look::ButtonKind::Success, {-360.0f, 70.0f}, look::Sprite::Play);
     p.pauseButtons.retry = CardButton(card, "Restart", "RETRY", look::ButtonKind::Secondary, {0.0f, 70.0f},
-                                      ui::Sprite::Restart);
-    p.pauseButtons.home = CardButton(card, "Home", "HOME", look::ButtonKind::Primary, {360.0f, 70.0f}, ui::Sprite::Home);
+                                      look::Sprite::Restart);
+    p.pauseButtons.home = CardButton(card, "Home", "HOME", look::ButtonKind::Primary, {360.0f, 70.0f}, look::Sprite::Home);
 }
 
 void BuildFailure(Panels& p, GameObject& canvas)
@@ -86,14 +86,14 @@ void BuildFailure(Panels& p, GameObject& canvas)
     p.reviveButtons = &revive;
     // Teal, not yellow: a yellow button darkens its icon, and the coin must stay gold.
     p.reviveCoins = &Button(revive, "ReviveCoins", "100", look::ButtonKind::Secondary, {0.5f, 0.5f}, {-220.0f, 0.0f},
-                            {400.0f, 120.0f}, ui::Sprite::Coin)
+                            {400.0f, 120.0f}, look::Sprite::Coin)
                          .button;
     p.reviveVideo = &Button(revive, "ReviveVideo", "FREE", look::ButtonKind::Success, {0.5f, 0.5f}, {220.0f, 0.0f},
-                            {400.0f, 120.0f}, ui::Sprite::Video)
+                            {400.0f, 120.0f}, look::Sprite::Video)
                          .button;
     p.failedButtons.retry = CardButton(card, "Retry", "RETRY", look::ButtonKind::Secondary, {-190.0f, 70.0f},
-                                       ui::Sprite::Restart);
-    p.failedButtons.home = CardButton(card, "Home", "HOME", look::ButtonKind::Primary, {190.0f, 70.0f}, ui::Sprite::Home);
+                                       look::Sprite::Restart);
+    p.failedButtons.home = CardButton(card, "Home", "HOME", look::ButtonKind::Primary, {190.0f, 70.0f}, look::Sprite::Home);
 
     // Game over: the lives are used up.
     p.gameOver = MakeModal(canvas, "GameOverPanel", {1000.0f, 560.0f}, "OUT OF LIVES", style::kDanger);
@@ -101,9 +101,9 @@ void BuildFailure(Panels& p, GameObject& canvas)
     Label(overCard, "Hint", "Too many bumps this time. Try again!", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 70.0f},
           {900.0f, 80.0f});
     p.gameOverButtons.retry = CardButton(overCard, "Retry", "RETRY", look::ButtonKind::Success, {-190.0f, 80.0f},
-                                         ui::Sprite::Restart);
+                                         look::Sprite::Restart);
     p.gameOverButtons.home = CardButton(overCard, "Home", "HOME", look::ButtonKind::Primary, {190.0f, 80.0f},
-                                        ui::Sprite::Home);
+                                        look::Sprite::Home);
 }
 
 void BuildSuccess(Panels& p, GameObject& canvas)
@@ -113,11 +113,11 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     p.win = MakeModal(canvas, "GameWinPanel", {1000.0f, 480.0f}, "PARKED!", style::kSuccess);
     GameObject& winCard = *p.win.card;
     Place(RectOf(winCard), {0.5f, 0.5f}, {0.0f, 170.0f});
-    p.winCoins = &RewardRow(winCard, "RewardCoins", "Coins", ui::Sprite::Coin, style::kCoin, 95.0f);
-    p.winGems = &RewardRow(winCard, "RewardGems", "Gems", ui::Sprite::Gem, style::kGem, 10.0f);
-    p.winButtons.next = CardButton(winCard, "Next", "NEXT", look::ButtonKind::Success, {190.0f, 80.0f}, ui::Sprite::Next);
+    p.winCoins = &RewardRow(winCard, "RewardCoins", "Coins", look::Sprite::Coin, style::kCoin, 95.0f);
+    p.winGems = &RewardRow(winCard, "RewardGems", "Gems", look::Sprite::Gem, style::kGem, 10.0f);
+    p.winButtons.next = CardButton(winCard, "Next", "NEXT", look::ButtonKind::Success, {190.0f, 80.0f}, look::Sprite::Next);
     p.winButtons.home = CardButton(winCard, "Home", "HOME", look::ButtonKind::Primary, {-190.0f, 80.0f},
-                                   ui::Sprite::Home);
+                                   look::Sprite::Home);
 
     // Level passed: three stars, the success sequence's bonuses and total, and the ways on. The panel
     // animation grows the stars in with a sparkle each, slides the reward rows in from the left and
@@ -131,7 +131,7 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     for (size_t i = 0; i < 3; ++i)
     {
         const std::string name = "starsLevelClear" + std::to_string(i + 1);
-        ui::Image& star = Icon(passCard, name.c_str(), ui::Sprite::Star, {0.5f, 0.5f}, {starX[i], starY[i]},
+        ui::Image& star = Icon(passCard, name.c_str(), look::Sprite::Star, {0.5f, 0.5f}, {starX[i], starY[i]},
                                {starSize[i], starSize[i]}, style::kPrimary);
         star.gameObject().transform().SetLocalScale(engine::Vec3(0.0f));
         p.stars[i] = &RectOf(star.gameObject());
@@ -148,15 +148,15 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     GameObject& grey2 = plaque("Grey2", 105.0f);
     GameObject& grey3 = plaque("Grey3", 20.0f);
     p.greys = {&RectOf(grey1), &RectOf(grey2), &RectOf(grey3)};
-    RewardRow(grey1, "Clear", "Level cleared", ui::Sprite::Star, style::kPrimary, 0.0f).text = "100";
-    p.noBrakeBonus = &RewardRow(grey2, "NoBrakeBonus", "No-brake bonus", ui::Sprite::Check, style::kSuccess, 0.0f);
-    p.noReviveBonus = &RewardRow(grey3, "NoReviveBonus", "No-revive bonus", ui::Sprite::Heart, style::kDanger, 0.0f);
-    p.total = &RewardRow(passCard, "Total", "Total", ui::Sprite::Coin, style::kCoin, -75.0f);
+    RewardRow(grey1, "Clear", "Level cleared", look::Sprite::Star, style::kPrimary, 0.0f).text = "100";
+    p.noBrakeBonus = &RewardRow(grey2, "NoBrakeBonus", "No-brake bonus", look::Sprite::Check, style::kSuccess, 0.0f);
+    p.noReviveBonus = &RewardRow(grey3, "NoReviveBonus", "No-revive bonus", look::Sprite::Heart, style::kDanger, 0.0f);
+    p.total = &RewardRow(passCard, "Total", "Total", look::Sprite::Coin, style::kCoin, -75.0f);
     // NEXT rests 1.6134 times its made size, so it is made that much smaller, label and all. Next and
     // home share a place: a mode's last level shows home instead of next.
     constexpr float kNextRestScale = 1.6134f;
     p.passedButtons.next = CardButton(passCard, "Next", "NEXT", look::ButtonKind::Success, {360.0f, 70.0f},
-                                      ui::Sprite::Next, kButtonSize / kNextRestScale);
+                                      look::Sprite::Next, kButtonSize / kNextRestScale);
     if (ui::Text* label = p.passedButtons.next->gameObject().GetComponentInChildren<ui::Text>(true))
     {
         label->fontSize /= kNextRestScale;
@@ -167,14 +167,14 @@ void BuildSuccess(Panels& p, GameObject& canvas)
     p.nextGrow = &RectOf(*p.next);
     p.next->transform().SetLocalScale(engine::Vec3(0.0f));
     p.passedButtons.home = CardButton(passCard, "Home", "HOME", look::ButtonKind::Primary, {360.0f, 70.0f},
-                                      ui::Sprite::Home);
+                                      look::Sprite::Home);
     p.home = &p.passedButtons.home->gameObject();
     p.randomCar = CardButton(passCard, "getrandomcarbutton", "NEW CAR", look::ButtonKind::Primary, {0.0f, 70.0f},
-                             ui::Sprite::Gift, {360.0f, kButtonSize.y});
+                             look::Sprite::Gift, {360.0f, kButtonSize.y});
     p.randomCar->gameObject().transform().SetLocalScale(engine::Vec3(0.0f));
     p.doubleReward = CardButton(passCard, "Double", "2X", look::ButtonKind::Secondary, {-360.0f, 70.0f},
-                                ui::Sprite::Video);
-    p.skip = &CardButton(passCard, "Skip", "SKIP", look::ButtonKind::Secondary, {0.0f, 215.0f}, ui::Sprite::Video,
+                                look::Sprite::Video);
+    p.skip = &CardButton(passCard, "Skip", "SKIP", look::ButtonKind::Secondary, {0.0f, 215.0f}, look::Sprite::Video,
                          {240.0f, 90.0f})
                   ->gameObject();
     BuildRankShower(passCard);
@@ -189,7 +189,7 @@ void BuildCountdown(Panels& p, GameObject& canvas)
     GameObject& card = *backIn.card;
     GameObject& ringObject = Node(card, "Ring", {0.5f, 0.5f}, {0.0f, -30.0f}, {300.0f, 300.0f});
     ui::Image& ring = ringObject.AddComponent<ui::Image>();
-    ring.sprite = ui::Sprite::Ring;
+    ring.sprite = look::Sprite::Ring;
     ring.color = style::kPrimary;
     ring.type = ui::ImageType::Filled;
     ring.fillMethod = ui::FillMethod::Radial360;
@@ -218,7 +218,7 @@ void BuildLayoutChoice(Panels& p, GameObject& canvas)
                                {320.0f, 140.0f})
                             .button;
         const std::string mark = "CurrentLayout" + std::to_string(i + 1);
-        p.orientationMarks[i] = &Icon(card, mark.c_str(), ui::Sprite::Check, {0.5f, 0.5f}, {x + 130.0f, 10.0f},
+        p.orientationMarks[i] = &Icon(card, mark.c_str(), look::Sprite::Check, {0.5f, 0.5f}, {x + 130.0f, 10.0f},
                                       {60.0f, 60.0f}, style::kSuccess)
                                      .gameObject();
     }

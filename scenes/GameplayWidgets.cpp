@@ -34,14 +34,14 @@ ui::Text& Label(GameObject& parent, const char* name, std::string_view text, loo
 }
 
 look::StyledButton Button(GameObject& parent, const char* name, std::string_view label, look::ButtonKind kind, Vec2 anchor,
-                        Vec2 position, Vec2 size, ui::Sprite icon)
+                        Vec2 position, Vec2 size, look::Sprite icon)
 {
     look::StyledButton b = look::MakeButton(parent, name, label, kind, size, icon);
     Place(b.button, anchor, position);
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
+ui::Image& Icon(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
                 Color color)
 {
     return Place(look::MakeIcon(parent, name, sprite, size, color), anchor, position);

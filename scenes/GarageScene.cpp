@@ -90,7 +90,7 @@ ui::Text& Label(GameObject& parent, const std::string& name, std::string_view te
 
 look::StyledButton Button(GameObject& parent, const std::string& name, std::string_view label, look::ButtonKind kind,
                         Vec2 size, Vec2 anchor, Vec2 position, std::function<void()> onClick,
-                        ui::Sprite icon = ui::Sprite::None)
+                        look::Sprite icon = look::Sprite::None)
 {
     look::StyledButton b = look::MakeButton(parent, name, label, kind, size, icon);
     Place(b.button, anchor, position);
@@ -100,13 +100,13 @@ look::StyledButton Button(GameObject& parent, const std::string& name, std::stri
 
 /// A coin (or gem) price chip: icon and number.
 ui::Text& PriceChip(GameObject& parent, const char* name, int price, Vec2 anchor, Vec2 position,
-                    ui::Sprite icon = ui::Sprite::Coin)
+                    look::Sprite icon = look::Sprite::Coin)
 {
     ui::Image& chip = Place(look::MakePanel(parent, name, {170.0f, 56.0f}, Color{0.02f, 0.06f, 0.16f, 0.85f}), anchor,
                             position);
     chip.cornerRadius = 28.0f;
     Place(look::MakeIcon(chip.gameObject(), "Icon", icon, {44.0f, 44.0f},
-                       icon == ui::Sprite::Coin ? style::kCoin : style::kGem),
+                       icon == look::Sprite::Coin ? style::kCoin : style::kGem),
           {0.0f, 0.5f}, {8.0f, 0.0f});
     ui::Text& value = Label(chip.gameObject(), "Value", std::to_string(price), look::TextRole::Caption, {110.0f, 50.0f},
                             {0.0f, 0.5f}, {56.0f, 0.0f}, style::kText, true);
@@ -114,7 +114,7 @@ ui::Text& PriceChip(GameObject& parent, const char* name, int price, Vec2 anchor
     return value;
 }
 
-ui::Text& Balance(GameObject& parent, const char* name, ui::Sprite icon, Color iconColor, Vec2 position)
+ui::Text& Balance(GameObject& parent, const char* name, look::Sprite icon, Color iconColor, Vec2 position)
 {
     ui::Image& chip = Place(look::MakePanel(parent, name, {280.0f, 90.0f}, Color{0.02f, 0.07f, 0.2f, 0.82f}),
                             {1.0f, 1.0f}, position);
@@ -130,7 +130,7 @@ ui::Text& Balance(GameObject& parent, const char* name, ui::Sprite icon, Color i
 void TitleBar(GameObject& screen, const char* title, MenuManager& menu)
 {
     Button(screen, "Back", "", look::ButtonKind::Icon, style::kIconButtonSize * 0.8f, {0.0f, 1.0f}, {40.0f, -30.0f},
-           [&menu] { menu.BackBtn(); }, ui::Sprite::ArrowLeft);
+           [&menu] { menu.BackBtn(); }, look::Sprite::ArrowLeft);
     Label(screen, "Title", title, look::TextRole::Heading, {900.0f, 90.0f}, {0.5f, 1.0f}, {0.0f, -42.0f}, style::kText,
           true);
 }
@@ -401,19 +401,19 @@ void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel
     // Left column: the small buttons.
     const float x = 50.0f;
     Button(screen, "Setting", "SETTINGS", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 290.0f},
-           [&menu] { menu.Setting(); }, ui::Sprite::Settings);
+           [&menu] { menu.Setting(); }, look::Sprite::Settings);
     Button(screen, "More", "MORE GAMES", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 170.0f},
-           [&menu] { menu.MoreBtn(); }, ui::Sprite::Play);
+           [&menu] { menu.MoreBtn(); }, look::Sprite::Play);
     Button(screen, "About", "ABOUT", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 50.0f},
-           [&menu] { menu.AboutUS(); }, ui::Sprite::Star);
+           [&menu] { menu.AboutUS(); }, look::Sprite::Star);
     Button(screen, "Rate", "RATE US", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -70.0f},
-           [&menu] { menu.Ratebtn(); }, ui::Sprite::Trophy);
+           [&menu] { menu.Ratebtn(); }, look::Sprite::Trophy);
     Button(screen, "Share", "SHARE", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -190.0f},
-           [&menu] { menu.Share(); }, ui::Sprite::Next);
+           [&menu] { menu.Share(); }, look::Sprite::Next);
 
     // Right column: daily reward and free coins.
     look::StyledButton daily = Button(screen, "DailyReward", "DAILY REWARD", look::ButtonKind::Success, {420.0f, 110.0f},
-                                    {1.0f, 0.5f}, {-50.0f, 120.0f}, [&menu] { menu.DailyRewardBtn(); }, ui::Sprite::Gift);
+                                    {1.0f, 0.5f}, {-50.0f, 120.0f}, [&menu] { menu.DailyRewardBtn(); }, look::Sprite::Gift);
     ui::Image& badge = Place(look::MakePanel(daily.button.gameObject(), "Due", {54.0f, 54.0f}, style::kDanger),
                              {1.0f, 1.0f}, {14.0f, 14.0f});
     badge.cornerRadius = 27.0f;
@@ -421,17 +421,17 @@ void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel
           true);
     reward.dueBadge = &badge.gameObject();
     Button(screen, "FreeCoins", "FREE COINS", look::ButtonKind::Secondary, {420.0f, 110.0f}, {1.0f, 0.5f},
-           {-50.0f, -10.0f}, [&menu] { menu.FreeCoins(); }, ui::Sprite::Video);
+           {-50.0f, -10.0f}, [&menu] { menu.FreeCoins(); }, look::Sprite::Video);
 
     // Bottom: leave, play.
     Button(screen, "Home", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {50.0f, 40.0f},
-           [&menu] { menu.HomeBtn(); }, ui::Sprite::Home);
+           [&menu] { menu.HomeBtn(); }, look::Sprite::Home);
     Button(screen, "Exit", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {210.0f, 40.0f},
-           [&menu] { menu.Exitbtn(); }, ui::Sprite::Close);
+           [&menu] { menu.Exitbtn(); }, look::Sprite::Close);
     Button(screen, "Garage", "GARAGE", look::ButtonKind::Secondary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-520.0f, 50.0f},
-           [&menu] { menu.CarStoreBtn(); }, ui::Sprite::Car);
+           [&menu] { menu.CarStoreBtn(); }, look::Sprite::Car);
     Button(screen, "Play", "PLAY", look::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-50.0f, 50.0f},
-           [&menu] { menu.Playbtn(); }, ui::Sprite::Play);
+           [&menu] { menu.Playbtn(); }, look::Sprite::Play);
 }
 
 /// One catalogue row: swatch buttons with their lock mark (child 0) and price tag (child 1).
@@ -450,7 +450,7 @@ std::vector<GameObject*> CatalogueRow(Scene& scene, GameObject& panel, const std
         GameObject& entry = b.button.gameObject();
         // The marks first, as the shops hide children 0 and 1 once the item is owned; an item owned
         // from the start has none to show.
-        ui::Image& lock = Place(look::MakeIcon(entry, "Lock", ui::Sprite::Lock, {44.0f, 44.0f}, style::kText),
+        ui::Image& lock = Place(look::MakeIcon(entry, "Lock", look::Sprite::Lock, {44.0f, 44.0f}, style::kText),
                                 {1.0f, 1.0f}, {-10.0f, -8.0f});
         ui::Text& tag = PriceChip(entry, "Price", prices(i), {0.5f, 0.0f}, {0.0f, 10.0f});
         const bool free = i == 0 && freeFirst;
@@ -514,10 +514,10 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
 
     // Browse arrows either side of the car.
     Button(screen, "Previous", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.5f}, {600.0f, 60.0f},
-           [&store] { store.Previous(); }, ui::Sprite::ArrowLeft);
+           [&store] { store.Previous(); }, look::Sprite::ArrowLeft);
     Button(screen, "Next", "", look::ButtonKind::Icon, style::kIconButtonSize, {1.0f, 0.5f}, {-60.0f, 60.0f},
-           [&store] { store.Next(); }, ui::Sprite::ArrowRight);
-    ui::Image& lock = Place(look::MakeIcon(screen, "CarLocked", ui::Sprite::Lock, {110.0f, 110.0f}, style::kText),
+           [&store] { store.Next(); }, look::Sprite::ArrowRight);
+    ui::Image& lock = Place(look::MakeIcon(screen, "CarLocked", look::Sprite::Lock, {110.0f, 110.0f}, style::kText),
                             {0.5f, 0.5f}, {120.0f, 250.0f});
     readout.lockMark = &lock.gameObject();
 
@@ -527,7 +527,7 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     store.Buy = &buy.button.gameObject();
     store.price = &PriceChip(buy.button.gameObject(), "Price", 0, {0.5f, 1.0f}, {0.0f, 66.0f});
     look::StyledButton play = Button(screen, "PlayCar", "SELECT", look::ButtonKind::Success, {420.0f, 130.0f},
-                                   {1.0f, 0.0f}, {-50.0f, 400.0f}, [&menu] { menu.Modebtn(); }, ui::Sprite::Play);
+                                   {1.0f, 0.0f}, {-50.0f, 400.0f}, [&menu] { menu.Modebtn(); }, look::Sprite::Play);
     store.Play = &play.button.gameObject();
     readout.selectLabel = play.label;
 
@@ -601,7 +601,7 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     for (std::size_t i = 0; i < sensors.Sensors.size(); ++i)
     {
         const int lives = SensorManager::SensorValue(static_cast<int>(i)) + 2;
-        ui::Image& heart = Place(look::MakeIcon(*sensors.Sensors[i], "Heart", ui::Sprite::Heart, {104.0f, 104.0f}),
+        ui::Image& heart = Place(look::MakeIcon(*sensors.Sensors[i], "Heart", look::Sprite::Heart, {104.0f, 104.0f}),
                                  {0.5f, 0.5f}, {0.0f, 10.0f});
         heart.raycastTarget = false;
         Label(heart.gameObject(), "Lives", std::to_string(lives), look::TextRole::Body, {100.0f, 60.0f}, {0.5f, 0.5f},
@@ -613,7 +613,7 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
 
 /// A big mode card: the icon above its name, a line of detail along the bottom.
 look::StyledButton ModeCard(GameObject& screen, const char* name, const char* label, look::ButtonKind kind, float x,
-                          ui::Sprite icon, Color iconColor, const char* hint, Color hintColor, std::function<void()> onClick)
+                          look::Sprite icon, Color iconColor, const char* hint, Color hintColor, std::function<void()> onClick)
 {
     look::StyledButton card = Button(screen, name, label, kind, {560.0f, 360.0f}, {0.5f, 0.5f}, {x, -20.0f},
                                    std::move(onClick));
@@ -634,14 +634,14 @@ void ModeScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
     GameObject& screen = Screen(scene, canvas, "ModePanel");
     look::MakeDim(screen, "Dim");
     TitleBar(screen, "CHOOSE MODE", menu);
-    ModeCard(screen, "Normal", "NORMAL", look::ButtonKind::Primary, -320.0f, ui::Sprite::Car, style::kTextDark,
+    ModeCard(screen, "Normal", "NORMAL", look::ButtonKind::Primary, -320.0f, look::Sprite::Car, style::kTextDark,
              "Levels 1 to 25", style::kTextDark, [&menu] { menu.ShowLevels(0); });
-    look::StyledButton hard = ModeCard(screen, "Hard", "HARD", look::ButtonKind::Danger, 320.0f, ui::Sprite::Trophy,
+    look::StyledButton hard = ModeCard(screen, "Hard", "HARD", look::ButtonKind::Danger, 320.0f, look::Sprite::Trophy,
                                      Color::White(), "Levels 26 to 50", style::kText, [&menu] { menu.ShowLevels(1); });
     hard.button.interactable = false;
     menu.HardMode = &hard.button;
     // The lock and what opens it go together once the hard levels open.
-    ui::Image& lock = Place(look::MakeIcon(hard.button.gameObject(), "Lock", ui::Sprite::Lock, {90.0f, 90.0f}),
+    ui::Image& lock = Place(look::MakeIcon(hard.button.gameObject(), "Lock", look::Sprite::Lock, {90.0f, 90.0f}),
                             {1.0f, 1.0f}, {-20.0f, -20.0f});
     Label(lock.gameObject(), "Needs", "Clear 25 levels first", look::TextRole::Caption, {500.0f, 44.0f}, {0.5f, 0.5f},
           {-215.0f, -192.0f}, style::kCoin, true);
@@ -678,7 +678,7 @@ void LevelScreen(Scene& scene, GameObject& canvas, MenuManager& menu, const char
         b.button.onClick.AddListener([&menu, level] { menu.laodlevel(level); });
         Label(b.button.gameObject(), "Caption", "LEVEL", look::TextRole::Caption, {220.0f, 40.0f}, {0.5f, 1.0f},
               {0.0f, -20.0f}, style::kTextDark, true);
-        ui::Image& lock = Place(look::MakeIcon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {70.0f, 70.0f}),
+        ui::Image& lock = Place(look::MakeIcon(b.button.gameObject(), "Lock", look::Sprite::Lock, {70.0f, 70.0f}),
                                 {0.5f, 0.0f}, {0.0f, 24.0f});
         LockMark& mark = b.button.gameObject().AddComponent<LockMark>();
         mark.button = &b.button;
@@ -704,7 +704,7 @@ void SettingScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
     menu.LeftToggle = &left.toggle;
     menu.RightToggle = &right.toggle;
 
-    auto slider = [&](const char* name, const char* text, float y, ui::Sprite icon, std::function<void()> changed)
+    auto slider = [&](const char* name, const char* text, float y, look::Sprite icon, std::function<void()> changed)
     {
         Place(look::MakeIcon(card.gameObject(), std::string(name) + "Icon", icon, {70.0f, 70.0f}), {0.0f, 1.0f},
               {80.0f, y});
@@ -716,8 +716,8 @@ void SettingScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
         s.slider.onValueChanged.AddListener([changed](float) { changed(); });
         return &s.slider;
     };
-    menu.MusicSlider = slider("MusicSlider", "MUSIC", -300.0f, ui::Sprite::MusicOn, [&menu] { menu.Music(); });
-    menu.SoundSlider = slider("SoundSlider", "SOUND", -430.0f, ui::Sprite::SoundOn, [&menu] { menu.Sound(); });
+    menu.MusicSlider = slider("MusicSlider", "MUSIC", -300.0f, look::Sprite::MusicOn, [&menu] { menu.Music(); });
+    menu.SoundSlider = slider("SoundSlider", "SOUND", -430.0f, look::Sprite::SoundOn, [&menu] { menu.Sound(); });
 }
 
 void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std::string& moreGamesLink,
@@ -730,16 +730,16 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
         Label(card.gameObject(), "Question", "Leave the game?", look::TextRole::Heading, {800.0f, 90.0f}, {0.5f, 1.0f},
               {0.0f, -70.0f}, style::kText, true);
         Button(card.gameObject(), "Yes", "QUIT", look::ButtonKind::Danger, {330.0f, 120.0f}, {0.5f, 0.0f},
-               {-190.0f, 60.0f}, [&menu] { menu.Quit(); }, ui::Sprite::Close);
+               {-190.0f, 60.0f}, [&menu] { menu.Quit(); }, look::Sprite::Close);
         Button(card.gameObject(), "No", "STAY", look::ButtonKind::Success, {330.0f, 120.0f}, {0.5f, 0.0f},
-               {190.0f, 60.0f}, [&menu] { menu.BackBtn(); }, ui::Sprite::Check);
+               {190.0f, 60.0f}, [&menu] { menu.BackBtn(); }, look::Sprite::Check);
     }
     {
         GameObject& screen = Screen(scene, canvas, "LoadingPanel");
         ui::Image& back = look::MakePanel(screen, "Backdrop", {1920.0f, 1080.0f}, style::kBackdrop);
         back.cornerRadius = 0.0f;
         back.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-        Place(look::MakeIcon(screen, "Car", ui::Sprite::Car, {220.0f, 220.0f}, style::kPrimary), {0.5f, 0.5f},
+        Place(look::MakeIcon(screen, "Car", look::Sprite::Car, {220.0f, 220.0f}, style::kPrimary), {0.5f, 0.5f},
               {0.0f, 230.0f});
         Label(screen, "Loading", "LOADING...", look::TextRole::Title, {1000.0f, 130.0f}, {0.5f, 0.5f}, {0.0f, 60.0f},
               style::kPrimary, true);
@@ -753,12 +753,12 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
         ui::Image& card = Card(screen, "Card", {1000.0f, 500.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
         Label(card.gameObject(), "Text", "More parking and driving games from us", look::TextRole::Body,
               {900.0f, 70.0f}, {0.5f, 1.0f}, {0.0f, -90.0f});
-        const std::array<ui::Sprite, 3> kinds{ui::Sprite::Car, ui::Sprite::SteeringWheel, ui::Sprite::Trophy};
+        const std::array<look::Sprite, 3> kinds{look::Sprite::Car, look::Sprite::SteeringWheel, look::Sprite::Trophy};
         for (std::size_t k = 0; k < kinds.size(); ++k)
             Place(look::MakeIcon(card.gameObject(), "Game", kinds[k], {110.0f, 110.0f}, style::kPrimary), {0.5f, 0.5f},
                   {(static_cast<float>(k) - 1.0f) * 170.0f, 35.0f});
         Button(card.gameObject(), "Open", "SEE THEM", look::ButtonKind::Primary, {420.0f, 120.0f}, {0.5f, 0.0f},
-               {0.0f, 70.0f}, [&menu, moreGamesLink] { menu.OpenLink(moreGamesLink); }, ui::Sprite::Play);
+               {0.0f, 70.0f}, [&menu, moreGamesLink] { menu.OpenLink(moreGamesLink); }, look::Sprite::Play);
     }
     {
         GameObject& screen = Screen(scene, canvas, "ABoutUsPanel");
@@ -780,13 +780,13 @@ void DailyRewardScreen(Scene& scene, GameObject& canvas, MenuManager& menu, Rewa
     look::MakeDim(screen, "Dim");
     TitleBar(screen, "DAILY REWARD", menu);
     ui::Image& card = Card(screen, "Card", {900.0f, 640.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
-    Place(look::MakeIcon(card.gameObject(), "Gift", ui::Sprite::Gift, {220.0f, 220.0f}), {0.5f, 1.0f}, {0.0f, -40.0f});
+    Place(look::MakeIcon(card.gameObject(), "Gift", look::Sprite::Gift, {220.0f, 220.0f}), {0.5f, 1.0f}, {0.0f, -40.0f});
     Label(card.gameObject(), "Text", "Come back every day for 30 to 59 cash", look::TextRole::Body, {840.0f, 60.0f},
           {0.5f, 1.0f}, {0.0f, -280.0f});
     panel.cash = &Label(card.gameObject(), "Cash", "", look::TextRole::Body, {600.0f, 60.0f}, {0.5f, 1.0f},
                         {0.0f, -350.0f}, style::kSuccess, true);
     look::StyledButton claim = Button(card.gameObject(), "Claim", "CLAIM", look::ButtonKind::Success, {420.0f, 130.0f},
-                                    {0.5f, 0.0f}, {0.0f, 50.0f}, [&reward] { reward.Claim(); }, ui::Sprite::Gift);
+                                    {0.5f, 0.0f}, {0.0f, 50.0f}, [&reward] { reward.Claim(); }, look::Sprite::Gift);
     panel.claimButton = &claim.button.gameObject();
     ui::Image& wait = Card(card.gameObject(), "Countdown", {640.0f, 110.0f}, {0.5f, 0.0f}, {0.0f, 60.0f},
                            Color{0.02f, 0.06f, 0.16f, 0.9f});
@@ -852,8 +852,8 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     DailyRewardScreen(scene, canvas, menu, reward, rewardPanel);
 
     // On every screen: the balances, top right, and the message line, bottom centre.
-    menu.coins = &Balance(canvas, "Coins", ui::Sprite::Coin, style::kCoin, {-40.0f, -30.0f});
-    menu.gems = &Balance(canvas, "Gems", ui::Sprite::Gem, style::kGem, {-340.0f, -30.0f});
+    menu.coins = &Balance(canvas, "Coins", look::Sprite::Coin, style::kCoin, {-40.0f, -30.0f});
+    menu.gems = &Balance(canvas, "Gems", look::Sprite::Gem, style::kGem, {-340.0f, -30.0f});
     ui::Image& messageBox = Place(look::MakePanel(canvas, "MessageBox", {760.0f, 90.0f}, Color{0.02f, 0.05f, 0.14f, 0.92f}),
                                   {0.5f, 0.5f}, {0.0f, 330.0f});
     messageBox.cornerRadius = 45.0f;

@@ -61,7 +61,7 @@ void BuildLoadingScene(engine::Scene& scene, const std::filesystem::path& assets
     ui::Image& badge = look::MakePanel(canvas, "Badge", {200.0f, 200.0f}, style::kPrimary);
     badge.cornerRadius = 100.0f;
     Place(badge, {0.5f, 0.5f}, {0.0f, 300.0f});
-    look::MakeIcon(badge.gameObject(), "Car", ui::Sprite::Car, {140.0f, 140.0f}, style::kTextDark);
+    look::MakeIcon(badge.gameObject(), "Car", look::Sprite::Car, {140.0f, 140.0f}, style::kTextDark);
     ui::Text& heading = Label(canvas, "Heading", Heading(scene.GetEngine().Store()), look::TextRole::Title,
                               {0.5f, 0.5f}, {0.0f, 130.0f}, {1500.0f, 130.0f});
     heading.bold = true;

@@ -274,7 +274,7 @@ ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
     ui::Image& chip = Place(look::MakePanel(parent, "Coins", {320.0f, 96.0f}, Color{0.02f, 0.08f, 0.2f, 0.85f}),
                             anchor, position);
     chip.cornerRadius = 48.0f;
-    Icon(chip.gameObject(), "Icon", ui::Sprite::Coin, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f});
+    Icon(chip.gameObject(), "Icon", look::Sprite::Coin, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f});
     ui::Text& value = Label(chip.gameObject(), "Value", "0", look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
                             {200.0f, 80.0f});
     value.alignment = ui::TextAnchor::MiddleLeft;
@@ -286,7 +286,7 @@ ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
 /// A close button at a card's top-right corner.
 ui::Button& CloseButton(GameObject& card)
 {
-    look::StyledButton b = IconButton(card, "Close", ui::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f,
+    look::StyledButton b = IconButton(card, "Close", look::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f,
                                     style::kDanger);
     return b.button;
 }
@@ -294,7 +294,7 @@ ui::Button& CloseButton(GameObject& card)
 /// A back arrow at the top-left of a full-screen panel.
 ui::Button& BackButton(GameObject& panel)
 {
-    return IconButton(panel, "Back", ui::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f, style::kDanger)
+    return IconButton(panel, "Back", look::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f, style::kDanger)
         .button;
 }
 
@@ -338,14 +338,14 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
 
     GameObject& exitSlot = Slot(panel, "ExitButton", {0.0f, 1.0f}, {30.0f, -20.0f}, {110.0f, 110.0f});
     el.Add("ExitButton", exitSlot);
-    look::StyledButton exit = IconButton(exitSlot, "Exit", ui::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f,
+    look::StyledButton exit = IconButton(exitSlot, "Exit", look::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f,
                                        style::kDanger);
     exit.button.onClick.AddListener([&mm] { mm.ShowQuitPanel(true); });
 
     GameObject& guestSlot = Slot(panel, "GuestButton", {0.0f, 1.0f}, {160.0f, -25.0f}, {290.0f, 100.0f});
     el.Add("GuestButton", guestSlot);
     look::StyledButton guest = Button(guestSlot, "Guest", "GUEST", look::ButtonKind::Secondary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {290.0f, 100.0f}, ui::Sprite::User);
+                                    {0.0f, 0.0f}, {290.0f, 100.0f}, look::Sprite::User);
     CompactIcon(guest, 60.0f);
     guest.button.onClick.AddListener([&mm] {
         if (mm.GetDataPanel)
@@ -361,7 +361,7 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
                                     {460.0f, 120.0f});
     ranks.background.color = Color{0.02f, 0.08f, 0.2f, 0.8f};
     ranks.button.onClick.AddListener([&mm] { mm.ShowRanksPanel(true); });
-    p.rankBadge = &Icon(ranks.button.gameObject(), "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {14.0f, 0.0f},
+    p.rankBadge = &Icon(ranks.button.gameObject(), "Badge", look::Sprite::Star, {0.0f, 0.5f}, {14.0f, 0.0f},
                         {96.0f, 96.0f}, BadgeOf(1).color);
     ui::Text& rankWord = Label(ranks.button.gameObject(), "Rank Word", "RANK", look::TextRole::Caption, {0.0f, 1.0f},
                                {124.0f, -8.0f}, {120.0f, 44.0f});
@@ -385,14 +385,14 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     {
         const char* name;
         const char* button;
-        ui::Sprite icon;
+        look::Sprite icon;
         float x;
         Color color;
     };
-    for (Round r : {Round{"MoreButton", "More", ui::Sprite::Grid, 40.0f, style::kTeal},
-                    Round{"SettingsButton", "Settings", ui::Sprite::Settings, 180.0f, style::kTeal},
-                    Round{"ShareButton", "Share", ui::Sprite::Share, 320.0f, style::kTeal},
-                    Round{"RateUsButton", "Rate Us", ui::Sprite::Star, 460.0f, style::kPrimaryDeep}})
+    for (Round r : {Round{"MoreButton", "More", look::Sprite::Grid, 40.0f, style::kTeal},
+                    Round{"SettingsButton", "Settings", look::Sprite::Settings, 180.0f, style::kTeal},
+                    Round{"ShareButton", "Share", look::Sprite::Share, 320.0f, style::kTeal},
+                    Round{"RateUsButton", "Rate Us", look::Sprite::Star, 460.0f, style::kPrimaryDeep}})
     {
         GameObject& slot = Slot(panel, r.name, {0.0f, 0.0f}, {r.x, 20.0f}, {120.0f, 120.0f});
         el.Add(r.name, slot);
@@ -413,30 +413,30 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     GameObject& coinsSlot = Slot(panel, "GetFreeCoinsButton", {0.0f, 0.5f}, {30.0f, 20.0f}, {360.0f, 130.0f});
     el.Add("GetFreeCoinsButton", coinsSlot);
     look::StyledButton freeCoins = Button(coinsSlot, "Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f},
-                                        {0.0f, 0.0f}, {360.0f, 130.0f}, ui::Sprite::Video);
+                                        {0.0f, 0.0f}, {360.0f, 130.0f}, look::Sprite::Video);
     freeCoins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
 
     // The big buttons on the right: play, the showroom and the garage.
     GameObject& garageBar = Slot(panel, "GaradgeBar", {1.0f, 0.0f}, {-40.0f, 180.0f}, {560.0f, 520.0f});
     el.Add("GaradgeBar", garageBar);
     look::StyledButton play = Button(garageBar, "Play", "PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, 0.0f},
-                                   {560.0f, 190.0f}, ui::Sprite::Play);
+                                   {560.0f, 190.0f}, look::Sprite::Play);
     if (play.label)
         play.label->fontSize = 84.0f;
     play.button.onClick.AddListener([&mm] { mm.ShowModesPanel(true); });
     look::StyledButton cars = Button(garageBar, "Cars", "CARS", look::ButtonKind::Secondary, {0.0f, 0.0f},
-                                   {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Car);
+                                   {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Car);
     CompactIcon(cars, 70.0f);
     cars.button.onClick.AddListener([&mm] { mm.ShowGaradgePanel(true); });
     look::StyledButton garage = Button(garageBar, "Garage", "GARAGE", look::ButtonKind::Secondary, {1.0f, 0.0f},
-                                     {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Settings);
+                                     {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Settings);
     CompactIcon(garage, 56.0f);
     garage.label->bestFit = false; // one line at a fixed size, rather than a wrapped word
     garage.label->horizontalOverflow = ui::HorizontalWrap::Overflow;
     garage.label->fontSize = 34.0f;
     garage.button.onClick.AddListener([&mm] { mm.OpenGarage(); });
     look::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", look::ButtonKind::Success, {0.5f, 0.0f},
-                                       {0.0f, 0.0f}, {560.0f, 130.0f}, ui::Sprite::Car);
+                                       {0.0f, 0.0f}, {560.0f, 130.0f}, look::Sprite::Car);
     practice.button.onClick.AddListener([&mm] { mm.OpenPracticeGame(); });
     return p;
 }
@@ -448,17 +448,17 @@ struct ModeLook
 {
     const char* slot;  ///< the animated element's name
     const char* title;
-    ui::Sprite icon;
+    look::Sprite icon;
     Color color;
     int mode;
 };
 
 constexpr std::array<ModeLook, 5> kModeTiles{{
-    {"ClassicMode", "DAY", ui::Sprite::Star, Color::FromBytes(255, 170, 30), levels::kModeDay},
-    {"NightMode", "NIGHT", ui::Sprite::StarEmpty, Color::FromBytes(96, 90, 220), levels::kModeNight},
-    {"TimerMode", "TIME", ui::Sprite::Restart, Color::FromBytes(0, 168, 170), levels::kModeTime},
-    {"ChallengeModeMode", "NO HIT", ui::Sprite::Heart, Color::FromBytes(232, 64, 60), levels::kModeNoHit},
-    {"MissionsMode", "PRACTICE", ui::Sprite::Car, Color::FromBytes(64, 200, 90), levels::kModePractice},
+    {"ClassicMode", "DAY", look::Sprite::Star, Color::FromBytes(255, 170, 30), levels::kModeDay},
+    {"NightMode", "NIGHT", look::Sprite::StarEmpty, Color::FromBytes(96, 90, 220), levels::kModeNight},
+    {"TimerMode", "TIME", look::Sprite::Restart, Color::FromBytes(0, 168, 170), levels::kModeTime},
+    {"ChallengeModeMode", "NO HIT", look::Sprite::Heart, Color::FromBytes(232, 64, 60), levels::kModeNoHit},
+    {"MissionsMode", "PRACTICE", look::Sprite::Car, Color::FromBytes(64, 200, 90), levels::kModePractice},
 }};
 
 GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& el, std::vector<ui::Text*>& progress)
@@ -480,7 +480,7 @@ GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& e
         head.shadow.enabled = false;
         Place(head, {0.5f, 1.0f}, {0.0f, 0.0f});
         look::MakeIcon(head.gameObject(), "Icon", m.icon, {170.0f, 170.0f},
-                     m.icon == ui::Sprite::Heart || m.icon == ui::Sprite::Star ? Color::White() : Color::White());
+                     m.icon == look::Sprite::Heart || m.icon == look::Sprite::Star ? Color::White() : Color::White());
         ui::Text& title = Label(b.button.gameObject(), "Title", m.title, look::TextRole::Heading, {0.5f, 0.0f},
                                 {0.0f, 90.0f}, {tile.x - 30.0f, 80.0f});
         title.bold = true;
@@ -529,7 +529,7 @@ GameObject& LevelPage(GameObject& chapters, MainManager& mm, int mode, LevelButt
             b.label->fontSize = 60.0f;
             b.label->bold = true;
         }
-        ui::Image& lock = Icon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {1.0f, 1.0f}, {14.0f, 14.0f},
+        ui::Image& lock = Icon(b.button.gameObject(), "Lock", look::Sprite::Lock, {1.0f, 1.0f}, {14.0f, 14.0f},
                                {64.0f, 64.0f}, Color::White());
         lock.shadow.enabled = true;
         b.button.onClick.AddListener([&mm, level] { mm.LevelButton(level); });
@@ -566,12 +566,12 @@ GameObject& BuildLevelsPanel(GameObject& canvas, MainManager& mm, MenuElements& 
     GameObject& ad1 = Slot(panel, "GameAd1", {1.0f, 0.5f}, {-40.0f, 120.0f}, {400.0f, 200.0f});
     el.Add("GameAd1", ad1);
     look::StyledButton unlock = Button(ad1, "Unlock Next Level", "NEXT LEVEL", look::ButtonKind::Success, {0.5f, 0.5f},
-                                     {0.0f, 0.0f}, {400.0f, 200.0f}, ui::Sprite::Video);
+                                     {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Video);
     unlock.button.onClick.AddListener([&mm] { mm.UnlockNextLevel_btn(); });
     GameObject& ad2 = Slot(panel, "GameAd2", {1.0f, 0.5f}, {-40.0f, -140.0f}, {400.0f, 200.0f});
     el.Add("GameAd2", ad2);
     look::StyledButton coins = Button(ad2, "Level Free Coins", "FREE COINS", look::ButtonKind::Primary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {400.0f, 200.0f}, ui::Sprite::Coin);
+                                    {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Coin);
     coins.icon->color = Color::White(); // the coin keeps its own gold
     coins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     return panel;
@@ -588,10 +588,10 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
     {
         const char* name;
         const char* label;
-        ui::Sprite icon;
+        look::Sprite icon;
         float y;
     };
-    for (Row r : {Row{"Music", "MUSIC", ui::Sprite::MusicOn, 210.0f}, Row{"Sound", "SOUND", ui::Sprite::SoundOn, 70.0f}})
+    for (Row r : {Row{"Music", "MUSIC", look::Sprite::MusicOn, 210.0f}, Row{"Sound", "SOUND", look::Sprite::SoundOn, 70.0f}})
     {
         GameObject& row = Node(*m.card, r.name, {0.5f, 0.5f}, {0.0f, r.y}, {1000.0f, 120.0f});
         Icon(row, "Icon", r.icon, {0.0f, 0.5f}, {20.0f, 0.0f}, {90.0f, 90.0f});
@@ -602,7 +602,7 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
         look::StyledButton sw = Button(row, std::string(r.name) + " Switch", "", look::ButtonKind::Icon, {1.0f, 0.5f},
                                      {-20.0f, 0.0f}, {220.0f, 110.0f});
         sw.background.cornerRadius = 55.0f;
-        ui::Image& face = look::MakeIcon(sw.button.gameObject(), "Face", ui::Sprite::Check, {80.0f, 80.0f});
+        ui::Image& face = look::MakeIcon(sw.button.gameObject(), "Face", look::Sprite::Check, {80.0f, 80.0f});
         if (std::string_view(r.name) == "Music")
         {
             mm.musicSwitch = &face;
@@ -624,18 +624,18 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
     {
         int value;
         const char* label;
-        ui::Sprite icon;
+        look::Sprite icon;
     };
-    const std::array<Layout, 3> layouts{{{1, "WHEEL", ui::Sprite::SteeringWheel},
-                                         {2, "WHEEL ONLY", ui::Sprite::SteeringWheel},
-                                         {3, "BUTTONS", ui::Sprite::ArrowRight}}};
+    const std::array<Layout, 3> layouts{{{1, "WHEEL", look::Sprite::SteeringWheel},
+                                         {2, "WHEEL ONLY", look::Sprite::SteeringWheel},
+                                         {3, "BUTTONS", look::Sprite::ArrowRight}}};
     for (size_t i = 0; i < layouts.size(); ++i)
     {
         const Layout l = layouts[i];
         look::StyledButton b = Tile(*m.card, std::string("Layout ") + std::to_string(l.value), l.label, l.icon,
                                   {0.5f, 0.5f}, {-360.0f + 360.0f * static_cast<float>(i), -200.0f}, {320.0f, 200.0f});
         b.button.onClick.AddListener([&mm, l] { mm.SetOrientation(l.value); });
-        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", ui::Sprite::Check, {1.0f, 1.0f}, {18.0f, 18.0f},
+        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", look::Sprite::Check, {1.0f, 1.0f}, {18.0f, 18.0f},
                                {70.0f, 70.0f}, style::kSuccess);
         GameObject*& marker = l.value == 1 ? mm.currentOrientation1
                               : l.value == 2 ? mm.currentOrientation2
@@ -651,10 +651,10 @@ GameObject& BuildQuitPanel(GameObject& canvas, MainManager& mm)
     Label(*m.card, "Question", "Leave the car park for now?", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 50.0f},
           {900.0f, 180.0f});
     Button(*m.card, "Yes", "YES", look::ButtonKind::Danger, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Power)
+           look::Sprite::Power)
         .button.onClick.AddListener([&mm] { mm.QuitApplication(); });
     Button(*m.card, "No", "NO", look::ButtonKind::Success, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Check)
+           look::Sprite::Check)
         .button.onClick.AddListener([&mm] { mm.ShowQuitPanel(false); });
     return *m.root;
 }
@@ -680,13 +680,13 @@ RateParts BuildRatePanel(GameObject& canvas, MainManager& mm)
                                     {160.0f, 160.0f});
         b.background.color = Color::Clear();
         b.background.shadow.enabled = false;
-        look::MakeIcon(b.button.gameObject(), "Empty", ui::Sprite::StarEmpty, {150.0f, 150.0f});
-        ui::Image& full = look::MakeIcon(b.button.gameObject(), "Full", ui::Sprite::Star, {150.0f, 150.0f});
+        look::MakeIcon(b.button.gameObject(), "Empty", look::Sprite::StarEmpty, {150.0f, 150.0f});
+        ui::Image& full = look::MakeIcon(b.button.gameObject(), "Full", look::Sprite::Star, {150.0f, 150.0f});
         mm.starsimg.push_back(&full.gameObject());
         b.button.onClick.AddListener([&mm, i] { mm.SetStars(i); });
     }
     Button(*m.card, "Rate", "RATE", look::ButtonKind::Primary, {0.5f, 0.0f}, {-200.0f, 60.0f}, {340.0f, 130.0f},
-           ui::Sprite::Star)
+           look::Sprite::Star)
         .button.onClick.AddListener([&mm] { mm.RateUs(); });
     Button(*m.card, "Later", "LATER", look::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 60.0f}, {340.0f, 130.0f})
         .button.onClick.AddListener([&mm] { mm.ShowRateUsPanel(false); });
@@ -698,7 +698,7 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
     Modal m = MakeModal(canvas, "Popup", {900.0f, 480.0f}, "KERBSIDE");
     element = m.card;
     mm.PopUpText = &Label(*m.card, "Text", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 200.0f});
-    Button(*m.card, "Ok", "OK", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f}, ui::Sprite::Check)
+    Button(*m.card, "Ok", "OK", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f}, look::Sprite::Check)
         .button.onClick.AddListener([&mm] { mm.ShowPopUp(false); });
     return *m.root;
 }
@@ -706,7 +706,7 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
 GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "RewardPanel", {900.0f, 640.0f}, "NEW CAR!", style::kSuccess);
-    mm.carImage = &Icon(*m.card, "Car Image", ui::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 300.0f},
+    mm.carImage = &Icon(*m.card, "Car Image", look::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 300.0f},
                         style::kPrimary);
     Button(*m.card, "Ok", "GREAT", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {360.0f, 120.0f})
         .button.onClick.AddListener([&mm] { mm.CloseRewardPopup(); });
@@ -716,7 +716,7 @@ GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "GetDataPanel", {1100.0f, 700.0f}, "WELCOME, DRIVER");
-    Icon(*m.card, "Avatar", ui::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f}, style::kTextMuted);
+    Icon(*m.card, "Avatar", look::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f}, style::kTextMuted);
     Label(*m.card, "Ask", "Who is behind the wheel?", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 30.0f},
           {1000.0f, 70.0f});
     look::StyledToggle male = look::MakeToggle(*m.card, "maleToggle", "MALE", false);
@@ -724,7 +724,7 @@ GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
     look::StyledToggle female = look::MakeToggle(*m.card, "femaleToggle", "FEMALE", false);
     Place(female.toggle, {0.5f, 0.5f}, {230.0f, -80.0f});
     Button(*m.card, "Skip", "PLAY AS GUEST", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {560.0f, 130.0f},
-           ui::Sprite::Play)
+           look::Sprite::Play)
         .button.onClick.AddListener([&mm] { mm.SkipUserData(); });
     return *m.root;
 }
@@ -735,7 +735,7 @@ GameObject& BuildUpdatePanel(GameObject& canvas, UpdateManager& update, MenuFocu
     Label(*m.card, "Text", "A new version of Kerbside is out.", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 60.0f},
           {900.0f, 140.0f});
     Button(*m.card, "Update", "UPDATE", look::ButtonKind::Success, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Next)
+           look::Sprite::Next)
         .button.onClick.AddListener([&update] { update.UpdateBtn(); });
     Button(*m.card, "Skip", "SKIP", look::ButtonKind::Secondary, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f})
         .button.onClick.AddListener([&update] { update.SkipBtn(); });
@@ -755,7 +755,7 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
 
     // The current rank: badge, number and the bar inside the rank.
     GameObject& now = Node(*m.card, "Current", {0.5f, 1.0f}, {0.0f, -95.0f}, {1150.0f, 160.0f});
-    rm.currentRank = &Icon(now, "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f});
+    rm.currentRank = &Icon(now, "Badge", look::Sprite::Star, {0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f});
     ui::Text& word = Label(now, "Word", "YOUR RANK", look::TextRole::Caption, {0.0f, 1.0f}, {220.0f, -10.0f},
                            {400.0f, 50.0f});
     word.alignment = ui::TextAnchor::MiddleLeft;
@@ -783,7 +783,7 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
                             {60.0f, 50.0f});
         n.bold = true;
         n.color = style::kTextDark;
-        ui::Image& here = Icon(node, "You", ui::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
+        ui::Image& here = Icon(node, "You", look::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
                                style::kSuccess);
         // Turned about its own middle, so it points straight down at its rank.
         ui::RectTransform* hereRect = here.gameObject().GetComponent<ui::RectTransform>();
@@ -813,13 +813,13 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         }
         look::StyledButton claim = Button(under, "Reward " + std::to_string(i + 1), "", look::ButtonKind::Success,
                                         {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 145.0f});
-        Icon(claim.button.gameObject(), "Gift", ui::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
+        Icon(claim.button.gameObject(), "Gift", look::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
         ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins), look::TextRole::Caption,
                                  {0.5f, 0.0f}, {0.0f, 8.0f}, {140.0f, 50.0f});
         amount.bold = true;
         claim.button.contentGraphics.push_back(&amount);
         // The lock over a reward not reached yet; the rank panel lifts it at the rank reached.
-        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", ui::Sprite::Lock, {1.0f, 1.0f}, {16.0f, 16.0f},
+        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", look::Sprite::Lock, {1.0f, 1.0f}, {16.0f, 16.0f},
                                 {56.0f, 56.0f});
         rm.RanksRewardsButtons.push_back(&cover.gameObject());
         const int rank = i + 1;
@@ -842,11 +842,11 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
 
     GameObject& prev = Slot(panel, "PreviousButton", {0.0f, 0.5f}, {60.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("PreviousButton", prev);
-    IconButton(prev, "Previous", ui::Sprite::ArrowLeft, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
+    IconButton(prev, "Previous", look::Sprite::ArrowLeft, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(-1); });
     GameObject& next = Slot(panel, "NextButton", {1.0f, 0.5f}, {-540.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("NextButton", next);
-    IconButton(next, "Next", ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
+    IconButton(next, "Next", look::Sprite::ArrowRight, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(1); });
 
     // One information card per car: name, ratings and select or buy.
@@ -877,14 +877,14 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         }
         const int carIndex = i + 1;
         look::StyledButton select = Button(info, "Select", "SELECT", look::ButtonKind::Success, {0.5f, 0.0f},
-                                         {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Check);
+                                         {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Check);
         select.button.onClick.AddListener([&mm, carIndex] { mm.SetCar(carIndex); });
         mm.carSelectButtons[static_cast<size_t>(i)] = &select.button.gameObject();
         if (i > 0)
         {
             const int price = garage.prices.CarPrice(carIndex);
             look::StyledButton buy = Button(info, "Buy", "BUY " + std::to_string(price), look::ButtonKind::Primary,
-                                          {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Coin);
+                                          {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Coin);
             buy.icon->color = Color::White();
             buy.button.onClick.AddListener([&lock, &mm, carIndex] {
                 lock.BuyCar(carIndex);
@@ -913,7 +913,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         swatch.button.onClick.AddListener([&lock, c] { lock.ColorCar(c); });
         if (c > 1)
         {
-            ui::Image& l = Icon(lockSlot, "Paint Lock " + std::to_string(c), ui::Sprite::Lock, {0.5f, 0.5f},
+            ui::Image& l = Icon(lockSlot, "Paint Lock " + std::to_string(c), look::Sprite::Lock, {0.5f, 0.5f},
                                 {x + 40.0f, 40.0f}, {44.0f, 44.0f});
             lock.paintLocks.push_back(&l.gameObject());
         }
@@ -921,7 +921,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     GameObject& apply = Slot(panel, "ApplyColorsButton", {1.0f, 0.0f}, {-40.0f, 40.0f}, {420.0f, 130.0f});
     el.Add("ApplyColorsButton", apply);
     look::StyledButton applyButton = Button(apply, "Apply", "APPLY PAINT", look::ButtonKind::Primary, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, {420.0f, 130.0f}, ui::Sprite::Coin);
+                                          {0.0f, 0.0f}, {420.0f, 130.0f}, look::Sprite::Coin);
     applyButton.icon->color = Color::White();
     applyButton.button.onClick.AddListener([&lock] { lock.ApplyColor(); });
     GameObject& ad = Slot(panel, "GameAd", {0.0f, 1.0f}, {40.0f, -200.0f}, {360.0f, 120.0f});
@@ -929,7 +929,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     GameObject& freeCoins = Slot(panel, "GetFreeCoinsButtonGaradge", {0.0f, 0.0f}, {40.0f, 220.0f}, {360.0f, 120.0f});
     el.Add("GetFreeCoinsButtonGaradge", freeCoins);
     Button(freeCoins, "Garage Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f}, {0.0f, 0.0f},
-           {360.0f, 120.0f}, ui::Sprite::Video)
+           {360.0f, 120.0f}, look::Sprite::Video)
         .button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     mm.garageCoins = &CoinChip(ad, {0.5f, 0.5f}, {0.0f, 0.0f});
     return panel;
@@ -1054,8 +1054,8 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
             modeProgress[4]->text = "FREE DRIVE";
     }
 
-    mm.onSwitch = {ui::Sprite::Check, Color::White()};
-    mm.offSwitch = {ui::Sprite::Close, Color{1.0f, 1.0f, 1.0f, 0.6f}};
+    mm.onSwitch = {look::Sprite::Check, Color::White()};
+    mm.offSwitch = {look::Sprite::Close, Color{1.0f, 1.0f, 1.0f, 0.6f}};
     // The speakers the switches silence; the menu's own tunes come with the sound work.
     mm.SpeakerMusic = &scene.CreateObject("Music Speaker");
     mm.SpeakerSound = &scene.CreateObject("Sound Speaker");

@@ -45,7 +45,7 @@ ui::Text& Label(GameObject& parent, std::string name, std::string_view text, loo
 }
 
 look::StyledButton Button(GameObject& parent, std::string name, std::string_view label, look::ButtonKind kind,
-                        Vec2 anchor, Vec2 position, Vec2 size, ui::Sprite icon)
+                        Vec2 anchor, Vec2 position, Vec2 size, look::Sprite icon)
 {
     look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
     Place(b.button, anchor, position);
@@ -66,7 +66,7 @@ void CompactIcon(look::StyledButton& b, float iconSize)
     (void)size;
 }
 
-look::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, ui::Sprite icon, Vec2 anchor,
+look::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, look::Sprite icon, Vec2 anchor,
                       Vec2 position, Vec2 size, look::ButtonKind kind)
 {
     look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
@@ -82,7 +82,7 @@ look::StyledButton Tile(GameObject& parent, std::string name, std::string_view l
     return b;
 }
 
-look::StyledButton IconButton(GameObject& parent, std::string name, ui::Sprite icon, Vec2 anchor, Vec2 position,
+look::StyledButton IconButton(GameObject& parent, std::string name, look::Sprite icon, Vec2 anchor, Vec2 position,
                             float diameter, Color color)
 {
     look::StyledButton b = look::MakeButton(parent, std::move(name), "", look::ButtonKind::Icon, {diameter, diameter}, icon);
@@ -91,7 +91,7 @@ look::StyledButton IconButton(GameObject& parent, std::string name, ui::Sprite i
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
+ui::Image& Icon(GameObject& parent, std::string name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
                 Color color)
 {
     return Place(look::MakeIcon(parent, std::move(name), sprite, size, color), anchor, position);
@@ -105,7 +105,7 @@ RankBadgeLook BadgeOf(int rank)
         Color::FromBytes(255, 205, 60), Color::FromBytes(255, 185, 40), Color::FromBytes(255, 160, 20),
         Color::FromBytes(255, 120, 40)};
     const size_t i = static_cast<size_t>(std::clamp(rank, 1, 10) - 1);
-    return {rank >= 9 ? ui::Sprite::Trophy : ui::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
+    return {rank >= 9 ? look::Sprite::Trophy : look::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
 }
 
 std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)

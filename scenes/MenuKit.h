@@ -48,25 +48,25 @@ engine::ui::Text& Label(engine::GameObject& parent, std::string name, std::strin
 kerbside::look::StyledButton Button(engine::GameObject& parent, std::string name, std::string_view label,
                                 kerbside::look::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
                                 engine::Vec2 size = kerbside::look::style::kButtonSize,
-                                engine::ui::Sprite icon = engine::ui::Sprite::None);
+                                kerbside::look::Sprite icon = kerbside::look::Sprite::None);
 /// Re-lays a button's icon at this size (canvas units) and gives the label the rest of the width, so
 /// short words on narrow buttons stay on one line.
 void CompactIcon(kerbside::look::StyledButton& button, float iconSize);
 /// A tile button: the icon above, the label below.
 kerbside::look::StyledButton Tile(engine::GameObject& parent, std::string name, std::string_view label,
-                              engine::ui::Sprite icon, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                              kerbside::look::Sprite icon, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
                               kerbside::look::ButtonKind kind = kerbside::look::ButtonKind::Secondary);
 /// A round icon-only button.
-kerbside::look::StyledButton IconButton(engine::GameObject& parent, std::string name, engine::ui::Sprite icon,
+kerbside::look::StyledButton IconButton(engine::GameObject& parent, std::string name, kerbside::look::Sprite icon,
                                     engine::Vec2 anchor, engine::Vec2 position, float diameter = 130.0f,
                                     engine::Color color = kerbside::look::style::kTeal);
-engine::ui::Image& Icon(engine::GameObject& parent, std::string name, engine::ui::Sprite sprite, engine::Vec2 anchor,
+engine::ui::Image& Icon(engine::GameObject& parent, std::string name, kerbside::look::Sprite sprite, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color = engine::Color::White());
 
 /// The look of rank r's badge (1 to 10): a star warming from bronze through silver to gold, then a trophy.
 struct RankBadgeLook
 {
-    engine::ui::Sprite sprite;
+    kerbside::look::Sprite sprite;
     engine::Color color;
 };
 RankBadgeLook BadgeOf(int rank);

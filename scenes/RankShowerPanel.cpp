@@ -33,7 +33,7 @@ RankShower& BuildRankShower(GameObject& passCard)
     title.bold = true;
     title.color = style::kPrimary;
     rs.rankSprites = BadgeTemplates(side, 10);
-    rs.currentRank = &Icon(side, "Current Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
+    rs.currentRank = &Icon(side, "Current Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
     rs.currentRankNumber = &look::MakeLabel(rs.currentRank->gameObject(), "Number", "1", look::TextRole::Heading,
                                           {120.0f, 80.0f});
     rs.currentRankNumber->bold = true;
@@ -44,7 +44,7 @@ RankShower& BuildRankShower(GameObject& passCard)
     rs.rankfillbar = &bar.fill;
     Label(side, "Next Word", "NEXT", look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
         style::kTextMuted;
-    rs.nextRank = &Icon(side, "Next Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
+    rs.nextRank = &Icon(side, "Next Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
     rs.nextRankNumber = &look::MakeLabel(rs.nextRank->gameObject(), "Number", "2", look::TextRole::Caption, {80.0f, 50.0f});
     rs.nextRankNumber->bold = true;
     rs.nextRankNumber->color = style::kTextDark;

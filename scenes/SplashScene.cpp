@@ -44,7 +44,7 @@ void Road(GameObject& canvas)
     ui::Image& bay = look::MakePanel(road, "Bay", {300.0f, 90.0f}, Color{1.0f, 1.0f, 1.0f, 0.0f});
     bay.shadow.enabled = false;
     Place(bay, {0.5f, 0.5f}, {520.0f, 60.0f});
-    ui::Image& bayMark = Icon(road, "Bay Mark", ui::Sprite::Check, {0.5f, 0.5f}, {520.0f, 62.0f}, {70.0f, 70.0f},
+    ui::Image& bayMark = Icon(road, "Bay Mark", look::Sprite::Check, {0.5f, 0.5f}, {520.0f, 62.0f}, {70.0f, 70.0f},
                               style::kSuccess);
     (void)bayMark;
 }
@@ -67,7 +67,7 @@ void BuildSplashScene(engine::Scene& scene)
     ui::Image& badge = look::MakePanel(canvas, "Badge", {240.0f, 240.0f}, style::kPrimary);
     badge.cornerRadius = 120.0f;
     Place(badge, {0.5f, 0.5f}, {0.0f, 300.0f});
-    look::MakeIcon(badge.gameObject(), "Car", ui::Sprite::Car, {170.0f, 170.0f}, style::kTextDark);
+    look::MakeIcon(badge.gameObject(), "Car", look::Sprite::Car, {170.0f, 170.0f}, style::kTextDark);
 
     ui::Text& title = Label(canvas, "Title", "KERBSIDE", look::TextRole::Title, {0.5f, 0.5f}, {0.0f, 70.0f},
                             {1400.0f, 200.0f});

@@ -67,7 +67,7 @@ void Pointer(GameObject& step, GameObject& control)
     GameObject& ringObject = Node(step, "Pulse", s.anchor, s.centre, s.size * halo);
     RectOf(ringObject).pivot = {0.5f, 0.5f};
     ui::Image& ring = ringObject.AddComponent<ui::Image>();
-    ring.sprite = ui::Sprite::Ring;
+    ring.sprite = look::Sprite::Ring;
     ring.color = style::kPrimary;
     ring.raycastTarget = false;
     ringObject.AddComponent<TutorialPulse>().follows = &control;
@@ -81,7 +81,7 @@ void Pointer(GameObject& step, GameObject& control)
     if (!fromLeft)
         arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
     ui::Image& arrow = arrowObject.AddComponent<ui::Image>();
-    arrow.sprite = ui::Sprite::ArrowRight;
+    arrow.sprite = look::Sprite::ArrowRight;
     arrow.color = style::kPrimary;
     arrow.raycastTarget = false;
     TutorialPulse& bob = arrowObject.AddComponent<TutorialPulse>();
@@ -114,7 +114,7 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
     counterText.color = style::kTextMuted;
     counterText.raycastTarget = false;
     if (index > 0)
-        Button(c, "Back", "", look::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, ui::Sprite::ArrowLeft)
+        Button(c, "Back", "", look::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, look::Sprite::ArrowLeft)
             .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
     for (GameObject* control : {lesson.control, lesson.orControl})
     {
@@ -179,7 +179,7 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
                                             g.rightHand ? -1.0f : 1.0f, tutorial));
     // In the top strip, where a level's skip and random-car buttons would be: clear of the car and the bay.
     Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
-           {440.0f, 110.0f}, ui::Sprite::Play)
+           {440.0f, 110.0f}, look::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
     // The lessons' buttons click like the level's own.
     SoundManager& sound = *g.sound;

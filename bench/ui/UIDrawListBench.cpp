@@ -19,7 +19,25 @@ namespace
 {
 using namespace engine;
 using namespace engine::ui;
-using namespace kerbside::look;
+// The game's styled widgets, as its screens build them.
+using kerbside::look::ButtonKind;
+using kerbside::look::MakeButton;
+using kerbside::look::MakeDim;
+using kerbside::look::MakeIcon;
+using kerbside::look::MakeLabel;
+using kerbside::look::MakePanel;
+using kerbside::look::MakeProgressBar;
+using kerbside::look::MakeScrollView;
+using kerbside::look::MakeSlider;
+using kerbside::look::MakeToggle;
+using kerbside::look::Sprite;
+using kerbside::look::StyledButton;
+using kerbside::look::StyledProgressBar;
+using kerbside::look::StyledScrollView;
+using kerbside::look::StyledSlider;
+using kerbside::look::StyledToggle;
+using kerbside::look::TextRole;
+namespace style = kerbside::look::style;
 
 void BuildMenu(Scene& s)
 {

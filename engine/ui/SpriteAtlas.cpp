@@ -10,7 +10,6 @@ namespace
 constexpr int kCell = SpriteAtlas::kCellSize;
 constexpr int kColumns = SpriteAtlas::kColumns;
 constexpr int kAtlas = kCell * kColumns; // 64 cells
-static_assert(static_cast<int>(Sprite::Count) <= kColumns * kColumns, "every sprite needs a cell");
 } // namespace
 
 SpriteAtlas::SpriteAtlas(std::span<const SpriteRecipe> recipes, const FontAtlas* fonts)
@@ -26,7 +25,7 @@ SpriteAtlas::SpriteAtlas(std::span<const SpriteRecipe> recipes, const FontAtlas*
 
 void SpriteAtlas::DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas* fonts)
 {
-    for (int i = 0; i < static_cast<int>(Sprite::Count); ++i)
+    for (int i = 0; i < kCells; ++i)
     {
         SpriteCell cell(m_texture, i);
         if (i == 0)
@@ -35,16 +34,15 @@ void SpriteAtlas::DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas
             recipes[static_cast<size_t>(i)](cell, fonts);
         // Half a texel in from the cell's edge so neighbours never bleed in.
         float x0 = static_cast<float>((i % kColumns) * kCell), y0 = static_cast<float>((i / kColumns) * kCell);
-        m_regions[i].uvMin = Vec2(x0 + 0.5f, y0 + 0.5f) / static_cast<float>(kAtlas);
-        m_regions[i].uvMax = Vec2(x0 + kCell - 0.5f, y0 + kCell - 0.5f) / static_cast<float>(kAtlas);
-        m_regions[i].aspect = 1.0f;
+        m_regions[static_cast<size_t>(i)].uvMin = Vec2(x0 + 0.5f, y0 + 0.5f) / static_cast<float>(kAtlas);
+        m_regions[static_cast<size_t>(i)].uvMax = Vec2(x0 + kCell - 0.5f, y0 + kCell - 0.5f) / static_cast<float>(kAtlas);
+        m_regions[static_cast<size_t>(i)].aspect = 1.0f;
     }
 }
 
-const SpriteRegion& SpriteAtlas::Region(Sprite sprite) const
+const SpriteRegion& SpriteAtlas::Region(SpriteId sprite) const
 {
-    size_t i = static_cast<size_t>(sprite);
-    return m_regions[i < static_cast<size_t>(Sprite::Count) ? i : 0];
+    return m_regions[sprite < kCells ? sprite : 0];
 }
 
 Vec2 SpriteAtlas::WhiteUV() const { return (m_regions[0].uvMin + m_regions[0].uvMax) * 0.5f; }

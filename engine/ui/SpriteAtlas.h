@@ -5,6 +5,7 @@
 #include "engine/ui/Sprites.h"
 #include "engine/ui/UIDrawList.h"
 
+#include <array>
 #include <span>
 
 namespace engine::ui
@@ -26,20 +27,22 @@ struct SpriteRegion
 class SpriteAtlas
 {
 public:
-    /// Paints each sprite with its recipe, indexed by Sprite; letters use the fonts when given.
+    /// Paints each sprite with its recipe, indexed by sprite id (at most kCells); letters use the
+    /// fonts when given.
     explicit SpriteAtlas(std::span<const SpriteRecipe> recipes = {}, const FontAtlas* fonts = nullptr);
 
-    const SpriteRegion& Region(Sprite sprite) const;
+    const SpriteRegion& Region(SpriteId sprite) const;
     const UITexture& Texture() const { return m_texture; }
     Vec2 WhiteUV() const;
     static constexpr int kCellSize = 128; ///< pixels per sprite cell
     static constexpr int kColumns = 8;    ///< cells per row; the atlas is square
+    static constexpr int kCells = kColumns * kColumns;
 
 private:
     void DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas* fonts);
 
     UITexture m_texture;
-    SpriteRegion m_regions[static_cast<size_t>(Sprite::Count)];
+    std::array<SpriteRegion, kCells> m_regions{};
 };
 
 } // namespace engine::ui

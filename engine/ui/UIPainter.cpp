@@ -271,7 +271,7 @@ struct UIPainter::Impl
         }
         uint32_t rgba = PackColor(c);
         float aa = pxPerUnit > 0.0f ? 1.0f / pxPerUnit : 0.0f;
-        if (img.sprite == Sprite::None)
+        if (img.sprite == kNoSprite)
             DrawPlain(img, m, rect, c, rgba, aa, pxPerUnit);
         else
             DrawSprite(img, m, rect, rgba);

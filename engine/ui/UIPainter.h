@@ -22,7 +22,7 @@ class FontAtlas;
 class UIPainter final : public IUITextureSource
 {
 public:
-    /// The sprite atlas is painted with the game's recipes, one per Sprite (none: clear sprites).
+    /// The sprite atlas is painted with the game's recipes, one per sprite id (none: clear sprites).
     explicit UIPainter(std::span<const SpriteRecipe> recipes = {});
     ~UIPainter() override;
     UIPainter(const UIPainter&) = delete;

@@ -28,13 +28,13 @@ struct RankShowerScene : ::testing::Test
                                          RankShower& rs = canvas.AddComponent<RankShower>();
                                          for (int i = 0; i < 10; ++i)
                                          {
-                                             ui::Image& badge = look::MakeIcon(canvas, "Badge", ui::Sprite::Star,
+                                             ui::Image& badge = look::MakeIcon(canvas, "Badge", look::Sprite::Star,
                                                                              {10.0f, 10.0f});
                                              badge.color = engine::Color{0.1f * static_cast<float>(i), 0, 0, 1};
                                              rs.rankSprites.push_back(&badge);
                                          }
-                                         rs.currentRank = &look::MakeIcon(canvas, "Current", ui::Sprite::None, {10, 10});
-                                         rs.nextRank = &look::MakeIcon(canvas, "Next", ui::Sprite::None, {10, 10});
+                                         rs.currentRank = &look::MakeIcon(canvas, "Current", look::Sprite::None, {10, 10});
+                                         rs.nextRank = &look::MakeIcon(canvas, "Next", look::Sprite::None, {10, 10});
                                          rs.rankfillbar = &look::MakeProgressBar(canvas, "Bar", {100, 10}).fill;
                                          rs.RewardPopUpPanel = &look::MakePanel(canvas, "Popup", {10, 10}).gameObject();
                                          rs.RewardPopupsaying = &look::MakeLabel(canvas, "Saying", "New rank!");

@@ -11,8 +11,9 @@ namespace
 {
 
 using namespace engine::ui;
+using kerbside::look::Sprite;
 
-TEST(Icons, EveryIconIsDrawnInsideItsCell)
+TEST(Icons, EveryIconIsNamedAndDrawnInsideItsCell)
 {
     FontAtlas fonts;
     const SpriteAtlas atlas(kerbside::IconRecipes(), &fonts);
@@ -21,7 +22,8 @@ TEST(Icons, EveryIconIsDrawnInsideItsCell)
     for (int i = 1; i < static_cast<int>(Sprite::Count); ++i)
     {
         auto s = static_cast<Sprite>(i);
-        SCOPED_TRACE(std::string(SpriteName(s)));
+        SCOPED_TRACE(std::string(kerbside::look::SpriteName(s)));
+        EXPECT_EQ(kerbside::look::SpriteFromName(kerbside::look::SpriteName(s)), s);
         // Every icon covers some of its cell and leaves its corners clear.
         const SpriteRegion& r = atlas.Region(s);
         int x0 = static_cast<int>(r.uvMin.x * t.width), y0 = static_cast<int>(r.uvMin.y * t.height);
@@ -33,6 +35,7 @@ TEST(Icons, EveryIconIsDrawnInsideItsCell)
         EXPECT_LT(covered, SpriteAtlas::kCellSize * SpriteAtlas::kCellSize * 9 / 10);
         EXPECT_EQ(t.rgba[(static_cast<size_t>(y0) * t.width + x0) * 4 + 3], 0);
     }
+    EXPECT_EQ(kerbside::look::SpriteFromName("no such icon"), Sprite::None);
 }
 
 } // namespace

@@ -229,16 +229,6 @@ TEST_F(DrawTest, NonsenseValuesDrawSanelyOrNotAtAll)
     }
 }
 
-TEST_F(DrawTest, SpriteNamesReadBack)
-{
-    for (int i = 1; i < static_cast<int>(Sprite::Count); ++i)
-    {
-        auto s = static_cast<Sprite>(i);
-        EXPECT_EQ(SpriteFromName(SpriteName(s)), s) << SpriteName(s);
-    }
-    EXPECT_EQ(SpriteFromName("no such icon"), Sprite::None);
-}
-
 TEST_F(DrawTest, MasksClipAndCanvasesDrawInSortOrder)
 {
     GameObject& view = f.Widget("view", {0, 0}, {100, 100}, {300, 300});
