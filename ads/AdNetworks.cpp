@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +14,7 @@ namespace kerbside
 {
 
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
@@ -32,15 +33,15 @@ struct Creative
     const char* title;
     const char* body;
     const char* action;
-    ui::Sprite icon;
+    look::Sprite icon;
     Color accent;
 };
 
 constexpr Creative kCreatives[] = {
-    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", ui::Sprite::Car, style::kTeal},
-    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", ui::Sprite::Star, Color::FromBytes(110, 70, 200)},
-    {"DAILY REWARD", "Come back every day for free cash", "CLAIM", ui::Sprite::Gift, style::kPrimaryDeep},
-    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", ui::Sprite::Trophy, style::kDanger},
+    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", look::Sprite::Car, style::kTeal},
+    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", look::Sprite::Star, Color::FromBytes(110, 70, 200)},
+    {"DAILY REWARD", "Come back every day for free cash", "CLAIM", look::Sprite::Gift, style::kPrimaryDeep},
+    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", look::Sprite::Trophy, style::kDanger},
 };
 constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
 
@@ -72,10 +73,10 @@ T& Place(T& widget, Vec2 anchor, Vec2 position)
     return widget;
 }
 
-ui::Text& Label(GameObject& parent, const char* name, std::string_view text, ui::TextRole role, Vec2 anchor,
+ui::Text& Label(GameObject& parent, const char* name, std::string_view text, look::TextRole role, Vec2 anchor,
                 Vec2 position, Vec2 size, Color color = style::kText)
 {
-    ui::Text& t = Place(ui::MakeLabel(parent, name, text, role, size), anchor, position);
+    ui::Text& t = Place(look::MakeLabel(parent, name, text, role, size), anchor, position);
     t.color = color;
     if (color.r + color.g + color.b < 1.0f)
         t.shadowColor = Color::Clear(); // dark text on a light card needs no shadow
@@ -85,10 +86,10 @@ ui::Text& Label(GameObject& parent, const char* name, std::string_view text, ui:
 /// The small yellow "Ad" chip every ad carries, so a player always knows what they are looking at.
 void AdBadge(GameObject& parent, Vec2 anchor, Vec2 position)
 {
-    ui::Image& chip = Place(ui::MakePanel(parent, "AdBadge", {70.0f, 40.0f}, style::kPrimary), anchor, position);
+    ui::Image& chip = Place(look::MakePanel(parent, "AdBadge", {70.0f, 40.0f}, style::kPrimary), anchor, position);
     chip.cornerRadius = 8.0f;
     chip.shadow.enabled = false;
-    ui::Text& t = ui::MakeLabel(chip.gameObject(), "Text", "Ad", ui::TextRole::Caption, {70.0f, 40.0f});
+    ui::Text& t = look::MakeLabel(chip.gameObject(), "Text", "Ad", look::TextRole::Caption, {70.0f, 40.0f});
     t.color = style::kTextDark;
     t.shadowColor = Color::Clear();
     t.fontSize = 26.0f;
@@ -521,49 +522,49 @@ void LocalAdNetwork::BuildFullScreenView()
     back.color = Color{0.02f, 0.03f, 0.08f, 0.94f}; // covers and blocks the game behind it
     m_full.view = &root;
 
-    ui::Image& card = ui::MakePanel(root, video ? "Video" : "Card", {1400.0f, 780.0f}, Color::FromBytes(245, 247, 252));
-    ui::Image& header = Place(ui::MakePanel(card.gameObject(), "Header", {1400.0f, 330.0f}, c.accent), {0.5f, 1.0f},
+    ui::Image& card = look::MakePanel(root, video ? "Video" : "Card", {1400.0f, 780.0f}, Color::FromBytes(245, 247, 252));
+    ui::Image& header = Place(look::MakePanel(card.gameObject(), "Header", {1400.0f, 330.0f}, c.accent), {0.5f, 1.0f},
                               {0.0f, 0.0f});
     header.shadow.enabled = false;
     if (video)
     {
         // A road with a car driving along it while the video plays.
-        ui::Image& road = Place(ui::MakePanel(header.gameObject(), "Road", {1200.0f, 90.0f}, Color::FromBytes(52, 56, 66)),
+        ui::Image& road = Place(look::MakePanel(header.gameObject(), "Road", {1200.0f, 90.0f}, Color::FromBytes(52, 56, 66)),
                                 {0.5f, 0.0f}, {0.0f, 40.0f});
         road.cornerRadius = 10.0f;
         road.shadow.enabled = false;
-        ui::Image& car = Place(ui::MakeIcon(road.gameObject(), "Car", ui::Sprite::Car, {130.0f, 130.0f}), {0.5f, 0.5f},
+        ui::Image& car = Place(look::MakeIcon(road.gameObject(), "Car", look::Sprite::Car, {130.0f, 130.0f}), {0.5f, 0.5f},
                                {-520.0f, 30.0f});
         m_full.videoCar = car.gameObject().GetComponent<ui::RectTransform>();
-        Place(ui::MakeIcon(header.gameObject(), "Play", ui::Sprite::Video, {120.0f, 120.0f}, Color{1, 1, 1, 0.8f}),
+        Place(look::MakeIcon(header.gameObject(), "Play", look::Sprite::Video, {120.0f, 120.0f}, Color{1, 1, 1, 0.8f}),
               {0.5f, 0.5f}, {0.0f, 60.0f});
     }
     else
-        Place(ui::MakeIcon(header.gameObject(), "Icon", c.icon, {220.0f, 220.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
-    ui::Text& title = Label(card.gameObject(), "Title", c.title, ui::TextRole::Title, {0.5f, 1.0f}, {0.0f, -400.0f},
+        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {220.0f, 220.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
+    ui::Text& title = Label(card.gameObject(), "Title", c.title, look::TextRole::Title, {0.5f, 1.0f}, {0.0f, -400.0f},
                             {1300.0f, 120.0f}, style::kTextDark);
     title.bold = true;
-    Label(card.gameObject(), "Body", c.body, ui::TextRole::Body, {0.5f, 1.0f}, {0.0f, -510.0f}, {1300.0f, 70.0f},
+    Label(card.gameObject(), "Body", c.body, look::TextRole::Body, {0.5f, 1.0f}, {0.0f, -510.0f}, {1300.0f, 70.0f},
           Color::FromBytes(70, 80, 100));
     AdBadge(card.gameObject(), {0.0f, 1.0f}, {60.0f, -30.0f});
-    Label(card.gameObject(), "Network", m_name, ui::TextRole::Caption, {1.0f, 0.0f}, {-110.0f, 30.0f},
+    Label(card.gameObject(), "Network", m_name, look::TextRole::Caption, {1.0f, 0.0f}, {-110.0f, 30.0f},
           {200.0f, 40.0f}, Color::FromBytes(120, 130, 150));
 
     if (video)
     {
-        ui::StyledProgressBar bar = ui::MakeProgressBar(card.gameObject(), "Progress", {1200.0f, 28.0f}, c.accent);
+        look::StyledProgressBar bar = look::MakeProgressBar(card.gameObject(), "Progress", {1200.0f, 28.0f}, c.accent);
         Place(bar.back, {0.5f, 0.0f}, {0.0f, 110.0f});
         bar.fill.SetFillAmount(0.0f);
         m_full.progress = &bar.fill;
-        ui::Image& chip = Place(ui::MakePanel(root, "Countdown", {520.0f, 100.0f}, Color{0.0f, 0.0f, 0.0f, 0.55f}),
+        ui::Image& chip = Place(look::MakePanel(root, "Countdown", {520.0f, 100.0f}, Color{0.0f, 0.0f, 0.0f, 0.55f}),
                                 {0.0f, 1.0f}, {40.0f, -40.0f});
         chip.cornerRadius = 50.0f;
-        m_full.countdown = &ui::MakeLabel(chip.gameObject(), "Text", "", ui::TextRole::Body, {500.0f, 90.0f});
+        m_full.countdown = &look::MakeLabel(chip.gameObject(), "Text", "", look::TextRole::Body, {500.0f, 90.0f});
         m_full.countdown->bold = true;
     }
     else
     {
-        ui::StyledButton cta = ui::MakeButton(card.gameObject(), "Action", c.action, ui::ButtonKind::Primary, {520.0f, 110.0f});
+        look::StyledButton cta = look::MakeButton(card.gameObject(), "Action", c.action, look::ButtonKind::Primary, {520.0f, 110.0f});
         Place(cta.button, {0.5f, 0.0f}, {0.0f, 80.0f});
         cta.button.onClick.AddListener([this] {
             if (openLink)
@@ -572,8 +573,8 @@ void LocalAdNetwork::BuildFullScreenView()
         });
     }
 
-    ui::StyledButton close = ui::MakeButton(root, "AdClose", video ? "CLOSE" : "", ui::ButtonKind::Icon,
-                                            video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, ui::Sprite::Close);
+    look::StyledButton close = look::MakeButton(root, "AdClose", video ? "CLOSE" : "", look::ButtonKind::Icon,
+                                            video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, look::Sprite::Close);
     Place(close.button, {1.0f, 1.0f}, {-40.0f, -40.0f});
     close.button.onClick.AddListener([this] { CloseFullScreen(); });
     m_full.closeLabel = close.label;
@@ -614,7 +615,7 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
     const float scale = rect ? kRectangleScale : kBannerScale;
     root.transform().SetLocalScale({scale, scale, 1.0f}); // about the pivot, which is the anchored corner
     banner.m_view = &root;
-    ui::Image& panel = ui::MakePanel(root, "Panel", size, Color::FromBytes(245, 247, 252));
+    ui::Image& panel = look::MakePanel(root, "Panel", size, Color::FromBytes(245, 247, 252));
     panel.cornerRadius = rect ? 20.0f : 14.0f;
     ui::Button& button = panel.gameObject().AddComponent<ui::Button>();
     zenit::BannerView* target = &banner;
@@ -631,19 +632,19 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
 
     if (rect)
     {
-        ui::Image& header = Place(ui::MakePanel(panel.gameObject(), "Header", {600.0f, 230.0f}, c.accent), {0.5f, 1.0f},
+        ui::Image& header = Place(look::MakePanel(panel.gameObject(), "Header", {600.0f, 230.0f}, c.accent), {0.5f, 1.0f},
                                   {0.0f, 0.0f});
         header.cornerRadius = 20.0f;
         header.shadow.enabled = false;
-        Place(ui::MakeIcon(header.gameObject(), "Icon", c.icon, {160.0f, 160.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
-        ui::Text& title = Label(panel.gameObject(), "Title", c.title, ui::TextRole::Heading, {0.5f, 1.0f},
+        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {160.0f, 160.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
+        ui::Text& title = Label(panel.gameObject(), "Title", c.title, look::TextRole::Heading, {0.5f, 1.0f},
                                 {0.0f, -280.0f}, {560.0f, 70.0f}, style::kTextDark);
         title.bold = true;
         title.bestFit = true;
         title.maxSize = style::kHeading * 0.8f;
-        Label(panel.gameObject(), "Body", c.body, ui::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -345.0f},
+        Label(panel.gameObject(), "Body", c.body, look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -345.0f},
               {560.0f, 60.0f}, Color::FromBytes(70, 80, 100));
-        ui::StyledButton cta = ui::MakeButton(panel.gameObject(), "Action", c.action, ui::ButtonKind::Primary,
+        look::StyledButton cta = look::MakeButton(panel.gameObject(), "Action", c.action, look::ButtonKind::Primary,
                                               {360.0f, 80.0f});
         Place(cta.button, {0.5f, 0.0f}, {0.0f, 30.0f});
         cta.button.onClick.AddListener([alive] {
@@ -654,18 +655,18 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
     }
     else
     {
-        ui::Image& tile = Place(ui::MakePanel(panel.gameObject(), "Tile", {84.0f, 84.0f}, c.accent), {0.0f, 0.5f},
+        ui::Image& tile = Place(look::MakePanel(panel.gameObject(), "Tile", {84.0f, 84.0f}, c.accent), {0.0f, 0.5f},
                                 {50.0f, 0.0f});
         tile.cornerRadius = 12.0f;
         tile.shadow.enabled = false;
-        ui::MakeIcon(tile.gameObject(), "Icon", c.icon, {64.0f, 64.0f});
+        look::MakeIcon(tile.gameObject(), "Icon", c.icon, {64.0f, 64.0f});
         // Anchored on the left edge, a label's left side is at its position: the texts start after
         // the tile and keep clear of the right edge; the badge sits on the tile's corner.
-        ui::Text& title = Label(panel.gameObject(), "Title", c.title, ui::TextRole::Body, {0.0f, 0.5f}, {156.0f, 18.0f},
+        ui::Text& title = Label(panel.gameObject(), "Title", c.title, look::TextRole::Body, {0.0f, 0.5f}, {156.0f, 18.0f},
                                 {460.0f, 50.0f}, style::kTextDark);
         title.bold = true;
         title.alignment = ui::TextAnchor::MiddleLeft;
-        ui::Text& body = Label(panel.gameObject(), "Body", c.body, ui::TextRole::Caption, {0.0f, 0.5f},
+        ui::Text& body = Label(panel.gameObject(), "Body", c.body, look::TextRole::Caption, {0.0f, 0.5f},
                                {156.0f, -22.0f}, {460.0f, 40.0f}, Color::FromBytes(70, 80, 100));
         body.alignment = ui::TextAnchor::MiddleLeft;
         body.bestFit = true;

@@ -11,12 +11,13 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
 #include "menu/MainManager.h"
+#include "look/Style.h"
 
 namespace kerbside
 {
 
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 
 namespace
 {
@@ -37,17 +38,17 @@ void BuildCustomAd(engine::Scene& scene)
         o.GetComponent<ui::RectTransform>()->AnchorAt(anchor, position, size);
     };
     auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position) {
-        ui::StyledButton close = ui::MakeButton(ad, "Close", "", ui::ButtonKind::Icon, {70.0f, 70.0f},
-                                                ui::Sprite::Close);
+        look::StyledButton close = look::MakeButton(ad, "Close", "", look::ButtonKind::Icon, {70.0f, 70.0f},
+                                                look::Sprite::Close);
         place(close.button.gameObject(), anchor, position, {70.0f, 70.0f});
         engine::GameObject* target = &ad;
         close.button.onClick.AddListener([target] { target->SetActive(false); });
     };
 
     // The banner: a tap opens the stored banner link.
-    ui::Image& banner = ui::MakePanel(*parent, "CustomBanner", {720.0f, 100.0f}, style::kPanelLight);
+    ui::Image& banner = look::MakePanel(*parent, "CustomBanner", {720.0f, 100.0f}, style::kPanelLight);
     place(banner.gameObject(), {0.5f, 1.0f}, {0.0f, -165.0f}, {720.0f, 100.0f});
-    ui::Text& bannerText = ui::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >", ui::TextRole::Body,
+    ui::Text& bannerText = look::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >", look::TextRole::Body,
                                          {560.0f, 80.0f});
     bannerText.bold = true;
     bannerText.bestFit = true;
@@ -60,11 +61,11 @@ void BuildCustomAd(engine::Scene& scene)
     banner.gameObject().SetActive(false);
 
     // The card: a tap opens the stored rectangle link.
-    ui::Image& rect = ui::MakePanel(*parent, "CustomRect", {340.0f, 290.0f}, style::kPanelLight);
+    ui::Image& rect = look::MakePanel(*parent, "CustomRect", {340.0f, 290.0f}, style::kPanelLight);
     place(rect.gameObject(), {0.0f, 0.0f}, {30.0f, 170.0f}, {340.0f, 290.0f});
-    ui::MakeIcon(rect.gameObject(), "Icon", ui::Sprite::Car, {140.0f, 140.0f})
+    look::MakeIcon(rect.gameObject(), "Icon", look::Sprite::Car, {140.0f, 140.0f})
         .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 35.0f};
-    ui::Text& rectText = ui::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", ui::TextRole::Body, {300.0f, 60.0f});
+    ui::Text& rectText = look::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", look::TextRole::Body, {300.0f, 60.0f});
     rectText.bold = true;
     rectText.bestFit = true;
     rectText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, -90.0f};

@@ -4,7 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/store/ProgressStore.h"
-#include "engine/ui/Notice.h"
+#include "look/Notice.h"
 
 #include <string>
 
@@ -34,7 +34,7 @@ public:
         std::string text;
         for (const std::string& notice : store->Notices())
             text += (text.empty() ? "" : " ") + notice;
-        engine::ui::ShowNotice(GetEngine(), text, kNoticeSeconds);
+        kerbside::look::ShowNotice(GetEngine(), text, kNoticeSeconds);
     }
 
 private:

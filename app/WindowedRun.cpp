@@ -8,6 +8,7 @@
 #include "engine/render/gl/GLWindow.h"
 #include "engine/render/gl/Screenshot.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Icons.h"
 
 #include <algorithm>
 #include <chrono>
@@ -51,6 +52,7 @@ void CapFrame(const engine::Engine& engine, std::chrono::steady_clock::time_poin
 int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
 {
     engine::WindowSettings settings;
+    settings.title = engine.Platform().ProductName();
     settings.width = options.width;
     settings.height = options.height;
     settings.fullscreen = options.fullscreen;
@@ -78,7 +80,7 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     if (!renderer.Init(rendererOptions))
         return 3;
     window.DrawableSize(engine.screen.width, engine.screen.height);
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList uiList;
     if (options.startGame)
         options.startGame();

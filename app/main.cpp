@@ -9,7 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
-#include "engine/ui/Notice.h"
+#include "look/Notice.h"
 #include "progress/SaveSystem.h"
 #include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
@@ -188,10 +188,7 @@ struct Game
     static engine::AppInfo LoadSettings()
     {
         kerbside::LoadGameSettings(kerbside::AssetsDirectory());
-        engine::AppInfo info;
-        if (!kerbside::Settings().version.empty())
-            info.version = kerbside::Settings().version;
-        return info;
+        return kerbside::GameAppInfo();
     }
 
     // With a window the device's own services (links, clipboard, rumble) stand in for the recorder.
@@ -199,7 +196,7 @@ struct Game
     {
         auto device = std::make_unique<engine::SdlPlatform>(appInfo, dataDir);
         // The share confirmation ("link copied") shows as a short notice at the top of the screen.
-        device->notice = [this](const std::string& text) { engine::ui::ShowNotice(engine, text, 2.0f); };
+        device->notice = [this](const std::string& text) { kerbside::look::ShowNotice(engine, text, 2.0f); };
         engine.SetPlatform(device.get());
         return device;
     }

@@ -108,7 +108,7 @@ CarGeometry MeasureCar(const engine::GameObject& body, const CarController& cont
 bool InsideBay(const engine::GameObject& body, const ParkingBay& bay)
 {
     const float yaw = bay.pose.yaw * engine::math::kDegToRad;
-    const Vec2 across{std::cos(yaw), -std::sin(yaw)}, along{std::sin(yaw), std::cos(yaw)};
+    const Vec2 along = Forward(yaw), across{along.y, -along.x};
     const Vec2 half{bay.width * 0.5f - bay.lineWidth, bay.length * 0.5f - bay.lineWidth};
     const std::vector<engine::Collider*> colliders = SolidColliders(body);
     for (const engine::Collider* collider : colliders)

@@ -481,7 +481,7 @@ void MainManager::CommingSoon()
     Say(kComingSoon);
 }
 
-void MainManager::ShowRewardPopUp(engine::ui::Sprite rewardImage)
+void MainManager::ShowRewardPopUp(kerbside::look::Sprite rewardImage)
 {
     SetActive(RewardPanel, true);
     if (carImage)

@@ -13,7 +13,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Math.h"
 #include "engine/core/Routine.h"
-#include "engine/ui/Sprites.h"
+#include "look/Icons.h"
 #include "progress/ProgressHooks.h"
 
 #include <array>
@@ -44,7 +44,7 @@ namespace kerbside
 /// One face of a settings switch: its sprite and tint.
 struct SwitchFace
 {
-    engine::ui::Sprite sprite = engine::ui::Sprite::None;
+    kerbside::look::Sprite sprite = kerbside::look::Sprite::None;
     engine::Color color = engine::Color::White();
 };
 
@@ -165,7 +165,7 @@ public:
     void ShowPopUp(bool can);
     void SetPopUpText(std::string_view text);
     void CommingSoon();
-    void ShowRewardPopUp(engine::ui::Sprite rewardImage);
+    void ShowRewardPopUp(kerbside::look::Sprite rewardImage);
     void CloseRewardPopup();
     void SkipUserData();
     /// The back key or Escape: closes the top panel, or offers to quit from the main menu.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ void MenuFocus::Mark()
         m_frame->AddComponent<engine::ui::RectTransform>().Stretch();
         engine::ui::Image& glow = m_frame->AddComponent<engine::ui::Image>();
         glow.color = engine::Color{1.0f, 1.0f, 1.0f, 0.28f};
-        glow.cornerRadius = engine::ui::style::kButtonRadius;
+        glow.cornerRadius = kerbside::look::style::kButtonRadius;
         glow.raycastTarget = false;
     }
     // Laid over the button as its last child, so it draws on top and goes wherever the button goes.

@@ -237,4 +237,13 @@ void UseSettings(GameSettings settings)
     g_settings = std::move(settings);
 }
 
+engine::AppInfo GameAppInfo()
+{
+    engine::AppInfo info;
+    info.identifier = kAppIdentifier;
+    info.productName = kProductName;
+    info.version = Settings().version.empty() ? kBuildVersion : Settings().version;
+    return info;
+}
+
 } // namespace kerbside

@@ -12,6 +12,8 @@
 // link opened, no fetch made). A wrong entry is logged as "file: field: reason" and the value it
 // would have replaced stands. Main thread only, like the rest of the game; read, never written, by
 // the behaviours.
+#include "engine/platform/Platform.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -73,6 +75,16 @@ struct SettingsProblem
 /// too, and returns base unchanged.
 GameSettings ReadSettingsFile(const std::filesystem::path& file, const GameSettings& base,
                               std::vector<SettingsProblem>* problems = nullptr);
+
+/// The game's identity on a device: its store identifier and name.
+inline constexpr const char* kAppIdentifier = "com.kerbside.parking";
+inline constexpr const char* kProductName = "Kerbside";
+/// The version a build reports until the settings name the published one.
+inline constexpr const char* kBuildVersion = "0.1.0";
+
+/// The identity the platform reports: the constants above, with the settings' version when they
+/// have one.
+engine::AppInfo GameAppInfo();
 
 /// Loads assets/settings.json from the given assets folder, then $KERBSIDE_SETTINGS if set, and
 /// makes the result the game's settings. Returns the problems found (also logged).

@@ -4,6 +4,7 @@
 #include "menu/ButtonScript.h"
 #include "scenes/GameplayWiring.h"
 #include "vehicle/ControlsManager.h"
+#include "look/Style.h"
 
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace kerbside::gameplay
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 
 namespace
 {
@@ -50,23 +51,23 @@ PopUps BuildPopUps(GameObject& canvas)
     Modal message = MakeModal(canvas, "GameplayPopUpPanel", {1000.0f, 440.0f}, "HOLD ON", style::kPrimaryDeep);
     p.gameplay = message.root;
     p.gameplayCard = &HideCard(*message.card);
-    p.popuptext = &Label(*message.card, "popuptext", "", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, 50.0f},
+    p.popuptext = &Label(*message.card, "popuptext", "", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 50.0f},
                          {900.0f, 140.0f});
-    p.gameplayOk = &Button(*message.card, "Ok", "OK", ui::ButtonKind::Success, {0.5f, 0.0f}, {0.0f, 60.0f},
-                           {300.0f, 110.0f}, ui::Sprite::Check)
+    p.gameplayOk = &Button(*message.card, "Ok", "OK", look::ButtonKind::Success, {0.5f, 0.0f}, {0.0f, 60.0f},
+                           {300.0f, 110.0f}, look::Sprite::Check)
                         .button;
 
     Modal offer = MakeModal(canvas, "RandomCarPopUp", {1100.0f, 560.0f}, "TRY A NEW CAR", style::kTeal);
     p.randomCar = offer.root;
     p.randomCarCard = &HideCard(*offer.card);
-    Icon(*offer.card, "Gift", ui::Sprite::Gift, {0.5f, 0.5f}, {0.0f, 110.0f}, {120.0f, 120.0f}, style::kPrimary);
-    Label(*offer.card, "Offer", "Watch a video and drive a random car in the next level", ui::TextRole::Body,
+    Icon(*offer.card, "Gift", look::Sprite::Gift, {0.5f, 0.5f}, {0.0f, 110.0f}, {120.0f, 120.0f}, style::kPrimary);
+    Label(*offer.card, "Offer", "Watch a video and drive a random car in the next level", look::TextRole::Body,
           {0.5f, 0.5f}, {0.0f, -10.0f}, {1000.0f, 90.0f});
-    p.watch = &Button(*offer.card, "Watch", "WATCH", ui::ButtonKind::Success, {0.5f, 0.0f}, {200.0f, 60.0f},
-                      {360.0f, 110.0f}, ui::Sprite::Video)
+    p.watch = &Button(*offer.card, "Watch", "WATCH", look::ButtonKind::Success, {0.5f, 0.0f}, {200.0f, 60.0f},
+                      {360.0f, 110.0f}, look::Sprite::Video)
                    .button;
-    p.noThanks = &Button(*offer.card, "NoThanks", "NO THANKS", ui::ButtonKind::Secondary, {0.5f, 0.0f},
-                         {-200.0f, 60.0f}, {360.0f, 110.0f}, ui::Sprite::Close)
+    p.noThanks = &Button(*offer.card, "NoThanks", "NO THANKS", look::ButtonKind::Secondary, {0.5f, 0.0f},
+                         {-200.0f, 60.0f}, {360.0f, 110.0f}, look::Sprite::Close)
                       .button;
     return p;
 }

@@ -12,6 +12,7 @@
 #include "vehicle/DashboardReadout.h"
 #include "vehicle/GamepadDriving.h"
 #include "vehicle/UserInput.h"
+#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -20,7 +21,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 
 namespace
 {
@@ -32,17 +33,17 @@ GameObject& Face(GameObject& button, const char* name, const char* word, Color c
 {
     GameObject& face = Node(button, name, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize);
     ui::Image& disc = face.AddComponent<ui::Image>();
-    disc.sprite = ui::Sprite::Circle;
+    disc.sprite = look::Sprite::Circle;
     disc.color = color;
     disc.raycastTarget = false;
-    ui::Image& rim = Icon(face, "Rim", ui::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
+    ui::Image& rim = Icon(face, "Rim", look::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
                           Color{1, 1, 1, 0.55f});
     rim.raycastTarget = false;
-    ui::Text& big = Label(face, "Word", word, ui::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
+    ui::Text& big = Label(face, "Word", word, look::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
     big.bold = true;
     big.fontSize = 34.0f;
     big.raycastTarget = false;
-    ui::Text& small = Label(face, "Engine", "ENGINE", ui::TextRole::Caption, {0.5f, 0.5f}, {0, -32.0f}, {140.0f, 36.0f});
+    ui::Text& small = Label(face, "Engine", "ENGINE", look::TextRole::Caption, {0.5f, 0.5f}, {0, -32.0f}, {140.0f, 36.0f});
     small.raycastTarget = false;
     return face;
 }
@@ -59,7 +60,7 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     GameObject& root = Node(screen, name.c_str(), {wheelSide, 0.0f},
                             {inward * kEngineButtonInset, kEngineButtonHeight}, kEngineButtonSize);
     ui::Image& hit = root.AddComponent<ui::Image>();
-    hit.sprite = ui::Sprite::Circle;
+    hit.sprite = look::Sprite::Circle;
     hit.color = Color{0, 0, 0, 0.25f};
     side.engineButton = &root.AddComponent<ui::Button>();
     side.root = &root;
@@ -90,7 +91,7 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     plate.color = Color{0.03f, 0.1f, 0.24f, 0.72f};
     plate.cornerRadius = 42.0f;
     plate.raycastTarget = false;
-    ui::Text& readout = Label(wheel, "Readout", "0 MPH   D", ui::TextRole::Body, {0.5f, 0.5f}, {0, 0}, {280.0f, 70.0f});
+    ui::Text& readout = Label(wheel, "Readout", "0 MPH   D", look::TextRole::Body, {0.5f, 0.5f}, {0, 0}, {280.0f, 70.0f});
     readout.bold = true;
     readout.raycastTarget = false;
     wheel.AddComponent<DashboardReadout>().label = &readout;
@@ -114,7 +115,7 @@ ControlsUi BuildControlsUi(Gameplay& g)
     ui::Image& shade = veil.AddComponent<ui::Image>();
     shade.color = Color{0.02f, 0.05f, 0.12f, 0.45f};
     veil.AddComponent<ui::Button>();
-    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", ui::TextRole::Heading, {0.5f, 0.0f},
+    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", look::TextRole::Heading, {0.5f, 0.0f},
                            {0.0f, 420.0f}, {1100.0f, 80.0f});
     hint.bold = true;
     hint.raycastTarget = false;
@@ -125,7 +126,7 @@ ControlsUi BuildControlsUi(Gameplay& g)
     for (ControlsUi::Side* side : {&c.left, &c.right})
     {
         // A ring breathes round the START face so the eye finds it.
-        ui::Image& ring = Icon(*side->onImage, "Pulse", ui::Sprite::Ring, {0.5f, 0.5f}, {0, 0},
+        ui::Image& ring = Icon(*side->onImage, "Pulse", look::Sprite::Ring, {0.5f, 0.5f}, {0, 0},
                                kEngineButtonSize * 1.15f, style::kPrimary);
         ring.raycastTarget = false;
         ring.gameObject().AddComponent<TutorialPulse>().grow = 0.22f;
@@ -135,7 +136,7 @@ ControlsUi BuildControlsUi(Gameplay& g)
     // watch, under its buttons.
     if (g.popUps.randomCarCard)
     {
-        c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "", ui::TextRole::Caption,
+        c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "", look::TextRole::Caption,
                                     {0.5f, 0.0f}, {0.0f, 12.0f}, {1000.0f, 36.0f});
         c.randomCarMessage->color = style::kTextMuted;
     }

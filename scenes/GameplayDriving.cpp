@@ -4,6 +4,7 @@
 #include "vehicle/CarUserControl.h"
 #include "vehicle/SteeringWheelDisplay.h"
 #include "vehicle/UserInput.h"
+#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -16,7 +17,7 @@ namespace ui = engine::ui;
 
 namespace
 {
-ui::Button& Pedal(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size)
+ui::Button& Pedal(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size)
 {
     GameObject& o = Node(parent, name, anchor, position, size);
     ui::Image& img = o.AddComponent<ui::Image>();
@@ -47,7 +48,7 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     p.wheel = &wheelObject.AddComponent<ui::SteeringWheel>();
     GameObject& wheelGraphic = Node(wheelObject, "Graphic", {0.5f, 0.5f}, {0, 0}, {440.0f, 440.0f});
     ui::Image& wheelImage = wheelGraphic.AddComponent<ui::Image>();
-    wheelImage.sprite = ui::Sprite::SteeringWheel;
+    wheelImage.sprite = look::Sprite::SteeringWheel;
     wheelImage.preserveAspect = true;
     wheelImage.raycastTarget = false;
     p.wheel->wheelGraphic = &RectOf(wheelGraphic);
@@ -61,9 +62,9 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
         GameObject& b = Node(steer, direction < 0.0f ? "SteerLeft" : "SteerRight", {0.5f, 0.5f},
                              {direction * 120.0f, 0.0f}, {200.0f, 200.0f});
         ui::Image& disc = b.AddComponent<ui::Image>();
-        disc.sprite = ui::Sprite::Circle;
+        disc.sprite = look::Sprite::Circle;
         disc.color = Color{0.1f, 0.45f, 0.85f, 0.85f};
-        Icon(b, "Arrow", direction < 0.0f ? ui::Sprite::ArrowLeft : ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0, 0},
+        Icon(b, "Arrow", direction < 0.0f ? look::Sprite::ArrowLeft : look::Sprite::ArrowRight, {0.5f, 0.5f}, {0, 0},
              {120.0f, 120.0f})
             .raycastTarget = false;
         ui::SteerButton& button = b.AddComponent<ui::SteerButton>();
@@ -77,9 +78,9 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     p.steerButtons = &steer;
 
     const float pedalX = -inward * 1.0f;
-    ui::Button& accelerator = Pedal(root, "Accelerator", ui::Sprite::PedalAccelerator, {pedalSide, 0.0f},
+    ui::Button& accelerator = Pedal(root, "Accelerator", look::Sprite::PedalAccelerator, {pedalSide, 0.0f},
                                     {pedalX * 170.0f, 200.0f}, {190.0f, 300.0f});
-    ui::Button& brake = Pedal(root, "Brake", ui::Sprite::PedalBrake, {pedalSide, 0.0f}, {pedalX * 400.0f, 170.0f},
+    ui::Button& brake = Pedal(root, "Brake", look::Sprite::PedalBrake, {pedalSide, 0.0f}, {pedalX * 400.0f, 170.0f},
                               {200.0f, 240.0f});
     accelerator.onPress.AddListener([&input] {
         input.Forward(true);
@@ -110,12 +111,12 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     p.gearLever = &leverButton;
     GameObject& drive = Node(lever, "Drive", {0.5f, 0.5f}, {0, 0}, {150.0f, 260.0f});
     ui::Image& driveImage = drive.AddComponent<ui::Image>();
-    driveImage.sprite = ui::Sprite::GearLeverDrive;
+    driveImage.sprite = look::Sprite::GearLeverDrive;
     driveImage.preserveAspect = true;
     driveImage.raycastTarget = false;
     GameObject& reverse = Node(lever, "Reverse", {0.5f, 0.5f}, {0, 0}, {150.0f, 260.0f});
     ui::Image& reverseImage = reverse.AddComponent<ui::Image>();
-    reverseImage.sprite = ui::Sprite::GearLeverReverse;
+    reverseImage.sprite = look::Sprite::GearLeverReverse;
     reverseImage.preserveAspect = true;
     reverseImage.raycastTarget = false;
     reverse.SetActive(false);
@@ -123,19 +124,19 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     p.reverseGear = &reverse;
 
     // Brake release: frees the wheels after the brake pedal held them.
-    ui::StyledButton release = Button(root, "BrakeRelease", "", ui::ButtonKind::Icon, {pedalSide, 0.0f},
-                                      {pedalX * 400.0f, 380.0f}, {110.0f, 110.0f}, ui::Sprite::Restart);
+    look::StyledButton release = Button(root, "BrakeRelease", "", look::ButtonKind::Icon, {pedalSide, 0.0f},
+                                      {pedalX * 400.0f, 380.0f}, {110.0f, 110.0f}, look::Sprite::Restart);
     release.button.onClick.AddListener([&input] { input.ResetTyreTorques(); });
     p.release = &release.button;
 
     // Zoom: the driving camera's field of view.
     GameObject& zoomRow = Node(root, "Zoom", {pedalSide, 0.5f}, {pedalX * 90.0f, 40.0f}, {80.0f, 420.0f});
-    ui::StyledSlider zoom = ui::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
+    look::StyledSlider zoom = look::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
     RectOf(zoom.slider.gameObject()).transform().SetLocalEulerAngles(Vec3(0, 0, 90.0f));
     // The slider sets the driving camera's field of view: up is wider (out), down is closer (in).
-    Label(zoomRow, "ZoomCaption", "ZOOM", ui::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
-    Label(zoomRow, "ZoomOut", "-", ui::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
-    Label(zoomRow, "ZoomIn", "+", ui::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomCaption", "ZOOM", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
+    Label(zoomRow, "ZoomOut", "-", look::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomIn", "+", look::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
     p.zoom = &zoom.slider;
     p.zoomRow = &zoomRow;
     return p;

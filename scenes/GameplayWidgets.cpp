@@ -1,6 +1,7 @@
 #include "scenes/GameplayWidgets.h"
 
 #include "engine/core/Scene.h"
+#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -26,35 +27,35 @@ GameObject& FullScreen(GameObject& parent, const char* name)
     return o;
 }
 
-ui::Text& Label(GameObject& parent, const char* name, std::string_view text, ui::TextRole role, Vec2 anchor,
+ui::Text& Label(GameObject& parent, const char* name, std::string_view text, look::TextRole role, Vec2 anchor,
                 Vec2 position, Vec2 size)
 {
-    return Place(ui::MakeLabel(parent, name, text, role, size), anchor, position);
+    return Place(look::MakeLabel(parent, name, text, role, size), anchor, position);
 }
 
-ui::StyledButton Button(GameObject& parent, const char* name, std::string_view label, ui::ButtonKind kind, Vec2 anchor,
-                        Vec2 position, Vec2 size, ui::Sprite icon)
+look::StyledButton Button(GameObject& parent, const char* name, std::string_view label, look::ButtonKind kind, Vec2 anchor,
+                        Vec2 position, Vec2 size, look::Sprite icon)
 {
-    ui::StyledButton b = ui::MakeButton(parent, name, label, kind, size, icon);
+    look::StyledButton b = look::MakeButton(parent, name, label, kind, size, icon);
     Place(b.button, anchor, position);
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, const char* name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
+ui::Image& Icon(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
                 Color color)
 {
-    return Place(ui::MakeIcon(parent, name, sprite, size, color), anchor, position);
+    return Place(look::MakeIcon(parent, name, sprite, size, color), anchor, position);
 }
 
 Modal MakeModal(GameObject& canvas, const char* name, Vec2 cardSize, std::string_view title, Color titleColor)
 {
     GameObject& root = FullScreen(canvas, name);
-    ui::MakeDim(root);
-    ui::Image& card = ui::MakePanel(root, "Card", cardSize);
-    ui::Image& ribbon = ui::MakePanel(card.gameObject(), "Ribbon", {cardSize.x * 0.7f, 130.0f}, titleColor);
+    look::MakeDim(root);
+    ui::Image& card = look::MakePanel(root, "Card", cardSize);
+    ui::Image& ribbon = look::MakePanel(card.gameObject(), "Ribbon", {cardSize.x * 0.7f, 130.0f}, titleColor);
     Place(ribbon, {0.5f, 1.0f}, {0.0f, 50.0f});
     ui::Text& heading =
-        ui::MakeLabel(ribbon.gameObject(), "Title", title, ui::TextRole::Heading, {cardSize.x * 0.7f, 120.0f});
+        look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading, {cardSize.x * 0.7f, 120.0f});
     heading.bold = true;
     root.SetActive(false);
     return {&root, &card.gameObject()};

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 
 #include <string_view>
 
@@ -29,14 +30,14 @@ T& Place(T& widget, engine::Vec2 anchor, engine::Vec2 position)
 }
 
 engine::ui::Text& Label(engine::GameObject& parent, const char* name, std::string_view text,
-                        engine::ui::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+                        kerbside::look::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
 
-engine::ui::StyledButton Button(engine::GameObject& parent, const char* name, std::string_view label,
-                                engine::ui::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
-                                engine::Vec2 size = engine::ui::style::kButtonSize,
-                                engine::ui::Sprite icon = engine::ui::Sprite::None);
+kerbside::look::StyledButton Button(engine::GameObject& parent, const char* name, std::string_view label,
+                                kerbside::look::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
+                                engine::Vec2 size = kerbside::look::style::kButtonSize,
+                                kerbside::look::Sprite icon = kerbside::look::Sprite::None);
 
-engine::ui::Image& Icon(engine::GameObject& parent, const char* name, engine::ui::Sprite sprite, engine::Vec2 anchor,
+engine::ui::Image& Icon(engine::GameObject& parent, const char* name, kerbside::look::Sprite sprite, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color = engine::Color::White());
 
 /// A modal panel: a dim over the whole screen and a card in its middle, hidden when made.

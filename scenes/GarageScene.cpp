@@ -30,6 +30,7 @@
 #include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
+#include "look/Style.h"
 
 #include <array>
 #include <string>
@@ -46,7 +47,7 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 
 namespace
 {
@@ -78,20 +79,20 @@ GameObject& Screen(Scene& scene, GameObject& canvas, const char* name)
     return root;
 }
 
-ui::Text& Label(GameObject& parent, const std::string& name, std::string_view text, ui::TextRole role, Vec2 size,
+ui::Text& Label(GameObject& parent, const std::string& name, std::string_view text, look::TextRole role, Vec2 size,
                 Vec2 anchor, Vec2 position, Color color = style::kText, bool bold = false)
 {
-    ui::Text& t = Place(ui::MakeLabel(parent, name, text, role, size), anchor, position);
+    ui::Text& t = Place(look::MakeLabel(parent, name, text, role, size), anchor, position);
     t.color = color;
     t.bold = bold;
     return t;
 }
 
-ui::StyledButton Button(GameObject& parent, const std::string& name, std::string_view label, ui::ButtonKind kind,
+look::StyledButton Button(GameObject& parent, const std::string& name, std::string_view label, look::ButtonKind kind,
                         Vec2 size, Vec2 anchor, Vec2 position, std::function<void()> onClick,
-                        ui::Sprite icon = ui::Sprite::None)
+                        look::Sprite icon = look::Sprite::None)
 {
-    ui::StyledButton b = ui::MakeButton(parent, name, label, kind, size, icon);
+    look::StyledButton b = look::MakeButton(parent, name, label, kind, size, icon);
     Place(b.button, anchor, position);
     b.button.onClick.AddListener(std::move(onClick));
     return b;
@@ -99,27 +100,27 @@ ui::StyledButton Button(GameObject& parent, const std::string& name, std::string
 
 /// A coin (or gem) price chip: icon and number.
 ui::Text& PriceChip(GameObject& parent, const char* name, int price, Vec2 anchor, Vec2 position,
-                    ui::Sprite icon = ui::Sprite::Coin)
+                    look::Sprite icon = look::Sprite::Coin)
 {
-    ui::Image& chip = Place(ui::MakePanel(parent, name, {170.0f, 56.0f}, Color{0.02f, 0.06f, 0.16f, 0.85f}), anchor,
+    ui::Image& chip = Place(look::MakePanel(parent, name, {170.0f, 56.0f}, Color{0.02f, 0.06f, 0.16f, 0.85f}), anchor,
                             position);
     chip.cornerRadius = 28.0f;
-    Place(ui::MakeIcon(chip.gameObject(), "Icon", icon, {44.0f, 44.0f},
-                       icon == ui::Sprite::Coin ? style::kCoin : style::kGem),
+    Place(look::MakeIcon(chip.gameObject(), "Icon", icon, {44.0f, 44.0f},
+                       icon == look::Sprite::Coin ? style::kCoin : style::kGem),
           {0.0f, 0.5f}, {8.0f, 0.0f});
-    ui::Text& value = Label(chip.gameObject(), "Value", std::to_string(price), ui::TextRole::Caption, {110.0f, 50.0f},
+    ui::Text& value = Label(chip.gameObject(), "Value", std::to_string(price), look::TextRole::Caption, {110.0f, 50.0f},
                             {0.0f, 0.5f}, {56.0f, 0.0f}, style::kText, true);
     value.alignment = ui::TextAnchor::MiddleLeft;
     return value;
 }
 
-ui::Text& Balance(GameObject& parent, const char* name, ui::Sprite icon, Color iconColor, Vec2 position)
+ui::Text& Balance(GameObject& parent, const char* name, look::Sprite icon, Color iconColor, Vec2 position)
 {
-    ui::Image& chip = Place(ui::MakePanel(parent, name, {280.0f, 90.0f}, Color{0.02f, 0.07f, 0.2f, 0.82f}),
+    ui::Image& chip = Place(look::MakePanel(parent, name, {280.0f, 90.0f}, Color{0.02f, 0.07f, 0.2f, 0.82f}),
                             {1.0f, 1.0f}, position);
     chip.cornerRadius = 45.0f;
-    Place(ui::MakeIcon(chip.gameObject(), "Icon", icon, {66.0f, 66.0f}, iconColor), {0.0f, 0.5f}, {14.0f, 0.0f});
-    ui::Text& value = Label(chip.gameObject(), "Value", "0", ui::TextRole::Body, {180.0f, 80.0f}, {0.0f, 0.5f},
+    Place(look::MakeIcon(chip.gameObject(), "Icon", icon, {66.0f, 66.0f}, iconColor), {0.0f, 0.5f}, {14.0f, 0.0f});
+    ui::Text& value = Label(chip.gameObject(), "Value", "0", look::TextRole::Body, {180.0f, 80.0f}, {0.0f, 0.5f},
                             {92.0f, 0.0f}, style::kText, true);
     value.alignment = ui::TextAnchor::MiddleLeft;
     return value;
@@ -128,16 +129,16 @@ ui::Text& Balance(GameObject& parent, const char* name, ui::Sprite icon, Color i
 /// A title bar across the top of a screen with a back button.
 void TitleBar(GameObject& screen, const char* title, MenuManager& menu)
 {
-    Button(screen, "Back", "", ui::ButtonKind::Icon, style::kIconButtonSize * 0.8f, {0.0f, 1.0f}, {40.0f, -30.0f},
-           [&menu] { menu.BackBtn(); }, ui::Sprite::ArrowLeft);
-    Label(screen, "Title", title, ui::TextRole::Heading, {900.0f, 90.0f}, {0.5f, 1.0f}, {0.0f, -42.0f}, style::kText,
+    Button(screen, "Back", "", look::ButtonKind::Icon, style::kIconButtonSize * 0.8f, {0.0f, 1.0f}, {40.0f, -30.0f},
+           [&menu] { menu.BackBtn(); }, look::Sprite::ArrowLeft);
+    Label(screen, "Title", title, look::TextRole::Heading, {900.0f, 90.0f}, {0.5f, 1.0f}, {0.0f, -42.0f}, style::kText,
           true);
 }
 
 ui::Image& Card(GameObject& parent, const char* name, Vec2 size, Vec2 anchor, Vec2 position,
                 Color color = style::kPanel)
 {
-    return Place(ui::MakePanel(parent, name, size, color), anchor, position);
+    return Place(look::MakePanel(parent, name, size, color), anchor, position);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -390,47 +391,47 @@ struct Canvas
 void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel& reward)
 {
     GameObject& screen = Screen(scene, canvas, "MainPanel");
-    ui::Text& brand = Label(screen, "Brand", "KERBSIDE GARAGE", ui::TextRole::Title, {1100.0f, 120.0f}, {0.0f, 1.0f},
+    ui::Text& brand = Label(screen, "Brand", "KERBSIDE GARAGE", look::TextRole::Title, {1100.0f, 120.0f}, {0.0f, 1.0f},
                             {50.0f, -30.0f}, style::kPrimary, true);
     brand.alignment = ui::TextAnchor::MiddleLeft;
-    Label(screen, "Tagline", "Pick your ride, make it yours", ui::TextRole::Body, {900.0f, 60.0f}, {0.0f, 1.0f},
+    Label(screen, "Tagline", "Pick your ride, make it yours", look::TextRole::Body, {900.0f, 60.0f}, {0.0f, 1.0f},
           {54.0f, -150.0f}, style::kTextMuted)
         .alignment = ui::TextAnchor::MiddleLeft;
 
     // Left column: the small buttons.
     const float x = 50.0f;
-    Button(screen, "Setting", "SETTINGS", ui::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 290.0f},
-           [&menu] { menu.Setting(); }, ui::Sprite::Settings);
-    Button(screen, "More", "MORE GAMES", ui::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 170.0f},
-           [&menu] { menu.MoreBtn(); }, ui::Sprite::Play);
-    Button(screen, "About", "ABOUT", ui::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 50.0f},
-           [&menu] { menu.AboutUS(); }, ui::Sprite::Star);
-    Button(screen, "Rate", "RATE US", ui::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -70.0f},
-           [&menu] { menu.Ratebtn(); }, ui::Sprite::Trophy);
-    Button(screen, "Share", "SHARE", ui::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -190.0f},
-           [&menu] { menu.Share(); }, ui::Sprite::Next);
+    Button(screen, "Setting", "SETTINGS", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 290.0f},
+           [&menu] { menu.Setting(); }, look::Sprite::Settings);
+    Button(screen, "More", "MORE GAMES", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 170.0f},
+           [&menu] { menu.MoreBtn(); }, look::Sprite::Play);
+    Button(screen, "About", "ABOUT", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, 50.0f},
+           [&menu] { menu.AboutUS(); }, look::Sprite::Star);
+    Button(screen, "Rate", "RATE US", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -70.0f},
+           [&menu] { menu.Ratebtn(); }, look::Sprite::Trophy);
+    Button(screen, "Share", "SHARE", look::ButtonKind::Secondary, {380.0f, 100.0f}, {0.0f, 0.5f}, {x, -190.0f},
+           [&menu] { menu.Share(); }, look::Sprite::Next);
 
     // Right column: daily reward and free coins.
-    ui::StyledButton daily = Button(screen, "DailyReward", "DAILY REWARD", ui::ButtonKind::Success, {420.0f, 110.0f},
-                                    {1.0f, 0.5f}, {-50.0f, 120.0f}, [&menu] { menu.DailyRewardBtn(); }, ui::Sprite::Gift);
-    ui::Image& badge = Place(ui::MakePanel(daily.button.gameObject(), "Due", {54.0f, 54.0f}, style::kDanger),
+    look::StyledButton daily = Button(screen, "DailyReward", "DAILY REWARD", look::ButtonKind::Success, {420.0f, 110.0f},
+                                    {1.0f, 0.5f}, {-50.0f, 120.0f}, [&menu] { menu.DailyRewardBtn(); }, look::Sprite::Gift);
+    ui::Image& badge = Place(look::MakePanel(daily.button.gameObject(), "Due", {54.0f, 54.0f}, style::kDanger),
                              {1.0f, 1.0f}, {14.0f, 14.0f});
     badge.cornerRadius = 27.0f;
-    Label(badge.gameObject(), "Mark", "!", ui::TextRole::Body, {54.0f, 54.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, style::kText,
+    Label(badge.gameObject(), "Mark", "!", look::TextRole::Body, {54.0f, 54.0f}, {0.5f, 0.5f}, {0.0f, 0.0f}, style::kText,
           true);
     reward.dueBadge = &badge.gameObject();
-    Button(screen, "FreeCoins", "FREE COINS", ui::ButtonKind::Secondary, {420.0f, 110.0f}, {1.0f, 0.5f},
-           {-50.0f, -10.0f}, [&menu] { menu.FreeCoins(); }, ui::Sprite::Video);
+    Button(screen, "FreeCoins", "FREE COINS", look::ButtonKind::Secondary, {420.0f, 110.0f}, {1.0f, 0.5f},
+           {-50.0f, -10.0f}, [&menu] { menu.FreeCoins(); }, look::Sprite::Video);
 
     // Bottom: leave, play.
-    Button(screen, "Home", "", ui::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {50.0f, 40.0f},
-           [&menu] { menu.HomeBtn(); }, ui::Sprite::Home);
-    Button(screen, "Exit", "", ui::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {210.0f, 40.0f},
-           [&menu] { menu.Exitbtn(); }, ui::Sprite::Close);
-    Button(screen, "Garage", "GARAGE", ui::ButtonKind::Secondary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-520.0f, 50.0f},
-           [&menu] { menu.CarStoreBtn(); }, ui::Sprite::Car);
-    Button(screen, "Play", "PLAY", ui::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-50.0f, 50.0f},
-           [&menu] { menu.Playbtn(); }, ui::Sprite::Play);
+    Button(screen, "Home", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {50.0f, 40.0f},
+           [&menu] { menu.HomeBtn(); }, look::Sprite::Home);
+    Button(screen, "Exit", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.0f}, {210.0f, 40.0f},
+           [&menu] { menu.Exitbtn(); }, look::Sprite::Close);
+    Button(screen, "Garage", "GARAGE", look::ButtonKind::Secondary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-520.0f, 50.0f},
+           [&menu] { menu.CarStoreBtn(); }, look::Sprite::Car);
+    Button(screen, "Play", "PLAY", look::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-50.0f, 50.0f},
+           [&menu] { menu.Playbtn(); }, look::Sprite::Play);
 }
 
 /// One catalogue row: swatch buttons with their lock mark (child 0) and price tag (child 1).
@@ -443,13 +444,13 @@ std::vector<GameObject*> CatalogueRow(Scene& scene, GameObject& panel, const std
     const float start = -(static_cast<float>(count) * width + static_cast<float>(count - 1) * gap) * 0.5f + width * 0.5f;
     for (int i = 0; i < count; ++i)
     {
-        ui::StyledButton b = ui::MakeButton(panel, names[static_cast<std::size_t>(i)], "", ui::ButtonKind::Secondary,
+        look::StyledButton b = look::MakeButton(panel, names[static_cast<std::size_t>(i)], "", look::ButtonKind::Secondary,
                                             {width, 210.0f});
         Place(b.button, {0.5f, 0.5f}, {start + static_cast<float>(i) * (width + gap), 10.0f});
         GameObject& entry = b.button.gameObject();
         // The marks first, as the shops hide children 0 and 1 once the item is owned; an item owned
         // from the start has none to show.
-        ui::Image& lock = Place(ui::MakeIcon(entry, "Lock", ui::Sprite::Lock, {44.0f, 44.0f}, style::kText),
+        ui::Image& lock = Place(look::MakeIcon(entry, "Lock", look::Sprite::Lock, {44.0f, 44.0f}, style::kText),
                                 {1.0f, 1.0f}, {-10.0f, -8.0f});
         ui::Text& tag = PriceChip(entry, "Price", prices(i), {0.5f, 0.0f}, {0.0f, 10.0f});
         const bool free = i == 0 && freeFirst;
@@ -458,12 +459,12 @@ std::vector<GameObject*> CatalogueRow(Scene& scene, GameObject& panel, const std
         if (static_cast<std::size_t>(i) < swatches.size())
         {
             ui::Image& swatch = Place(
-                ui::MakePanel(entry, "Swatch", {96.0f, 96.0f}, swatches[static_cast<std::size_t>(i)]), {0.5f, 0.5f},
+                look::MakePanel(entry, "Swatch", {96.0f, 96.0f}, swatches[static_cast<std::size_t>(i)]), {0.5f, 0.5f},
                 {0.0f, 8.0f});
             swatch.cornerRadius = 48.0f;
             swatch.raycastTarget = false;
         }
-        Label(entry, "Name", names[static_cast<std::size_t>(i)], ui::TextRole::Caption, {170.0f, 40.0f}, {0.0f, 1.0f},
+        Label(entry, "Name", names[static_cast<std::size_t>(i)], look::TextRole::Caption, {170.0f, 40.0f}, {0.0f, 1.0f},
               {12.0f, -8.0f}, style::kText, true)
             .alignment = ui::TextAnchor::MiddleLeft;
         b.button.onClick.AddListener([onPick, i] { onPick(i); });
@@ -490,16 +491,16 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     // The car's name and ratings on the left.
     ui::Image& info = Card(screen, "CarInfo", {520.0f, 470.0f}, {0.0f, 1.0f}, {40.0f, -170.0f},
                            Color{0.03f, 0.09f, 0.22f, 0.82f});
-    readout.carName = &Label(info.gameObject(), "CarName", "", ui::TextRole::Heading, {480.0f, 80.0f}, {0.5f, 1.0f},
+    readout.carName = &Label(info.gameObject(), "CarName", "", look::TextRole::Heading, {480.0f, 80.0f}, {0.5f, 1.0f},
                              {0.0f, -20.0f}, style::kPrimary, true);
     const char* ratingNames[] = {"SPEED", "POWER", "BRAKES", "HANDLING"};
     for (int r = 0; r < 4; ++r)
     {
         const float y = -120.0f - 70.0f * static_cast<float>(r);
-        Label(info.gameObject(), ratingNames[r], ratingNames[r], ui::TextRole::Caption, {180.0f, 40.0f},
+        Label(info.gameObject(), ratingNames[r], ratingNames[r], look::TextRole::Caption, {180.0f, 40.0f},
               {0.0f, 1.0f}, {24.0f, y}, style::kTextMuted, true)
             .alignment = ui::TextAnchor::MiddleLeft;
-        ui::StyledProgressBar bar = ui::MakeProgressBar(info.gameObject(), std::string("Rating") + ratingNames[r],
+        look::StyledProgressBar bar = look::MakeProgressBar(info.gameObject(), std::string("Rating") + ratingNames[r],
                                                         {270.0f, 26.0f}, style::kTeal);
         Place(bar.back, {0.0f, 1.0f}, {220.0f, y - 8.0f});
         readout.ratings[static_cast<std::size_t>(r)] = &bar.fill;
@@ -507,26 +508,26 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     ui::Image& equipped = Card(info.gameObject(), "Equipped", {250.0f, 56.0f}, {0.5f, 0.0f}, {0.0f, 18.0f},
                                style::kSuccess);
     equipped.cornerRadius = 28.0f;
-    Label(equipped.gameObject(), "Text", "EQUIPPED", ui::TextRole::Caption, {240.0f, 50.0f}, {0.5f, 0.5f}, {0, 0},
+    Label(equipped.gameObject(), "Text", "EQUIPPED", look::TextRole::Caption, {240.0f, 50.0f}, {0.5f, 0.5f}, {0, 0},
           style::kText, true);
     readout.equippedMark = &equipped.gameObject();
 
     // Browse arrows either side of the car.
-    Button(screen, "Previous", "", ui::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.5f}, {600.0f, 60.0f},
-           [&store] { store.Previous(); }, ui::Sprite::ArrowLeft);
-    Button(screen, "Next", "", ui::ButtonKind::Icon, style::kIconButtonSize, {1.0f, 0.5f}, {-60.0f, 60.0f},
-           [&store] { store.Next(); }, ui::Sprite::ArrowRight);
-    ui::Image& lock = Place(ui::MakeIcon(screen, "CarLocked", ui::Sprite::Lock, {110.0f, 110.0f}, style::kText),
+    Button(screen, "Previous", "", look::ButtonKind::Icon, style::kIconButtonSize, {0.0f, 0.5f}, {600.0f, 60.0f},
+           [&store] { store.Previous(); }, look::Sprite::ArrowLeft);
+    Button(screen, "Next", "", look::ButtonKind::Icon, style::kIconButtonSize, {1.0f, 0.5f}, {-60.0f, 60.0f},
+           [&store] { store.Next(); }, look::Sprite::ArrowRight);
+    ui::Image& lock = Place(look::MakeIcon(screen, "CarLocked", look::Sprite::Lock, {110.0f, 110.0f}, style::kText),
                             {0.5f, 0.5f}, {120.0f, 250.0f});
     readout.lockMark = &lock.gameObject();
 
     // Buy (with its price) or select, bottom right.
-    ui::StyledButton buy = Button(screen, "Buy", "BUY", ui::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f},
+    look::StyledButton buy = Button(screen, "Buy", "BUY", look::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f},
                                   {-50.0f, 400.0f}, [&store] { store.BuyBtn(); });
     store.Buy = &buy.button.gameObject();
     store.price = &PriceChip(buy.button.gameObject(), "Price", 0, {0.5f, 1.0f}, {0.0f, 66.0f});
-    ui::StyledButton play = Button(screen, "PlayCar", "SELECT", ui::ButtonKind::Success, {420.0f, 130.0f},
-                                   {1.0f, 0.0f}, {-50.0f, 400.0f}, [&menu] { menu.Modebtn(); }, ui::Sprite::Play);
+    look::StyledButton play = Button(screen, "PlayCar", "SELECT", look::ButtonKind::Success, {420.0f, 130.0f},
+                                   {1.0f, 0.0f}, {-50.0f, 400.0f}, [&menu] { menu.Modebtn(); }, look::Sprite::Play);
     store.Play = &play.button.gameObject();
     readout.selectLabel = play.label;
 
@@ -547,8 +548,8 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     const std::array<GameObject*, 3> tabPanels{paintPanel, rimPanel, sensorPanel};
     for (std::size_t t = 0; t < tabs.size(); ++t)
     {
-        ui::StyledButton tab = Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first,
-                                      ui::ButtonKind::Secondary, {250.0f, 80.0f},
+        look::StyledButton tab = Button(screen, std::string("Tab") + tabs[t].first, tabs[t].first,
+                                      look::ButtonKind::Secondary, {250.0f, 80.0f},
                                       {0.0f, 0.0f}, {40.0f + 270.0f * static_cast<float>(t), 300.0f}, tabs[t].second);
         // The open tab lights up, the others sit back.
         TabMark& mark = tab.button.gameObject().AddComponent<TabMark>();
@@ -600,10 +601,10 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
     for (std::size_t i = 0; i < sensors.Sensors.size(); ++i)
     {
         const int lives = SensorManager::SensorValue(static_cast<int>(i)) + 2;
-        ui::Image& heart = Place(ui::MakeIcon(*sensors.Sensors[i], "Heart", ui::Sprite::Heart, {104.0f, 104.0f}),
+        ui::Image& heart = Place(look::MakeIcon(*sensors.Sensors[i], "Heart", look::Sprite::Heart, {104.0f, 104.0f}),
                                  {0.5f, 0.5f}, {0.0f, 10.0f});
         heart.raycastTarget = false;
-        Label(heart.gameObject(), "Lives", std::to_string(lives), ui::TextRole::Body, {100.0f, 60.0f}, {0.5f, 0.5f},
+        Label(heart.gameObject(), "Lives", std::to_string(lives), look::TextRole::Body, {100.0f, 60.0f}, {0.5f, 0.5f},
               {0.0f, 4.0f}, style::kText, true);
     }
     rimPanel->SetActive(false);
@@ -611,19 +612,19 @@ void CarStoreScreen(Scene& scene, GameObject& canvas, MenuManager& menu, StoreMa
 }
 
 /// A big mode card: the icon above its name, a line of detail along the bottom.
-ui::StyledButton ModeCard(GameObject& screen, const char* name, const char* label, ui::ButtonKind kind, float x,
-                          ui::Sprite icon, Color iconColor, const char* hint, Color hintColor, std::function<void()> onClick)
+look::StyledButton ModeCard(GameObject& screen, const char* name, const char* label, look::ButtonKind kind, float x,
+                          look::Sprite icon, Color iconColor, const char* hint, Color hintColor, std::function<void()> onClick)
 {
-    ui::StyledButton card = Button(screen, name, label, kind, {560.0f, 360.0f}, {0.5f, 0.5f}, {x, -20.0f},
+    look::StyledButton card = Button(screen, name, label, kind, {560.0f, 360.0f}, {0.5f, 0.5f}, {x, -20.0f},
                                    std::move(onClick));
-    Place(ui::MakeIcon(card.button.gameObject(), "Icon", icon, {150.0f, 150.0f}, iconColor), {0.5f, 1.0f},
+    Place(look::MakeIcon(card.button.gameObject(), "Icon", icon, {150.0f, 150.0f}, iconColor), {0.5f, 1.0f},
           {0.0f, -34.0f});
     if (card.label)
     {
         card.label->rectTransform().anchoredPosition = {0.0f, -30.0f};
         card.label->maxSize = style::kHeading;
     }
-    Label(card.button.gameObject(), "Hint", hint, ui::TextRole::Caption, {500.0f, 50.0f}, {0.5f, 0.0f},
+    Label(card.button.gameObject(), "Hint", hint, look::TextRole::Caption, {500.0f, 50.0f}, {0.5f, 0.0f},
           {0.0f, 30.0f}, hintColor, true);
     return card;
 }
@@ -631,18 +632,18 @@ ui::StyledButton ModeCard(GameObject& screen, const char* name, const char* labe
 void ModeScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
 {
     GameObject& screen = Screen(scene, canvas, "ModePanel");
-    ui::MakeDim(screen, "Dim");
+    look::MakeDim(screen, "Dim");
     TitleBar(screen, "CHOOSE MODE", menu);
-    ModeCard(screen, "Normal", "NORMAL", ui::ButtonKind::Primary, -320.0f, ui::Sprite::Car, style::kTextDark,
+    ModeCard(screen, "Normal", "NORMAL", look::ButtonKind::Primary, -320.0f, look::Sprite::Car, style::kTextDark,
              "Levels 1 to 25", style::kTextDark, [&menu] { menu.ShowLevels(0); });
-    ui::StyledButton hard = ModeCard(screen, "Hard", "HARD", ui::ButtonKind::Danger, 320.0f, ui::Sprite::Trophy,
+    look::StyledButton hard = ModeCard(screen, "Hard", "HARD", look::ButtonKind::Danger, 320.0f, look::Sprite::Trophy,
                                      Color::White(), "Levels 26 to 50", style::kText, [&menu] { menu.ShowLevels(1); });
     hard.button.interactable = false;
     menu.HardMode = &hard.button;
     // The lock and what opens it go together once the hard levels open.
-    ui::Image& lock = Place(ui::MakeIcon(hard.button.gameObject(), "Lock", ui::Sprite::Lock, {90.0f, 90.0f}),
+    ui::Image& lock = Place(look::MakeIcon(hard.button.gameObject(), "Lock", look::Sprite::Lock, {90.0f, 90.0f}),
                             {1.0f, 1.0f}, {-20.0f, -20.0f});
-    Label(lock.gameObject(), "Needs", "Clear 25 levels first", ui::TextRole::Caption, {500.0f, 44.0f}, {0.5f, 0.5f},
+    Label(lock.gameObject(), "Needs", "Clear 25 levels first", look::TextRole::Caption, {500.0f, 44.0f}, {0.5f, 0.5f},
           {-215.0f, -192.0f}, style::kCoin, true);
     LockMark& mark = hard.button.gameObject().AddComponent<LockMark>();
     mark.button = &hard.button;
@@ -653,13 +654,13 @@ void LevelScreen(Scene& scene, GameObject& canvas, MenuManager& menu, const char
                  int firstLevel, engine::ui::Scrollbar*& slider)
 {
     GameObject& screen = Screen(scene, canvas, name);
-    ui::MakeDim(screen, "Dim");
+    look::MakeDim(screen, "Dim");
     TitleBar(screen, title, menu);
     // One strip of levels, left to right; the scroll bar's position follows the cleared levels, so
     // the next level to play is in view.
     const int count = MenuManager::kLevelsPerScreen;
     const float width = 250.0f, gap = 40.0f;
-    ui::StyledScrollView view = ui::MakeScrollView(screen, "Levels", {1700.0f, 520.0f},
+    look::StyledScrollView view = look::MakeScrollView(screen, "Levels", {1700.0f, 520.0f},
                                                    {static_cast<float>(count) * (width + gap) + gap, 500.0f}, false, true);
     Place(*view.scroll.gameObject().GetComponent<ui::RectTransform>(), {0.5f, 0.5f}, {0.0f, -40.0f});
     slider = view.scrollbar;
@@ -667,17 +668,17 @@ void LevelScreen(Scene& scene, GameObject& canvas, MenuManager& menu, const char
     {
         const int level = firstLevel + i;
         const float x = gap + static_cast<float>(i) * (width + gap);
-        ui::StyledButton b = ui::MakeButton(view.content.gameObject(), "Level " + std::to_string(level),
-                                            std::to_string(level), ui::ButtonKind::Primary, {width, 320.0f});
+        look::StyledButton b = look::MakeButton(view.content.gameObject(), "Level " + std::to_string(level),
+                                            std::to_string(level), look::ButtonKind::Primary, {width, 320.0f});
         ui::RectTransform& r = *b.button.gameObject().GetComponent<ui::RectTransform>();
         r.AnchorAt({0.0f, 0.5f}, {x, 10.0f}, r.sizeDelta);
         if (b.label)
             b.label->fontSize = style::kTitle;
         b.button.interactable = level == 1;
         b.button.onClick.AddListener([&menu, level] { menu.laodlevel(level); });
-        Label(b.button.gameObject(), "Caption", "LEVEL", ui::TextRole::Caption, {220.0f, 40.0f}, {0.5f, 1.0f},
+        Label(b.button.gameObject(), "Caption", "LEVEL", look::TextRole::Caption, {220.0f, 40.0f}, {0.5f, 1.0f},
               {0.0f, -20.0f}, style::kTextDark, true);
-        ui::Image& lock = Place(ui::MakeIcon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {70.0f, 70.0f}),
+        ui::Image& lock = Place(look::MakeIcon(b.button.gameObject(), "Lock", look::Sprite::Lock, {70.0f, 70.0f}),
                                 {0.5f, 0.0f}, {0.0f, 24.0f});
         LockMark& mark = b.button.gameObject().AddComponent<LockMark>();
         mark.button = &b.button;
@@ -689,34 +690,34 @@ void LevelScreen(Scene& scene, GameObject& canvas, MenuManager& menu, const char
 void SettingScreen(Scene& scene, GameObject& canvas, MenuManager& menu)
 {
     GameObject& screen = Screen(scene, canvas, "Setting");
-    ui::MakeDim(screen, "Dim");
+    look::MakeDim(screen, "Dim");
     TitleBar(screen, "SETTINGS", menu);
     ui::Image& card = Card(screen, "Card", {1100.0f, 640.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
-    Label(card.gameObject(), "DriveTitle", "SIDE OF DRIVE", ui::TextRole::Body, {600.0f, 60.0f}, {0.5f, 1.0f},
+    Label(card.gameObject(), "DriveTitle", "SIDE OF DRIVE", look::TextRole::Body, {600.0f, 60.0f}, {0.5f, 1.0f},
           {0.0f, -40.0f}, style::kTextMuted, true);
-    ui::StyledToggle left = ui::MakeToggle(card.gameObject(), "LeftToggle", "LEFT HAND", true);
+    look::StyledToggle left = look::MakeToggle(card.gameObject(), "LeftToggle", "LEFT HAND", true);
     Place(left.toggle, {0.5f, 1.0f}, {-220.0f, -130.0f});
     left.toggle.onValueChanged.AddListener([&menu](bool on) { if (on) menu.LeftHandDrive(); });
-    ui::StyledToggle right = ui::MakeToggle(card.gameObject(), "RightToggle", "RIGHT HAND", false);
+    look::StyledToggle right = look::MakeToggle(card.gameObject(), "RightToggle", "RIGHT HAND", false);
     Place(right.toggle, {0.5f, 1.0f}, {220.0f, -130.0f});
     right.toggle.onValueChanged.AddListener([&menu](bool on) { if (on) menu.RightHandDrive(); });
     menu.LeftToggle = &left.toggle;
     menu.RightToggle = &right.toggle;
 
-    auto slider = [&](const char* name, const char* text, float y, ui::Sprite icon, std::function<void()> changed)
+    auto slider = [&](const char* name, const char* text, float y, look::Sprite icon, std::function<void()> changed)
     {
-        Place(ui::MakeIcon(card.gameObject(), std::string(name) + "Icon", icon, {70.0f, 70.0f}), {0.0f, 1.0f},
+        Place(look::MakeIcon(card.gameObject(), std::string(name) + "Icon", icon, {70.0f, 70.0f}), {0.0f, 1.0f},
               {80.0f, y});
-        Label(card.gameObject(), std::string(name) + "Label", text, ui::TextRole::Body, {260.0f, 60.0f}, {0.0f, 1.0f},
+        Label(card.gameObject(), std::string(name) + "Label", text, look::TextRole::Body, {260.0f, 60.0f}, {0.0f, 1.0f},
               {170.0f, y}, style::kText, true)
             .alignment = ui::TextAnchor::MiddleLeft;
-        ui::StyledSlider s = ui::MakeSlider(card.gameObject(), name, {560.0f, 50.0f}, 0.0f, 1.0f, 0.0f);
+        look::StyledSlider s = look::MakeSlider(card.gameObject(), name, {560.0f, 50.0f}, 0.0f, 1.0f, 0.0f);
         Place(s.slider, {0.0f, 1.0f}, {450.0f, y - 5.0f});
         s.slider.onValueChanged.AddListener([changed](float) { changed(); });
         return &s.slider;
     };
-    menu.MusicSlider = slider("MusicSlider", "MUSIC", -300.0f, ui::Sprite::MusicOn, [&menu] { menu.Music(); });
-    menu.SoundSlider = slider("SoundSlider", "SOUND", -430.0f, ui::Sprite::SoundOn, [&menu] { menu.Sound(); });
+    menu.MusicSlider = slider("MusicSlider", "MUSIC", -300.0f, look::Sprite::MusicOn, [&menu] { menu.Music(); });
+    menu.SoundSlider = slider("SoundSlider", "SOUND", -430.0f, look::Sprite::SoundOn, [&menu] { menu.Sound(); });
 }
 
 void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std::string& moreGamesLink,
@@ -724,51 +725,51 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
 {
     {
         GameObject& screen = Screen(scene, canvas, "ExitPanel");
-        ui::MakeDim(screen, "Dim");
+        look::MakeDim(screen, "Dim");
         ui::Image& card = Card(screen, "Card", {900.0f, 460.0f}, {0.5f, 0.5f}, {0.0f, 0.0f});
-        Label(card.gameObject(), "Question", "Leave the game?", ui::TextRole::Heading, {800.0f, 90.0f}, {0.5f, 1.0f},
+        Label(card.gameObject(), "Question", "Leave the game?", look::TextRole::Heading, {800.0f, 90.0f}, {0.5f, 1.0f},
               {0.0f, -70.0f}, style::kText, true);
-        Button(card.gameObject(), "Yes", "QUIT", ui::ButtonKind::Danger, {330.0f, 120.0f}, {0.5f, 0.0f},
-               {-190.0f, 60.0f}, [&menu] { menu.Quit(); }, ui::Sprite::Close);
-        Button(card.gameObject(), "No", "STAY", ui::ButtonKind::Success, {330.0f, 120.0f}, {0.5f, 0.0f},
-               {190.0f, 60.0f}, [&menu] { menu.BackBtn(); }, ui::Sprite::Check);
+        Button(card.gameObject(), "Yes", "QUIT", look::ButtonKind::Danger, {330.0f, 120.0f}, {0.5f, 0.0f},
+               {-190.0f, 60.0f}, [&menu] { menu.Quit(); }, look::Sprite::Close);
+        Button(card.gameObject(), "No", "STAY", look::ButtonKind::Success, {330.0f, 120.0f}, {0.5f, 0.0f},
+               {190.0f, 60.0f}, [&menu] { menu.BackBtn(); }, look::Sprite::Check);
     }
     {
         GameObject& screen = Screen(scene, canvas, "LoadingPanel");
-        ui::Image& back = ui::MakePanel(screen, "Backdrop", {1920.0f, 1080.0f}, style::kBackdrop);
+        ui::Image& back = look::MakePanel(screen, "Backdrop", {1920.0f, 1080.0f}, style::kBackdrop);
         back.cornerRadius = 0.0f;
         back.gameObject().GetComponent<ui::RectTransform>()->Stretch();
-        Place(ui::MakeIcon(screen, "Car", ui::Sprite::Car, {220.0f, 220.0f}, style::kPrimary), {0.5f, 0.5f},
+        Place(look::MakeIcon(screen, "Car", look::Sprite::Car, {220.0f, 220.0f}, style::kPrimary), {0.5f, 0.5f},
               {0.0f, 230.0f});
-        Label(screen, "Loading", "LOADING...", ui::TextRole::Title, {1000.0f, 130.0f}, {0.5f, 0.5f}, {0.0f, 60.0f},
+        Label(screen, "Loading", "LOADING...", look::TextRole::Title, {1000.0f, 130.0f}, {0.5f, 0.5f}, {0.0f, 60.0f},
               style::kPrimary, true);
-        Label(screen, "Tip", "Tip: the brake pedal holds the car still", ui::TextRole::Body, {1200.0f, 60.0f},
+        Label(screen, "Tip", "Tip: the brake pedal holds the car still", look::TextRole::Body, {1200.0f, 60.0f},
               {0.5f, 0.5f}, {0.0f, -60.0f}, style::kTextMuted);
     }
     {
         GameObject& screen = Screen(scene, canvas, "MoreGamePanel");
-        ui::MakeDim(screen, "Dim");
+        look::MakeDim(screen, "Dim");
         TitleBar(screen, "MORE GAMES", menu);
         ui::Image& card = Card(screen, "Card", {1000.0f, 500.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
-        Label(card.gameObject(), "Text", "More parking and driving games from us", ui::TextRole::Body,
+        Label(card.gameObject(), "Text", "More parking and driving games from us", look::TextRole::Body,
               {900.0f, 70.0f}, {0.5f, 1.0f}, {0.0f, -90.0f});
-        const std::array<ui::Sprite, 3> kinds{ui::Sprite::Car, ui::Sprite::SteeringWheel, ui::Sprite::Trophy};
+        const std::array<look::Sprite, 3> kinds{look::Sprite::Car, look::Sprite::SteeringWheel, look::Sprite::Trophy};
         for (std::size_t k = 0; k < kinds.size(); ++k)
-            Place(ui::MakeIcon(card.gameObject(), "Game", kinds[k], {110.0f, 110.0f}, style::kPrimary), {0.5f, 0.5f},
+            Place(look::MakeIcon(card.gameObject(), "Game", kinds[k], {110.0f, 110.0f}, style::kPrimary), {0.5f, 0.5f},
                   {(static_cast<float>(k) - 1.0f) * 170.0f, 35.0f});
-        Button(card.gameObject(), "Open", "SEE THEM", ui::ButtonKind::Primary, {420.0f, 120.0f}, {0.5f, 0.0f},
-               {0.0f, 70.0f}, [&menu, moreGamesLink] { menu.OpenLink(moreGamesLink); }, ui::Sprite::Play);
+        Button(card.gameObject(), "Open", "SEE THEM", look::ButtonKind::Primary, {420.0f, 120.0f}, {0.5f, 0.0f},
+               {0.0f, 70.0f}, [&menu, moreGamesLink] { menu.OpenLink(moreGamesLink); }, look::Sprite::Play);
     }
     {
         GameObject& screen = Screen(scene, canvas, "ABoutUsPanel");
-        ui::MakeDim(screen, "Dim");
+        look::MakeDim(screen, "Dim");
         TitleBar(screen, "ABOUT", menu);
         ui::Image& card = Card(screen, "Card", {1000.0f, 520.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
-        Label(card.gameObject(), "Name", "Kerbside", ui::TextRole::Title, {900.0f, 120.0f}, {0.5f, 1.0f},
+        Label(card.gameObject(), "Name", "Kerbside", look::TextRole::Title, {900.0f, 120.0f}, {0.5f, 1.0f},
               {0.0f, -60.0f}, style::kPrimary, true);
-        Label(card.gameObject(), "Text", "Park in the marked bay without a scratch.", ui::TextRole::Body,
+        Label(card.gameObject(), "Text", "Park in the marked bay without a scratch.", look::TextRole::Body,
               {900.0f, 70.0f}, {0.5f, 0.5f}, {0.0f, -10.0f});
-        Label(card.gameObject(), "Version", "Version " + version, ui::TextRole::Caption, {900.0f, 50.0f},
+        Label(card.gameObject(), "Version", "Version " + version, look::TextRole::Caption, {900.0f, 50.0f},
               {0.5f, 0.0f}, {0.0f, 50.0f}, style::kTextMuted);
     }
 }
@@ -776,22 +777,22 @@ void SmallScreens(Scene& scene, GameObject& canvas, MenuManager& menu, const std
 void DailyRewardScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardManager& reward, RewardPanel& panel)
 {
     GameObject& screen = Screen(scene, canvas, "DailyRewardPanel");
-    ui::MakeDim(screen, "Dim");
+    look::MakeDim(screen, "Dim");
     TitleBar(screen, "DAILY REWARD", menu);
     ui::Image& card = Card(screen, "Card", {900.0f, 640.0f}, {0.5f, 0.5f}, {0.0f, -40.0f});
-    Place(ui::MakeIcon(card.gameObject(), "Gift", ui::Sprite::Gift, {220.0f, 220.0f}), {0.5f, 1.0f}, {0.0f, -40.0f});
-    Label(card.gameObject(), "Text", "Come back every day for 30 to 59 cash", ui::TextRole::Body, {840.0f, 60.0f},
+    Place(look::MakeIcon(card.gameObject(), "Gift", look::Sprite::Gift, {220.0f, 220.0f}), {0.5f, 1.0f}, {0.0f, -40.0f});
+    Label(card.gameObject(), "Text", "Come back every day for 30 to 59 cash", look::TextRole::Body, {840.0f, 60.0f},
           {0.5f, 1.0f}, {0.0f, -280.0f});
-    panel.cash = &Label(card.gameObject(), "Cash", "", ui::TextRole::Body, {600.0f, 60.0f}, {0.5f, 1.0f},
+    panel.cash = &Label(card.gameObject(), "Cash", "", look::TextRole::Body, {600.0f, 60.0f}, {0.5f, 1.0f},
                         {0.0f, -350.0f}, style::kSuccess, true);
-    ui::StyledButton claim = Button(card.gameObject(), "Claim", "CLAIM", ui::ButtonKind::Success, {420.0f, 130.0f},
-                                    {0.5f, 0.0f}, {0.0f, 50.0f}, [&reward] { reward.Claim(); }, ui::Sprite::Gift);
+    look::StyledButton claim = Button(card.gameObject(), "Claim", "CLAIM", look::ButtonKind::Success, {420.0f, 130.0f},
+                                    {0.5f, 0.0f}, {0.0f, 50.0f}, [&reward] { reward.Claim(); }, look::Sprite::Gift);
     panel.claimButton = &claim.button.gameObject();
     ui::Image& wait = Card(card.gameObject(), "Countdown", {640.0f, 110.0f}, {0.5f, 0.0f}, {0.0f, 60.0f},
                            Color{0.02f, 0.06f, 0.16f, 0.9f});
     wait.cornerRadius = 55.0f;
     panel.countdown = &wait.gameObject();
-    panel.countdownText = &Label(wait.gameObject(), "Text", "", ui::TextRole::Body, {620.0f, 90.0f}, {0.5f, 0.5f},
+    panel.countdownText = &Label(wait.gameObject(), "Text", "", look::TextRole::Body, {620.0f, 90.0f}, {0.5f, 0.5f},
                                  {0.0f, 0.0f}, style::kText, true);
 }
 
@@ -851,12 +852,12 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     DailyRewardScreen(scene, canvas, menu, reward, rewardPanel);
 
     // On every screen: the balances, top right, and the message line, bottom centre.
-    menu.coins = &Balance(canvas, "Coins", ui::Sprite::Coin, style::kCoin, {-40.0f, -30.0f});
-    menu.gems = &Balance(canvas, "Gems", ui::Sprite::Gem, style::kGem, {-340.0f, -30.0f});
-    ui::Image& messageBox = Place(ui::MakePanel(canvas, "MessageBox", {760.0f, 90.0f}, Color{0.02f, 0.05f, 0.14f, 0.92f}),
+    menu.coins = &Balance(canvas, "Coins", look::Sprite::Coin, style::kCoin, {-40.0f, -30.0f});
+    menu.gems = &Balance(canvas, "Gems", look::Sprite::Gem, style::kGem, {-340.0f, -30.0f});
+    ui::Image& messageBox = Place(look::MakePanel(canvas, "MessageBox", {760.0f, 90.0f}, Color{0.02f, 0.05f, 0.14f, 0.92f}),
                                   {0.5f, 0.5f}, {0.0f, 330.0f});
     messageBox.cornerRadius = 45.0f;
-    menu.Message = &Label(messageBox.gameObject(), "Message", "", ui::TextRole::Body, {740.0f, 80.0f}, {0.5f, 0.5f},
+    menu.Message = &Label(messageBox.gameObject(), "Message", "", look::TextRole::Body, {740.0f, 80.0f}, {0.5f, 0.5f},
                           {0.0f, 0.0f}, style::kPrimary, true);
     menu.MessageBox = &messageBox.gameObject();
     messageBox.gameObject().SetActive(false);

@@ -8,6 +8,7 @@
 #include "menu/LoadingTips.h"
 #include "progress/Keys.h"
 #include "scenes/MenuKit.h"
+#include "look/Style.h"
 
 #include <string>
 
@@ -18,7 +19,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 using namespace menukit;
 
 namespace
@@ -50,37 +51,37 @@ void BuildLoadingScene(engine::Scene& scene, const std::filesystem::path& assets
     // Diagonal stripes like a parking lot's hatching, faint behind everything.
     for (int i = 0; i < 9; ++i)
     {
-        ui::Image& stripe = ui::MakePanel(canvas, "Stripe", {90.0f, 1700.0f}, Color{1.0f, 1.0f, 1.0f, 0.035f});
+        ui::Image& stripe = look::MakePanel(canvas, "Stripe", {90.0f, 1700.0f}, Color{1.0f, 1.0f, 1.0f, 0.035f});
         stripe.shadow.enabled = false;
         stripe.cornerRadius = 0.0f;
         Place(stripe, {0.5f, 0.5f}, {-1100.0f + 280.0f * static_cast<float>(i), 0.0f});
         stripe.gameObject().transform().SetLocalEulerAngles({0.0f, 0.0f, 30.0f});
     }
 
-    ui::Image& badge = ui::MakePanel(canvas, "Badge", {200.0f, 200.0f}, style::kPrimary);
+    ui::Image& badge = look::MakePanel(canvas, "Badge", {200.0f, 200.0f}, style::kPrimary);
     badge.cornerRadius = 100.0f;
     Place(badge, {0.5f, 0.5f}, {0.0f, 300.0f});
-    ui::MakeIcon(badge.gameObject(), "Car", ui::Sprite::Car, {140.0f, 140.0f}, style::kTextDark);
-    ui::Text& heading = Label(canvas, "Heading", Heading(scene.GetEngine().Store()), ui::TextRole::Title,
+    look::MakeIcon(badge.gameObject(), "Car", look::Sprite::Car, {140.0f, 140.0f}, style::kTextDark);
+    ui::Text& heading = Label(canvas, "Heading", Heading(scene.GetEngine().Store()), look::TextRole::Title,
                               {0.5f, 0.5f}, {0.0f, 130.0f}, {1500.0f, 130.0f});
     heading.bold = true;
     heading.color = style::kPrimary;
 
-    ui::StyledProgressBar bar = ui::MakeProgressBar(canvas, "Fill Bar", {1100.0f, 56.0f}, style::kSuccess);
+    look::StyledProgressBar bar = look::MakeProgressBar(canvas, "Fill Bar", {1100.0f, 56.0f}, style::kSuccess);
     Place(bar.back, {0.5f, 0.5f}, {0.0f, -10.0f});
-    ui::Text& percent = Label(bar.back.gameObject(), "Percent", "0", ui::TextRole::Body, {0.5f, 0.5f},
+    ui::Text& percent = Label(bar.back.gameObject(), "Percent", "0", look::TextRole::Body, {0.5f, 0.5f},
                               {0.0f, 0.0f}, {300.0f, 56.0f});
     percent.bold = true;
-    Label(canvas, "Loading Label", "LOADING", ui::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 50.0f}, {600.0f, 44.0f})
+    Label(canvas, "Loading Label", "LOADING", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 50.0f}, {600.0f, 44.0f})
         .color = style::kTextMuted;
 
-    ui::Image& tipCard = ui::MakePanel(canvas, "Tip Card", {1300.0f, 200.0f}, style::kPanel);
+    ui::Image& tipCard = look::MakePanel(canvas, "Tip Card", {1300.0f, 200.0f}, style::kPanel);
     Place(tipCard, {0.5f, 0.0f}, {0.0f, 120.0f});
-    ui::Image& tipBadge = ui::MakePanel(tipCard.gameObject(), "Tip Badge", {190.0f, 64.0f}, style::kTeal);
+    ui::Image& tipBadge = look::MakePanel(tipCard.gameObject(), "Tip Badge", {190.0f, 64.0f}, style::kTeal);
     tipBadge.cornerRadius = 32.0f;
     Place(tipBadge, {0.5f, 1.0f}, {0.0f, 30.0f});
-    ui::MakeLabel(tipBadge.gameObject(), "Tip Title", "TIP", ui::TextRole::Caption, {190.0f, 60.0f}).bold = true;
-    ui::Text& tip = Label(tipCard.gameObject(), "Tip", "", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, -10.0f},
+    look::MakeLabel(tipBadge.gameObject(), "Tip Title", "TIP", look::TextRole::Caption, {190.0f, 60.0f}).bold = true;
+    ui::Text& tip = Label(tipCard.gameObject(), "Tip", "", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, -10.0f},
                           {1200.0f, 140.0f});
     tip.fontSize = 44.0f;
 

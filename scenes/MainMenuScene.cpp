@@ -29,6 +29,7 @@
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
+#include "look/Style.h"
 
 #include <array>
 #include <string>
@@ -43,7 +44,7 @@ using engine::Scene;
 using engine::Vec2;
 using engine::Vec3;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 using namespace menukit;
 
 namespace
@@ -261,7 +262,7 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
 
 ui::Image& Bar(GameObject& parent, const char* name, Vec2 size, Color color)
 {
-    ui::Image& bar = ui::MakePanel(parent, name, size, color);
+    ui::Image& bar = look::MakePanel(parent, name, size, color);
     bar.rectTransform().Stretch();
     bar.cornerRadius = 0.0f;
     return bar;
@@ -270,11 +271,11 @@ ui::Image& Bar(GameObject& parent, const char* name, Vec2 size, Color color)
 /// A coin chip: the coin icon and the balance.
 ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
 {
-    ui::Image& chip = Place(ui::MakePanel(parent, "Coins", {320.0f, 96.0f}, Color{0.02f, 0.08f, 0.2f, 0.85f}),
+    ui::Image& chip = Place(look::MakePanel(parent, "Coins", {320.0f, 96.0f}, Color{0.02f, 0.08f, 0.2f, 0.85f}),
                             anchor, position);
     chip.cornerRadius = 48.0f;
-    Icon(chip.gameObject(), "Icon", ui::Sprite::Coin, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f});
-    ui::Text& value = Label(chip.gameObject(), "Value", "0", ui::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
+    Icon(chip.gameObject(), "Icon", look::Sprite::Coin, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f});
+    ui::Text& value = Label(chip.gameObject(), "Value", "0", look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
                             {200.0f, 80.0f});
     value.alignment = ui::TextAnchor::MiddleLeft;
     value.bold = true;
@@ -285,7 +286,7 @@ ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
 /// A close button at a card's top-right corner.
 ui::Button& CloseButton(GameObject& card)
 {
-    ui::StyledButton b = IconButton(card, "Close", ui::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f,
+    look::StyledButton b = IconButton(card, "Close", look::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f,
                                     style::kDanger);
     return b.button;
 }
@@ -293,13 +294,13 @@ ui::Button& CloseButton(GameObject& card)
 /// A back arrow at the top-left of a full-screen panel.
 ui::Button& BackButton(GameObject& panel)
 {
-    return IconButton(panel, "Back", ui::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f, style::kDanger)
+    return IconButton(panel, "Back", look::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f, style::kDanger)
         .button;
 }
 
 ui::Text& Heading(GameObject& parent, std::string_view text, Vec2 position)
 {
-    ui::Text& t = Label(parent, "Heading", text, ui::TextRole::Title, {0.5f, 1.0f}, position, {1400.0f, 120.0f});
+    ui::Text& t = Label(parent, "Heading", text, look::TextRole::Title, {0.5f, 1.0f}, position, {1400.0f, 120.0f});
     t.bold = true;
     t.color = style::kPrimary;
     t.shadowColor = style::kShadow;
@@ -328,7 +329,7 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     GameObject& up = Slot(panel, "UpBar", {0.5f, 1.0f}, {0.0f, 0.0f}, {1920.0f, 150.0f});
     el.Add("UpBar", up);
     Bar(up, "Shade", {0, 0}, Color{0.02f, 0.08f, 0.2f, 0.55f});
-    ui::Text& logo = Label(up, "Logo", "KERBSIDE", ui::TextRole::Title, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+    ui::Text& logo = Label(up, "Logo", "KERBSIDE", look::TextRole::Title, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
     logo.bold = true;
     logo.color = style::kPrimary;
     logo.shadowColor = style::kPrimaryDeep;
@@ -337,14 +338,14 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
 
     GameObject& exitSlot = Slot(panel, "ExitButton", {0.0f, 1.0f}, {30.0f, -20.0f}, {110.0f, 110.0f});
     el.Add("ExitButton", exitSlot);
-    ui::StyledButton exit = IconButton(exitSlot, "Exit", ui::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f,
+    look::StyledButton exit = IconButton(exitSlot, "Exit", look::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f,
                                        style::kDanger);
     exit.button.onClick.AddListener([&mm] { mm.ShowQuitPanel(true); });
 
     GameObject& guestSlot = Slot(panel, "GuestButton", {0.0f, 1.0f}, {160.0f, -25.0f}, {290.0f, 100.0f});
     el.Add("GuestButton", guestSlot);
-    ui::StyledButton guest = Button(guestSlot, "Guest", "GUEST", ui::ButtonKind::Secondary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {290.0f, 100.0f}, ui::Sprite::User);
+    look::StyledButton guest = Button(guestSlot, "Guest", "GUEST", look::ButtonKind::Secondary, {0.5f, 0.5f},
+                                    {0.0f, 0.0f}, {290.0f, 100.0f}, look::Sprite::User);
     CompactIcon(guest, 60.0f);
     guest.button.onClick.AddListener([&mm] {
         if (mm.GetDataPanel)
@@ -356,22 +357,22 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     // The rank bar under the top bar: badge, "RANK n" and the progress inside the rank.
     GameObject& ranksSlot = Slot(panel, "RanksBar", {0.0f, 1.0f}, {30.0f, -170.0f}, {460.0f, 120.0f});
     el.Add("RanksBar", ranksSlot);
-    ui::StyledButton ranks = Button(ranksSlot, "Ranks", "", ui::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f},
+    look::StyledButton ranks = Button(ranksSlot, "Ranks", "", look::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f},
                                     {460.0f, 120.0f});
     ranks.background.color = Color{0.02f, 0.08f, 0.2f, 0.8f};
     ranks.button.onClick.AddListener([&mm] { mm.ShowRanksPanel(true); });
-    p.rankBadge = &Icon(ranks.button.gameObject(), "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {14.0f, 0.0f},
+    p.rankBadge = &Icon(ranks.button.gameObject(), "Badge", look::Sprite::Star, {0.0f, 0.5f}, {14.0f, 0.0f},
                         {96.0f, 96.0f}, BadgeOf(1).color);
-    ui::Text& rankWord = Label(ranks.button.gameObject(), "Rank Word", "RANK", ui::TextRole::Caption, {0.0f, 1.0f},
+    ui::Text& rankWord = Label(ranks.button.gameObject(), "Rank Word", "RANK", look::TextRole::Caption, {0.0f, 1.0f},
                                {124.0f, -8.0f}, {120.0f, 44.0f});
     rankWord.alignment = ui::TextAnchor::MiddleLeft;
     rankWord.color = style::kTextMuted;
     rankWord.bold = true;
-    p.rankText = &Label(ranks.button.gameObject(), "Rank", "1", ui::TextRole::Body, {0.0f, 1.0f}, {236.0f, -4.0f},
+    p.rankText = &Label(ranks.button.gameObject(), "Rank", "1", look::TextRole::Body, {0.0f, 1.0f}, {236.0f, -4.0f},
                         {120.0f, 50.0f});
     p.rankText->alignment = ui::TextAnchor::MiddleLeft;
     p.rankText->bold = true;
-    ui::StyledProgressBar rankBar = ui::MakeProgressBar(ranks.button.gameObject(), "Progress", {300.0f, 30.0f},
+    look::StyledProgressBar rankBar = look::MakeProgressBar(ranks.button.gameObject(), "Progress", {300.0f, 30.0f},
                                                         style::kPrimary);
     Place(rankBar.back, {0.0f, 0.0f}, {124.0f, 22.0f});
     p.rankFill = &rankBar.fill;
@@ -384,18 +385,18 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     {
         const char* name;
         const char* button;
-        ui::Sprite icon;
+        look::Sprite icon;
         float x;
         Color color;
     };
-    for (Round r : {Round{"MoreButton", "More", ui::Sprite::Grid, 40.0f, style::kTeal},
-                    Round{"SettingsButton", "Settings", ui::Sprite::Settings, 180.0f, style::kTeal},
-                    Round{"ShareButton", "Share", ui::Sprite::Share, 320.0f, style::kTeal},
-                    Round{"RateUsButton", "Rate Us", ui::Sprite::Star, 460.0f, style::kPrimaryDeep}})
+    for (Round r : {Round{"MoreButton", "More", look::Sprite::Grid, 40.0f, style::kTeal},
+                    Round{"SettingsButton", "Settings", look::Sprite::Settings, 180.0f, style::kTeal},
+                    Round{"ShareButton", "Share", look::Sprite::Share, 320.0f, style::kTeal},
+                    Round{"RateUsButton", "Rate Us", look::Sprite::Star, 460.0f, style::kPrimaryDeep}})
     {
         GameObject& slot = Slot(panel, r.name, {0.0f, 0.0f}, {r.x, 20.0f}, {120.0f, 120.0f});
         el.Add(r.name, slot);
-        ui::StyledButton b = IconButton(slot, r.button, r.icon, {0.5f, 0.5f}, {0.0f, 0.0f}, 120.0f, r.color);
+        look::StyledButton b = IconButton(slot, r.button, r.icon, {0.5f, 0.5f}, {0.0f, 0.0f}, 120.0f, r.color);
         const std::string name = r.name;
         b.button.onClick.AddListener([&mm, name] {
             if (name == "MoreButton")
@@ -411,31 +412,31 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
 
     GameObject& coinsSlot = Slot(panel, "GetFreeCoinsButton", {0.0f, 0.5f}, {30.0f, 20.0f}, {360.0f, 130.0f});
     el.Add("GetFreeCoinsButton", coinsSlot);
-    ui::StyledButton freeCoins = Button(coinsSlot, "Free Coins", "FREE COINS", ui::ButtonKind::Success, {0.5f, 0.5f},
-                                        {0.0f, 0.0f}, {360.0f, 130.0f}, ui::Sprite::Video);
+    look::StyledButton freeCoins = Button(coinsSlot, "Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f},
+                                        {0.0f, 0.0f}, {360.0f, 130.0f}, look::Sprite::Video);
     freeCoins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
 
     // The big buttons on the right: play, the showroom and the garage.
     GameObject& garageBar = Slot(panel, "GaradgeBar", {1.0f, 0.0f}, {-40.0f, 180.0f}, {560.0f, 520.0f});
     el.Add("GaradgeBar", garageBar);
-    ui::StyledButton play = Button(garageBar, "Play", "PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, 0.0f},
-                                   {560.0f, 190.0f}, ui::Sprite::Play);
+    look::StyledButton play = Button(garageBar, "Play", "PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, 0.0f},
+                                   {560.0f, 190.0f}, look::Sprite::Play);
     if (play.label)
         play.label->fontSize = 84.0f;
     play.button.onClick.AddListener([&mm] { mm.ShowModesPanel(true); });
-    ui::StyledButton cars = Button(garageBar, "Cars", "CARS", ui::ButtonKind::Secondary, {0.0f, 0.0f},
-                                   {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Car);
+    look::StyledButton cars = Button(garageBar, "Cars", "CARS", look::ButtonKind::Secondary, {0.0f, 0.0f},
+                                   {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Car);
     CompactIcon(cars, 70.0f);
     cars.button.onClick.AddListener([&mm] { mm.ShowGaradgePanel(true); });
-    ui::StyledButton garage = Button(garageBar, "Garage", "GARAGE", ui::ButtonKind::Secondary, {1.0f, 0.0f},
-                                     {0.0f, 160.0f}, {270.0f, 130.0f}, ui::Sprite::Settings);
+    look::StyledButton garage = Button(garageBar, "Garage", "GARAGE", look::ButtonKind::Secondary, {1.0f, 0.0f},
+                                     {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Settings);
     CompactIcon(garage, 56.0f);
     garage.label->bestFit = false; // one line at a fixed size, rather than a wrapped word
     garage.label->horizontalOverflow = ui::HorizontalWrap::Overflow;
     garage.label->fontSize = 34.0f;
     garage.button.onClick.AddListener([&mm] { mm.OpenGarage(); });
-    ui::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", ui::ButtonKind::Success, {0.5f, 0.0f},
-                                       {0.0f, 0.0f}, {560.0f, 130.0f}, ui::Sprite::Car);
+    look::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", look::ButtonKind::Success, {0.5f, 0.0f},
+                                       {0.0f, 0.0f}, {560.0f, 130.0f}, look::Sprite::Car);
     practice.button.onClick.AddListener([&mm] { mm.OpenPracticeGame(); });
     return p;
 }
@@ -447,17 +448,17 @@ struct ModeLook
 {
     const char* slot;  ///< the animated element's name
     const char* title;
-    ui::Sprite icon;
+    look::Sprite icon;
     Color color;
     int mode;
 };
 
 constexpr std::array<ModeLook, 5> kModeTiles{{
-    {"ClassicMode", "DAY", ui::Sprite::Star, Color::FromBytes(255, 170, 30), levels::kModeDay},
-    {"NightMode", "NIGHT", ui::Sprite::StarEmpty, Color::FromBytes(96, 90, 220), levels::kModeNight},
-    {"TimerMode", "TIME", ui::Sprite::Restart, Color::FromBytes(0, 168, 170), levels::kModeTime},
-    {"ChallengeModeMode", "NO HIT", ui::Sprite::Heart, Color::FromBytes(232, 64, 60), levels::kModeNoHit},
-    {"MissionsMode", "PRACTICE", ui::Sprite::Car, Color::FromBytes(64, 200, 90), levels::kModePractice},
+    {"ClassicMode", "DAY", look::Sprite::Star, Color::FromBytes(255, 170, 30), levels::kModeDay},
+    {"NightMode", "NIGHT", look::Sprite::StarEmpty, Color::FromBytes(96, 90, 220), levels::kModeNight},
+    {"TimerMode", "TIME", look::Sprite::Restart, Color::FromBytes(0, 168, 170), levels::kModeTime},
+    {"ChallengeModeMode", "NO HIT", look::Sprite::Heart, Color::FromBytes(232, 64, 60), levels::kModeNoHit},
+    {"MissionsMode", "PRACTICE", look::Sprite::Car, Color::FromBytes(64, 200, 90), levels::kModePractice},
 }};
 
 GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& el, std::vector<ui::Text*>& progress)
@@ -473,20 +474,20 @@ GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& e
         const float x = -720.0f + 360.0f * static_cast<float>(i);
         GameObject& slot = Slot(panel, m.slot, {0.5f, 0.5f}, {x, -40.0f}, tile);
         el.Add(m.slot, slot);
-        ui::StyledButton b = Button(slot, m.title, "", ui::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f}, tile);
+        look::StyledButton b = Button(slot, m.title, "", look::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f}, tile);
         b.background.color = style::kPanel;
-        ui::Image& head = ui::MakePanel(b.button.gameObject(), "Head", {tile.x, 300.0f}, m.color);
+        ui::Image& head = look::MakePanel(b.button.gameObject(), "Head", {tile.x, 300.0f}, m.color);
         head.shadow.enabled = false;
         Place(head, {0.5f, 1.0f}, {0.0f, 0.0f});
-        ui::MakeIcon(head.gameObject(), "Icon", m.icon, {170.0f, 170.0f},
-                     m.icon == ui::Sprite::Heart || m.icon == ui::Sprite::Star ? Color::White() : Color::White());
-        ui::Text& title = Label(b.button.gameObject(), "Title", m.title, ui::TextRole::Heading, {0.5f, 0.0f},
+        look::MakeIcon(head.gameObject(), "Icon", m.icon, {170.0f, 170.0f},
+                     m.icon == look::Sprite::Heart || m.icon == look::Sprite::Star ? Color::White() : Color::White());
+        ui::Text& title = Label(b.button.gameObject(), "Title", m.title, look::TextRole::Heading, {0.5f, 0.0f},
                                 {0.0f, 90.0f}, {tile.x - 30.0f, 80.0f});
         title.bold = true;
         title.bestFit = true;
         title.maxSize = style::kHeading;
         title.minSize = style::kBody;
-        ui::Text& count = Label(b.button.gameObject(), "Progress", "", ui::TextRole::Caption, {0.5f, 0.0f},
+        ui::Text& count = Label(b.button.gameObject(), "Progress", "", look::TextRole::Caption, {0.5f, 0.0f},
                                 {0.0f, 30.0f}, {tile.x, 50.0f});
         count.color = style::kTextMuted;
         progress.push_back(&count);
@@ -521,14 +522,14 @@ GameObject& LevelPage(GameObject& chapters, MainManager& mm, int mode, LevelButt
         const float x = (static_cast<float>(col) - static_cast<float>(columns - 1) * 0.5f) * gapX;
         const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * gapY;
         const int level = levels::FirstLevelOffset(mode) + n;
-        ui::StyledButton b = Button(page, "Level " + std::to_string(level), std::to_string(n), ui::ButtonKind::Primary,
+        look::StyledButton b = Button(page, "Level " + std::to_string(level), std::to_string(n), look::ButtonKind::Primary,
                                     {0.5f, 0.5f}, {x, y}, size);
         if (b.label)
         {
             b.label->fontSize = 60.0f;
             b.label->bold = true;
         }
-        ui::Image& lock = Icon(b.button.gameObject(), "Lock", ui::Sprite::Lock, {1.0f, 1.0f}, {14.0f, 14.0f},
+        ui::Image& lock = Icon(b.button.gameObject(), "Lock", look::Sprite::Lock, {1.0f, 1.0f}, {14.0f, 14.0f},
                                {64.0f, 64.0f}, Color::White());
         lock.shadow.enabled = true;
         b.button.onClick.AddListener([&mm, level] { mm.LevelButton(level); });
@@ -564,13 +565,13 @@ GameObject& BuildLevelsPanel(GameObject& canvas, MainManager& mm, MenuElements& 
     // The two video offers beside the grid.
     GameObject& ad1 = Slot(panel, "GameAd1", {1.0f, 0.5f}, {-40.0f, 120.0f}, {400.0f, 200.0f});
     el.Add("GameAd1", ad1);
-    ui::StyledButton unlock = Button(ad1, "Unlock Next Level", "NEXT LEVEL", ui::ButtonKind::Success, {0.5f, 0.5f},
-                                     {0.0f, 0.0f}, {400.0f, 200.0f}, ui::Sprite::Video);
+    look::StyledButton unlock = Button(ad1, "Unlock Next Level", "NEXT LEVEL", look::ButtonKind::Success, {0.5f, 0.5f},
+                                     {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Video);
     unlock.button.onClick.AddListener([&mm] { mm.UnlockNextLevel_btn(); });
     GameObject& ad2 = Slot(panel, "GameAd2", {1.0f, 0.5f}, {-40.0f, -140.0f}, {400.0f, 200.0f});
     el.Add("GameAd2", ad2);
-    ui::StyledButton coins = Button(ad2, "Level Free Coins", "FREE COINS", ui::ButtonKind::Primary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {400.0f, 200.0f}, ui::Sprite::Coin);
+    look::StyledButton coins = Button(ad2, "Level Free Coins", "FREE COINS", look::ButtonKind::Primary, {0.5f, 0.5f},
+                                    {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Coin);
     coins.icon->color = Color::White(); // the coin keeps its own gold
     coins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     return panel;
@@ -587,21 +588,21 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
     {
         const char* name;
         const char* label;
-        ui::Sprite icon;
+        look::Sprite icon;
         float y;
     };
-    for (Row r : {Row{"Music", "MUSIC", ui::Sprite::MusicOn, 210.0f}, Row{"Sound", "SOUND", ui::Sprite::SoundOn, 70.0f}})
+    for (Row r : {Row{"Music", "MUSIC", look::Sprite::MusicOn, 210.0f}, Row{"Sound", "SOUND", look::Sprite::SoundOn, 70.0f}})
     {
         GameObject& row = Node(*m.card, r.name, {0.5f, 0.5f}, {0.0f, r.y}, {1000.0f, 120.0f});
         Icon(row, "Icon", r.icon, {0.0f, 0.5f}, {20.0f, 0.0f}, {90.0f, 90.0f});
-        ui::Text& label = Label(row, "Label", r.label, ui::TextRole::Heading, {0.0f, 0.5f}, {140.0f, 0.0f},
+        ui::Text& label = Label(row, "Label", r.label, look::TextRole::Heading, {0.0f, 0.5f}, {140.0f, 0.0f},
                                 {400.0f, 90.0f});
         label.alignment = ui::TextAnchor::MiddleLeft;
         label.bold = true;
-        ui::StyledButton sw = Button(row, std::string(r.name) + " Switch", "", ui::ButtonKind::Icon, {1.0f, 0.5f},
+        look::StyledButton sw = Button(row, std::string(r.name) + " Switch", "", look::ButtonKind::Icon, {1.0f, 0.5f},
                                      {-20.0f, 0.0f}, {220.0f, 110.0f});
         sw.background.cornerRadius = 55.0f;
-        ui::Image& face = ui::MakeIcon(sw.button.gameObject(), "Face", ui::Sprite::Check, {80.0f, 80.0f});
+        ui::Image& face = look::MakeIcon(sw.button.gameObject(), "Face", look::Sprite::Check, {80.0f, 80.0f});
         if (std::string_view(r.name) == "Music")
         {
             mm.musicSwitch = &face;
@@ -615,7 +616,7 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
             sw.background.color = style::kSuccess;
         }
     }
-    ui::Text& controls = Label(*m.card, "Controls", "CONTROLS", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, -40.0f},
+    ui::Text& controls = Label(*m.card, "Controls", "CONTROLS", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, -40.0f},
                                {900.0f, 60.0f});
     controls.bold = true;
     controls.color = style::kTextMuted;
@@ -623,18 +624,18 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
     {
         int value;
         const char* label;
-        ui::Sprite icon;
+        look::Sprite icon;
     };
-    const std::array<Layout, 3> layouts{{{1, "WHEEL", ui::Sprite::SteeringWheel},
-                                         {2, "WHEEL ONLY", ui::Sprite::SteeringWheel},
-                                         {3, "BUTTONS", ui::Sprite::ArrowRight}}};
+    const std::array<Layout, 3> layouts{{{1, "WHEEL", look::Sprite::SteeringWheel},
+                                         {2, "WHEEL ONLY", look::Sprite::SteeringWheel},
+                                         {3, "BUTTONS", look::Sprite::ArrowRight}}};
     for (size_t i = 0; i < layouts.size(); ++i)
     {
         const Layout l = layouts[i];
-        ui::StyledButton b = Tile(*m.card, std::string("Layout ") + std::to_string(l.value), l.label, l.icon,
+        look::StyledButton b = Tile(*m.card, std::string("Layout ") + std::to_string(l.value), l.label, l.icon,
                                   {0.5f, 0.5f}, {-360.0f + 360.0f * static_cast<float>(i), -200.0f}, {320.0f, 200.0f});
         b.button.onClick.AddListener([&mm, l] { mm.SetOrientation(l.value); });
-        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", ui::Sprite::Check, {1.0f, 1.0f}, {18.0f, 18.0f},
+        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", look::Sprite::Check, {1.0f, 1.0f}, {18.0f, 18.0f},
                                {70.0f, 70.0f}, style::kSuccess);
         GameObject*& marker = l.value == 1 ? mm.currentOrientation1
                               : l.value == 2 ? mm.currentOrientation2
@@ -647,13 +648,13 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildQuitPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "QuitPanel", {1000.0f, 560.0f}, "EXIT", style::kDanger);
-    Label(*m.card, "Question", "Leave the car park for now?", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 50.0f},
+    Label(*m.card, "Question", "Leave the car park for now?", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 50.0f},
           {900.0f, 180.0f});
-    Button(*m.card, "Yes", "YES", ui::ButtonKind::Danger, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Power)
+    Button(*m.card, "Yes", "YES", look::ButtonKind::Danger, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
+           look::Sprite::Power)
         .button.onClick.AddListener([&mm] { mm.QuitApplication(); });
-    Button(*m.card, "No", "NO", ui::ButtonKind::Success, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Check)
+    Button(*m.card, "No", "NO", look::ButtonKind::Success, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f},
+           look::Sprite::Check)
         .button.onClick.AddListener([&mm] { mm.ShowQuitPanel(false); });
     return *m.root;
 }
@@ -669,25 +670,25 @@ RateParts BuildRatePanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "RateUsPanel", {1100.0f, 640.0f}, "RATE US", style::kPrimaryDeep);
     CloseButton(*m.card).onClick.AddListener([&mm] { mm.ShowRateUsPanel(false); });
-    Label(*m.card, "Ask", "Enjoying Kerbside? Tell other drivers!", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, 150.0f},
+    Label(*m.card, "Ask", "Enjoying Kerbside? Tell other drivers!", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 150.0f},
           {1000.0f, 80.0f});
     GameObject& stars = Slot(*m.card, "Stars", {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 170.0f});
     for (int i = 1; i <= 5; ++i)
     {
         const float x = -360.0f + 180.0f * static_cast<float>(i - 1);
-        ui::StyledButton b = Button(stars, "Star " + std::to_string(i), "", ui::ButtonKind::Icon, {0.5f, 0.5f}, {x, 0.0f},
+        look::StyledButton b = Button(stars, "Star " + std::to_string(i), "", look::ButtonKind::Icon, {0.5f, 0.5f}, {x, 0.0f},
                                     {160.0f, 160.0f});
         b.background.color = Color::Clear();
         b.background.shadow.enabled = false;
-        ui::MakeIcon(b.button.gameObject(), "Empty", ui::Sprite::StarEmpty, {150.0f, 150.0f});
-        ui::Image& full = ui::MakeIcon(b.button.gameObject(), "Full", ui::Sprite::Star, {150.0f, 150.0f});
+        look::MakeIcon(b.button.gameObject(), "Empty", look::Sprite::StarEmpty, {150.0f, 150.0f});
+        ui::Image& full = look::MakeIcon(b.button.gameObject(), "Full", look::Sprite::Star, {150.0f, 150.0f});
         mm.starsimg.push_back(&full.gameObject());
         b.button.onClick.AddListener([&mm, i] { mm.SetStars(i); });
     }
-    Button(*m.card, "Rate", "RATE", ui::ButtonKind::Primary, {0.5f, 0.0f}, {-200.0f, 60.0f}, {340.0f, 130.0f},
-           ui::Sprite::Star)
+    Button(*m.card, "Rate", "RATE", look::ButtonKind::Primary, {0.5f, 0.0f}, {-200.0f, 60.0f}, {340.0f, 130.0f},
+           look::Sprite::Star)
         .button.onClick.AddListener([&mm] { mm.RateUs(); });
-    Button(*m.card, "Later", "LATER", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 60.0f}, {340.0f, 130.0f})
+    Button(*m.card, "Later", "LATER", look::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 60.0f}, {340.0f, 130.0f})
         .button.onClick.AddListener([&mm] { mm.ShowRateUsPanel(false); });
     return {m.root, m, &stars};
 }
@@ -696,8 +697,8 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
 {
     Modal m = MakeModal(canvas, "Popup", {900.0f, 480.0f}, "KERBSIDE");
     element = m.card;
-    mm.PopUpText = &Label(*m.card, "Text", "", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 200.0f});
-    Button(*m.card, "Ok", "OK", ui::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f}, ui::Sprite::Check)
+    mm.PopUpText = &Label(*m.card, "Text", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 200.0f});
+    Button(*m.card, "Ok", "OK", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f}, look::Sprite::Check)
         .button.onClick.AddListener([&mm] { mm.ShowPopUp(false); });
     return *m.root;
 }
@@ -705,9 +706,9 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
 GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "RewardPanel", {900.0f, 640.0f}, "NEW CAR!", style::kSuccess);
-    mm.carImage = &Icon(*m.card, "Car Image", ui::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 300.0f},
+    mm.carImage = &Icon(*m.card, "Car Image", look::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 300.0f},
                         style::kPrimary);
-    Button(*m.card, "Ok", "GREAT", ui::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {360.0f, 120.0f})
+    Button(*m.card, "Ok", "GREAT", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {360.0f, 120.0f})
         .button.onClick.AddListener([&mm] { mm.CloseRewardPopup(); });
     return *m.root;
 }
@@ -715,15 +716,15 @@ GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "GetDataPanel", {1100.0f, 700.0f}, "WELCOME, DRIVER");
-    Icon(*m.card, "Avatar", ui::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f}, style::kTextMuted);
-    Label(*m.card, "Ask", "Who is behind the wheel?", ui::TextRole::Body, {0.5f, 0.5f}, {0.0f, 30.0f},
+    Icon(*m.card, "Avatar", look::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f}, style::kTextMuted);
+    Label(*m.card, "Ask", "Who is behind the wheel?", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 30.0f},
           {1000.0f, 70.0f});
-    ui::StyledToggle male = ui::MakeToggle(*m.card, "maleToggle", "MALE", false);
+    look::StyledToggle male = look::MakeToggle(*m.card, "maleToggle", "MALE", false);
     Place(male.toggle, {0.5f, 0.5f}, {-230.0f, -80.0f});
-    ui::StyledToggle female = ui::MakeToggle(*m.card, "femaleToggle", "FEMALE", false);
+    look::StyledToggle female = look::MakeToggle(*m.card, "femaleToggle", "FEMALE", false);
     Place(female.toggle, {0.5f, 0.5f}, {230.0f, -80.0f});
-    Button(*m.card, "Skip", "PLAY AS GUEST", ui::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {560.0f, 130.0f},
-           ui::Sprite::Play)
+    Button(*m.card, "Skip", "PLAY AS GUEST", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {560.0f, 130.0f},
+           look::Sprite::Play)
         .button.onClick.AddListener([&mm] { mm.SkipUserData(); });
     return *m.root;
 }
@@ -731,12 +732,12 @@ GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildUpdatePanel(GameObject& canvas, UpdateManager& update, MenuFocus& focus)
 {
     Modal m = MakeModal(canvas, "UpdatePanel", {1000.0f, 560.0f}, "UPDATE", style::kSuccess);
-    Label(*m.card, "Text", "A new version of Kerbside is out.", ui::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 60.0f},
+    Label(*m.card, "Text", "A new version of Kerbside is out.", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 60.0f},
           {900.0f, 140.0f});
-    Button(*m.card, "Update", "UPDATE", ui::ButtonKind::Success, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
-           ui::Sprite::Next)
+    Button(*m.card, "Update", "UPDATE", look::ButtonKind::Success, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
+           look::Sprite::Next)
         .button.onClick.AddListener([&update] { update.UpdateBtn(); });
-    Button(*m.card, "Skip", "SKIP", ui::ButtonKind::Secondary, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f})
+    Button(*m.card, "Skip", "SKIP", look::ButtonKind::Secondary, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f})
         .button.onClick.AddListener([&update] { update.SkipBtn(); });
     (void)focus;
     return *m.root;
@@ -754,15 +755,15 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
 
     // The current rank: badge, number and the bar inside the rank.
     GameObject& now = Node(*m.card, "Current", {0.5f, 1.0f}, {0.0f, -95.0f}, {1150.0f, 160.0f});
-    rm.currentRank = &Icon(now, "Badge", ui::Sprite::Star, {0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f});
-    ui::Text& word = Label(now, "Word", "YOUR RANK", ui::TextRole::Caption, {0.0f, 1.0f}, {220.0f, -10.0f},
+    rm.currentRank = &Icon(now, "Badge", look::Sprite::Star, {0.0f, 0.5f}, {20.0f, 0.0f}, {140.0f, 140.0f});
+    ui::Text& word = Label(now, "Word", "YOUR RANK", look::TextRole::Caption, {0.0f, 1.0f}, {220.0f, -10.0f},
                            {400.0f, 50.0f});
     word.alignment = ui::TextAnchor::MiddleLeft;
     word.color = style::kTextMuted;
-    rm.rankText = &Label(now, "Rank", "1", ui::TextRole::Title, {0.0f, 1.0f}, {520.0f, 0.0f}, {200.0f, 100.0f});
+    rm.rankText = &Label(now, "Rank", "1", look::TextRole::Title, {0.0f, 1.0f}, {520.0f, 0.0f}, {200.0f, 100.0f});
     rm.rankText->bold = true;
     rm.rankText->alignment = ui::TextAnchor::MiddleLeft;
-    ui::StyledProgressBar bar = ui::MakeProgressBar(now, "Progress", {900.0f, 40.0f}, style::kPrimary);
+    look::StyledProgressBar bar = look::MakeProgressBar(now, "Progress", {900.0f, 40.0f}, style::kPrimary);
     Place(bar.back, {0.0f, 0.0f}, {220.0f, 20.0f});
     rm.fillingbar = &bar.fill;
 
@@ -778,11 +779,11 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
                                Color{0.5f, 0.55f, 0.65f, 0.55f});
         ui::Image& shine = Icon(node, "Shine", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, look.color);
         shine.gameObject().SetActive(false);
-        ui::Text& n = Label(node, "Number", std::to_string(i + 1), ui::TextRole::Caption, {0.5f, 0.5f}, {0.0f, -4.0f},
+        ui::Text& n = Label(node, "Number", std::to_string(i + 1), look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, -4.0f},
                             {60.0f, 50.0f});
         n.bold = true;
         n.color = style::kTextDark;
-        ui::Image& here = Icon(node, "You", ui::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
+        ui::Image& here = Icon(node, "You", look::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
                                style::kSuccess);
         // Turned about its own middle, so it points straight down at its rank.
         ui::RectTransform* hereRect = here.gameObject().GetComponent<ui::RectTransform>();
@@ -794,7 +795,7 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         rm.CurrentRankSprite.push_back(&here.gameObject());
         if (i + 1 < ranks::kTopRank)
         {
-            ui::StyledProgressBar step = ui::MakeProgressBar(row, "Step " + std::to_string(i + 1), {80.0f, 16.0f},
+            look::StyledProgressBar step = look::MakeProgressBar(row, "Step " + std::to_string(i + 1), {80.0f, 16.0f},
                                                              style::kPrimary);
             Place(step.back, {0.5f, 0.5f}, {x + 71.5f, 80.0f});
             step.fill.SetFillAmount(0.0f);
@@ -805,20 +806,20 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         const ranks::RankReward reward = ranks::RewardOf(i + 1);
         if (reward.coins == 0)
         {
-            Label(under, "Start", "START", ui::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 50.0f}).color =
+            Label(under, "Start", "START", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 50.0f}).color =
                 style::kTextMuted;
             rm.RanksRewardsButtons.push_back(&Node(under, "Cover", {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}));
             continue;
         }
-        ui::StyledButton claim = Button(under, "Reward " + std::to_string(i + 1), "", ui::ButtonKind::Success,
+        look::StyledButton claim = Button(under, "Reward " + std::to_string(i + 1), "", look::ButtonKind::Success,
                                         {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 145.0f});
-        Icon(claim.button.gameObject(), "Gift", ui::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
-        ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins), ui::TextRole::Caption,
+        Icon(claim.button.gameObject(), "Gift", look::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
+        ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins), look::TextRole::Caption,
                                  {0.5f, 0.0f}, {0.0f, 8.0f}, {140.0f, 50.0f});
         amount.bold = true;
         claim.button.contentGraphics.push_back(&amount);
         // The lock over a reward not reached yet; the rank panel lifts it at the rank reached.
-        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", ui::Sprite::Lock, {1.0f, 1.0f}, {16.0f, 16.0f},
+        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", look::Sprite::Lock, {1.0f, 1.0f}, {16.0f, 16.0f},
                                 {56.0f, 56.0f});
         rm.RanksRewardsButtons.push_back(&cover.gameObject());
         const int rank = i + 1;
@@ -841,11 +842,11 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
 
     GameObject& prev = Slot(panel, "PreviousButton", {0.0f, 0.5f}, {60.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("PreviousButton", prev);
-    IconButton(prev, "Previous", ui::Sprite::ArrowLeft, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
+    IconButton(prev, "Previous", look::Sprite::ArrowLeft, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(-1); });
     GameObject& next = Slot(panel, "NextButton", {1.0f, 0.5f}, {-540.0f, 60.0f}, {140.0f, 140.0f});
     el.Add("NextButton", next);
-    IconButton(next, "Next", ui::Sprite::ArrowRight, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
+    IconButton(next, "Next", look::Sprite::ArrowRight, {0.5f, 0.5f}, {0.0f, 0.0f}, 140.0f)
         .button.onClick.AddListener([&mm] { mm.ChangeCar(1); });
 
     // One information card per car: name, ratings and select or buy.
@@ -858,7 +859,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         ui::Image& card = info.AddComponent<ui::Image>();
         card.color = Color{0.05f, 0.17f, 0.36f, 0.9f};
         card.cornerRadius = style::kCornerRadius;
-        Label(info, "Name", entry.name.empty() ? "CAR" : entry.name, ui::TextRole::Heading, {0.5f, 1.0f},
+        Label(info, "Name", entry.name.empty() ? "CAR" : entry.name, look::TextRole::Heading, {0.5f, 1.0f},
               {0.0f, -20.0f}, {420.0f, 80.0f})
             .bold = true;
         const std::array<std::pair<const char*, int>, 4> ratings{
@@ -866,24 +867,24 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         for (size_t r = 0; r < ratings.size(); ++r)
         {
             const float y = -130.0f - 70.0f * static_cast<float>(r);
-            ui::Text& what = Label(info, ratings[r].first, ratings[r].first, ui::TextRole::Caption, {0.0f, 1.0f},
+            ui::Text& what = Label(info, ratings[r].first, ratings[r].first, look::TextRole::Caption, {0.0f, 1.0f},
                                    {30.0f, y}, {180.0f, 40.0f});
             what.alignment = ui::TextAnchor::MiddleLeft;
             what.color = style::kTextMuted;
-            ui::StyledProgressBar rating = ui::MakeProgressBar(info, "Rating", {200.0f, 24.0f}, style::kTeal);
+            look::StyledProgressBar rating = look::MakeProgressBar(info, "Rating", {200.0f, 24.0f}, style::kTeal);
             Place(rating.back, {0.0f, 1.0f}, {220.0f, y - 8.0f});
             rating.fill.SetFillAmount(static_cast<float>(ratings[r].second) / 100.0f);
         }
         const int carIndex = i + 1;
-        ui::StyledButton select = Button(info, "Select", "SELECT", ui::ButtonKind::Success, {0.5f, 0.0f},
-                                         {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Check);
+        look::StyledButton select = Button(info, "Select", "SELECT", look::ButtonKind::Success, {0.5f, 0.0f},
+                                         {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Check);
         select.button.onClick.AddListener([&mm, carIndex] { mm.SetCar(carIndex); });
         mm.carSelectButtons[static_cast<size_t>(i)] = &select.button.gameObject();
         if (i > 0)
         {
             const int price = garage.prices.CarPrice(carIndex);
-            ui::StyledButton buy = Button(info, "Buy", "BUY " + std::to_string(price), ui::ButtonKind::Primary,
-                                          {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, ui::Sprite::Coin);
+            look::StyledButton buy = Button(info, "Buy", "BUY " + std::to_string(price), look::ButtonKind::Primary,
+                                          {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Coin);
             buy.icon->color = Color::White();
             buy.button.onClick.AddListener([&lock, &mm, carIndex] {
                 lock.BuyCar(carIndex);
@@ -905,30 +906,30 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     for (int c = 1; c <= 8; ++c)
     {
         const float x = -490.0f + 140.0f * static_cast<float>(c - 1);
-        ui::StyledButton swatch = Button(colours, "Colour " + std::to_string(c), "", ui::ButtonKind::Icon,
+        look::StyledButton swatch = Button(colours, "Colour " + std::to_string(c), "", look::ButtonKind::Icon,
                                          {0.5f, 0.5f}, {x, 0.0f}, {110.0f, 110.0f});
         swatch.background.color = garage.colours.mainMenuColours[static_cast<size_t>(c - 1)];
         swatch.background.cornerRadius = 55.0f;
         swatch.button.onClick.AddListener([&lock, c] { lock.ColorCar(c); });
         if (c > 1)
         {
-            ui::Image& l = Icon(lockSlot, "Paint Lock " + std::to_string(c), ui::Sprite::Lock, {0.5f, 0.5f},
+            ui::Image& l = Icon(lockSlot, "Paint Lock " + std::to_string(c), look::Sprite::Lock, {0.5f, 0.5f},
                                 {x + 40.0f, 40.0f}, {44.0f, 44.0f});
             lock.paintLocks.push_back(&l.gameObject());
         }
     }
     GameObject& apply = Slot(panel, "ApplyColorsButton", {1.0f, 0.0f}, {-40.0f, 40.0f}, {420.0f, 130.0f});
     el.Add("ApplyColorsButton", apply);
-    ui::StyledButton applyButton = Button(apply, "Apply", "APPLY PAINT", ui::ButtonKind::Primary, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, {420.0f, 130.0f}, ui::Sprite::Coin);
+    look::StyledButton applyButton = Button(apply, "Apply", "APPLY PAINT", look::ButtonKind::Primary, {0.5f, 0.5f},
+                                          {0.0f, 0.0f}, {420.0f, 130.0f}, look::Sprite::Coin);
     applyButton.icon->color = Color::White();
     applyButton.button.onClick.AddListener([&lock] { lock.ApplyColor(); });
     GameObject& ad = Slot(panel, "GameAd", {0.0f, 1.0f}, {40.0f, -200.0f}, {360.0f, 120.0f});
     el.Add("GameAd", ad);
     GameObject& freeCoins = Slot(panel, "GetFreeCoinsButtonGaradge", {0.0f, 0.0f}, {40.0f, 220.0f}, {360.0f, 120.0f});
     el.Add("GetFreeCoinsButtonGaradge", freeCoins);
-    Button(freeCoins, "Garage Free Coins", "FREE COINS", ui::ButtonKind::Success, {0.5f, 0.5f}, {0.0f, 0.0f},
-           {360.0f, 120.0f}, ui::Sprite::Video)
+    Button(freeCoins, "Garage Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f}, {0.0f, 0.0f},
+           {360.0f, 120.0f}, look::Sprite::Video)
         .button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     mm.garageCoins = &CoinChip(ad, {0.5f, 0.5f}, {0.0f, 0.0f});
     return panel;
@@ -941,17 +942,17 @@ GameObject& BuildLoadingOverlay(GameObject& canvas, MainManager& mm)
 {
     GameObject& overlay = FullScreen(canvas, "loadingPanel");
     FullScreen(overlay, "Shade").AddComponent<ui::Image>().color = Color{0.03f, 0.1f, 0.24f, 0.9f};
-    ui::Text& title = Label(overlay, "Title", "KERBSIDE", ui::TextRole::Title, {0.5f, 0.5f}, {0.0f, 120.0f},
+    ui::Text& title = Label(overlay, "Title", "KERBSIDE", look::TextRole::Title, {0.5f, 0.5f}, {0.0f, 120.0f},
                             {1400.0f, 200.0f});
     title.fontSize = 170.0f;
     title.bold = true;
     title.color = style::kPrimary;
     title.shadowColor = style::kPrimaryDeep;
     title.shadowOffset = {0.0f, -8.0f};
-    ui::StyledProgressBar bar = ui::MakeProgressBar(overlay, "Fill", {1000.0f, 56.0f}, style::kSuccess);
+    look::StyledProgressBar bar = look::MakeProgressBar(overlay, "Fill", {1000.0f, 56.0f}, style::kSuccess);
     Place(bar.back, {0.5f, 0.5f}, {0.0f, -100.0f});
     mm.loadingfillbar = &bar.fill;
-    mm.loadingfillamount = &Label(bar.back.gameObject(), "Percent", "0", ui::TextRole::Body, {0.5f, 0.5f},
+    mm.loadingfillamount = &Label(bar.back.gameObject(), "Percent", "0", look::TextRole::Body, {0.5f, 0.5f},
                                   {0.0f, 0.0f}, {200.0f, 56.0f});
     mm.loadingfillamount->bold = true;
     return overlay;
@@ -1053,8 +1054,8 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
             modeProgress[4]->text = "FREE DRIVE";
     }
 
-    mm.onSwitch = {ui::Sprite::Check, Color::White()};
-    mm.offSwitch = {ui::Sprite::Close, Color{1.0f, 1.0f, 1.0f, 0.6f}};
+    mm.onSwitch = {look::Sprite::Check, Color::White()};
+    mm.offSwitch = {look::Sprite::Close, Color{1.0f, 1.0f, 1.0f, 0.6f}};
     // The speakers the switches silence; the menu's own tunes come with the sound work.
     mm.SpeakerMusic = &scene.CreateObject("Music Speaker");
     mm.SpeakerSound = &scene.CreateObject("Sound Speaker");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +14,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 
 ui::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<ui::RectTransform>(); }
 
@@ -37,21 +38,21 @@ GameObject& Slot(GameObject& parent, std::string name, Vec2 anchor, Vec2 positio
     return FullScreen(holder, std::move(name));
 }
 
-ui::Text& Label(GameObject& parent, std::string name, std::string_view text, ui::TextRole role, Vec2 anchor,
+ui::Text& Label(GameObject& parent, std::string name, std::string_view text, look::TextRole role, Vec2 anchor,
                 Vec2 position, Vec2 size)
 {
-    return Place(ui::MakeLabel(parent, std::move(name), text, role, size), anchor, position);
+    return Place(look::MakeLabel(parent, std::move(name), text, role, size), anchor, position);
 }
 
-ui::StyledButton Button(GameObject& parent, std::string name, std::string_view label, ui::ButtonKind kind,
-                        Vec2 anchor, Vec2 position, Vec2 size, ui::Sprite icon)
+look::StyledButton Button(GameObject& parent, std::string name, std::string_view label, look::ButtonKind kind,
+                        Vec2 anchor, Vec2 position, Vec2 size, look::Sprite icon)
 {
-    ui::StyledButton b = ui::MakeButton(parent, std::move(name), label, kind, size, icon);
+    look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
     Place(b.button, anchor, position);
     return b;
 }
 
-void CompactIcon(ui::StyledButton& b, float iconSize)
+void CompactIcon(look::StyledButton& b, float iconSize)
 {
     if (!b.icon || !b.label)
         return;
@@ -65,10 +66,10 @@ void CompactIcon(ui::StyledButton& b, float iconSize)
     (void)size;
 }
 
-ui::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, ui::Sprite icon, Vec2 anchor,
-                      Vec2 position, Vec2 size, ui::ButtonKind kind)
+look::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, look::Sprite icon, Vec2 anchor,
+                      Vec2 position, Vec2 size, look::ButtonKind kind)
 {
-    ui::StyledButton b = ui::MakeButton(parent, std::move(name), label, kind, size, icon);
+    look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
     Place(b.button, anchor, position);
     const float iconSize = size.y * 0.5f;
     if (b.icon)
@@ -81,19 +82,19 @@ ui::StyledButton Tile(GameObject& parent, std::string name, std::string_view lab
     return b;
 }
 
-ui::StyledButton IconButton(GameObject& parent, std::string name, ui::Sprite icon, Vec2 anchor, Vec2 position,
+look::StyledButton IconButton(GameObject& parent, std::string name, look::Sprite icon, Vec2 anchor, Vec2 position,
                             float diameter, Color color)
 {
-    ui::StyledButton b = ui::MakeButton(parent, std::move(name), "", ui::ButtonKind::Icon, {diameter, diameter}, icon);
+    look::StyledButton b = look::MakeButton(parent, std::move(name), "", look::ButtonKind::Icon, {diameter, diameter}, icon);
     b.background.color = color;
     Place(b.button, anchor, position);
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, ui::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
+ui::Image& Icon(GameObject& parent, std::string name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
                 Color color)
 {
-    return Place(ui::MakeIcon(parent, std::move(name), sprite, size, color), anchor, position);
+    return Place(look::MakeIcon(parent, std::move(name), sprite, size, color), anchor, position);
 }
 
 RankBadgeLook BadgeOf(int rank)
@@ -104,7 +105,7 @@ RankBadgeLook BadgeOf(int rank)
         Color::FromBytes(255, 205, 60), Color::FromBytes(255, 185, 40), Color::FromBytes(255, 160, 20),
         Color::FromBytes(255, 120, 40)};
     const size_t i = static_cast<size_t>(std::clamp(rank, 1, 10) - 1);
-    return {rank >= 9 ? ui::Sprite::Trophy : ui::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
+    return {rank >= 9 ? look::Sprite::Trophy : look::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
 }
 
 std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)
@@ -114,7 +115,7 @@ std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)
     for (int r = 1; r <= count; ++r)
     {
         RankBadgeLook look = BadgeOf(r);
-        badges.push_back(&ui::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color));
+        badges.push_back(&look::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color));
     }
     holder.SetActive(false);
     return badges;
@@ -125,7 +126,7 @@ Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string
     Modal m;
     GameObject& root = FullScreen(canvas, std::move(name));
     m.root = &root;
-    m.dim = &ui::MakeDim(root);
+    m.dim = &look::MakeDim(root);
     GameObject& card = Slot(root, "Card", {0.5f, 0.5f}, {0.0f, 0.0f}, cardSize);
     ui::Image& face = card.AddComponent<ui::Image>();
     face.color = style::kPanel;
@@ -135,9 +136,9 @@ Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string
     face.shadow.offset = {0.0f, -style::kShadowOffset};
     face.shadow.softness = style::kShadowSoftness;
     m.card = &card;
-    ui::Image& ribbon = ui::MakePanel(card, "Ribbon", {cardSize.x * 0.64f, 120.0f}, ribbonColor);
+    ui::Image& ribbon = look::MakePanel(card, "Ribbon", {cardSize.x * 0.64f, 120.0f}, ribbonColor);
     Place(ribbon, {0.5f, 1.0f}, {0.0f, 50.0f});
-    m.title = &ui::MakeLabel(ribbon.gameObject(), "Title", title, ui::TextRole::Heading, {cardSize.x * 0.62f, 110.0f});
+    m.title = &look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading, {cardSize.x * 0.62f, 110.0f});
     m.title->bold = true;
     return m;
 }

@@ -4,7 +4,7 @@
 // slots whose resting place is their (0, 0) so that panel animations can slide them in and out.
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/Style.h"
+#include "look/Style.h"
 
 #include <string>
 #include <string_view>
@@ -44,29 +44,29 @@ T& Place(T& widget, engine::Vec2 anchor, engine::Vec2 position)
 }
 
 engine::ui::Text& Label(engine::GameObject& parent, std::string name, std::string_view text,
-                        engine::ui::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
-engine::ui::StyledButton Button(engine::GameObject& parent, std::string name, std::string_view label,
-                                engine::ui::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
-                                engine::Vec2 size = engine::ui::style::kButtonSize,
-                                engine::ui::Sprite icon = engine::ui::Sprite::None);
+                        kerbside::look::TextRole role, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size);
+kerbside::look::StyledButton Button(engine::GameObject& parent, std::string name, std::string_view label,
+                                kerbside::look::ButtonKind kind, engine::Vec2 anchor, engine::Vec2 position,
+                                engine::Vec2 size = kerbside::look::style::kButtonSize,
+                                kerbside::look::Sprite icon = kerbside::look::Sprite::None);
 /// Re-lays a button's icon at this size (canvas units) and gives the label the rest of the width, so
 /// short words on narrow buttons stay on one line.
-void CompactIcon(engine::ui::StyledButton& button, float iconSize);
+void CompactIcon(kerbside::look::StyledButton& button, float iconSize);
 /// A tile button: the icon above, the label below.
-engine::ui::StyledButton Tile(engine::GameObject& parent, std::string name, std::string_view label,
-                              engine::ui::Sprite icon, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
-                              engine::ui::ButtonKind kind = engine::ui::ButtonKind::Secondary);
+kerbside::look::StyledButton Tile(engine::GameObject& parent, std::string name, std::string_view label,
+                              kerbside::look::Sprite icon, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size,
+                              kerbside::look::ButtonKind kind = kerbside::look::ButtonKind::Secondary);
 /// A round icon-only button.
-engine::ui::StyledButton IconButton(engine::GameObject& parent, std::string name, engine::ui::Sprite icon,
+kerbside::look::StyledButton IconButton(engine::GameObject& parent, std::string name, kerbside::look::Sprite icon,
                                     engine::Vec2 anchor, engine::Vec2 position, float diameter = 130.0f,
-                                    engine::Color color = engine::ui::style::kTeal);
-engine::ui::Image& Icon(engine::GameObject& parent, std::string name, engine::ui::Sprite sprite, engine::Vec2 anchor,
+                                    engine::Color color = kerbside::look::style::kTeal);
+engine::ui::Image& Icon(engine::GameObject& parent, std::string name, kerbside::look::Sprite sprite, engine::Vec2 anchor,
                         engine::Vec2 position, engine::Vec2 size, engine::Color color = engine::Color::White());
 
 /// The look of rank r's badge (1 to 10): a star warming from bronze through silver to gold, then a trophy.
 struct RankBadgeLook
 {
-    engine::ui::Sprite sprite;
+    kerbside::look::Sprite sprite;
     engine::Color color;
 };
 RankBadgeLook BadgeOf(int rank);
@@ -82,6 +82,6 @@ struct Modal
     engine::ui::Text* title = nullptr;
 };
 Modal MakeModal(engine::GameObject& canvas, std::string name, engine::Vec2 cardSize, std::string_view title,
-                engine::Color ribbonColor = engine::ui::style::kTeal);
+                engine::Color ribbonColor = kerbside::look::style::kTeal);
 
 } // namespace kerbside::menukit

@@ -4,6 +4,7 @@
 #include "engine/ui/UI.h"
 #include "level/RankShower.h"
 #include "scenes/MenuKit.h"
+#include "look/Style.h"
 
 namespace kerbside
 {
@@ -11,7 +12,7 @@ namespace kerbside
 using engine::Color;
 using engine::GameObject;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 using namespace menukit;
 
 RankShower& BuildRankShower(GameObject& passCard)
@@ -27,33 +28,33 @@ RankShower& BuildRankShower(GameObject& passCard)
     face.shadow.softness = style::kShadowSoftness;
     RankShower& rs = side.AddComponent<RankShower>();
 
-    ui::Text& title = Label(side, "Rank Title", "RANK", ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f},
+    ui::Text& title = Label(side, "Rank Title", "RANK", look::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f},
                             {320.0f, 70.0f});
     title.bold = true;
     title.color = style::kPrimary;
     rs.rankSprites = BadgeTemplates(side, 10);
-    rs.currentRank = &Icon(side, "Current Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
-    rs.currentRankNumber = &ui::MakeLabel(rs.currentRank->gameObject(), "Number", "1", ui::TextRole::Heading,
+    rs.currentRank = &Icon(side, "Current Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
+    rs.currentRankNumber = &look::MakeLabel(rs.currentRank->gameObject(), "Number", "1", look::TextRole::Heading,
                                           {120.0f, 80.0f});
     rs.currentRankNumber->bold = true;
     rs.currentRankNumber->color = style::kTextDark;
     rs.currentRankNumber->shadowColor = Color::Clear();
-    ui::StyledProgressBar bar = ui::MakeProgressBar(side, "Rank Bar", {280.0f, 34.0f}, style::kPrimary);
+    look::StyledProgressBar bar = look::MakeProgressBar(side, "Rank Bar", {280.0f, 34.0f}, style::kPrimary);
     Place(bar.back, {0.5f, 1.0f}, {0.0f, -300.0f});
     rs.rankfillbar = &bar.fill;
-    Label(side, "Next Word", "NEXT", ui::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
+    Label(side, "Next Word", "NEXT", look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
         style::kTextMuted;
-    rs.nextRank = &Icon(side, "Next Rank", ui::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
-    rs.nextRankNumber = &ui::MakeLabel(rs.nextRank->gameObject(), "Number", "2", ui::TextRole::Caption, {80.0f, 50.0f});
+    rs.nextRank = &Icon(side, "Next Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
+    rs.nextRankNumber = &look::MakeLabel(rs.nextRank->gameObject(), "Number", "2", look::TextRole::Caption, {80.0f, 50.0f});
     rs.nextRankNumber->bold = true;
     rs.nextRankNumber->color = style::kTextDark;
     rs.nextRankNumber->shadowColor = Color::Clear();
 
     // The announcement hangs under the card like a tag.
-    ui::Image& popup = ui::MakePanel(side, "RewardPopUpPanel", {340.0f, 170.0f}, style::kPrimaryDeep);
+    ui::Image& popup = look::MakePanel(side, "RewardPopUpPanel", {340.0f, 170.0f}, style::kPrimaryDeep);
     Place(popup, {0.5f, 0.0f}, {0.0f, -185.0f});
     rs.RewardPopUpPanel = &popup.gameObject();
-    ui::Text& saying = ui::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!", ui::TextRole::Body,
+    ui::Text& saying = look::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!", look::TextRole::Body,
                                      {320.0f, 160.0f});
     saying.bold = true;
     saying.bestFit = true;

@@ -11,6 +11,7 @@
 #include "level/course/CourseLoader.h"
 #include "scenes/GameplayWidgets.h"
 #include "scenes/GameplayWiring.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,7 @@ using engine::Color;
 using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
-namespace style = engine::ui::style;
+namespace style = kerbside::look::style;
 using namespace gameplay;
 
 constexpr float kCardShift = 260.0f; ///< lesson card's centre from the screen's, towards the pedals
@@ -66,7 +67,7 @@ void Pointer(GameObject& step, GameObject& control)
     GameObject& ringObject = Node(step, "Pulse", s.anchor, s.centre, s.size * halo);
     RectOf(ringObject).pivot = {0.5f, 0.5f};
     ui::Image& ring = ringObject.AddComponent<ui::Image>();
-    ring.sprite = ui::Sprite::Ring;
+    ring.sprite = look::Sprite::Ring;
     ring.color = style::kPrimary;
     ring.raycastTarget = false;
     ringObject.AddComponent<TutorialPulse>().follows = &control;
@@ -80,7 +81,7 @@ void Pointer(GameObject& step, GameObject& control)
     if (!fromLeft)
         arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
     ui::Image& arrow = arrowObject.AddComponent<ui::Image>();
-    arrow.sprite = ui::Sprite::ArrowRight;
+    arrow.sprite = look::Sprite::ArrowRight;
     arrow.color = style::kPrimary;
     arrow.raycastTarget = false;
     TutorialPulse& bob = arrowObject.AddComponent<TutorialPulse>();
@@ -95,25 +96,25 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
     GameObject& step = FullScreen(canvas, lesson.name);
     // Below the rear-view mirror (shown while reversing), above the pedals and off the wheel's side,
     // so no finger on a control lands on the card.
-    ui::Image& card = ui::MakePanel(step, "Card", {840.0f, 210.0f}, Color{0.05f, 0.16f, 0.34f, 0.92f});
+    ui::Image& card = look::MakePanel(step, "Card", {840.0f, 210.0f}, Color{0.05f, 0.16f, 0.34f, 0.92f});
     Place(card, {0.5f, 1.0f}, {pedalSide * kCardShift, -365.0f});
     // The card lies over the wheel's top: a finger there must reach the wheel, so only its back
     // button takes touches.
     card.raycastTarget = false;
     GameObject& c = card.gameObject();
-    ui::Text& title = Label(c, "Title", lesson.title, ui::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {620.0f, 64.0f});
+    ui::Text& title = Label(c, "Title", lesson.title, look::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {620.0f, 64.0f});
     title.bold = true;
     title.color = style::kPrimary;
     title.raycastTarget = false;
-    Label(c, "Words", lesson.words, ui::TextRole::Body, {0.5f, 0.0f}, {0.0f, 16.0f}, {800.0f, 112.0f}).raycastTarget =
+    Label(c, "Words", lesson.words, look::TextRole::Body, {0.5f, 0.0f}, {0.0f, 16.0f}, {800.0f, 112.0f}).raycastTarget =
         false;
     const std::string counter = std::to_string(index + 1) + " / " + std::to_string(count);
     ui::Text& counterText =
-        Label(c, "Counter", counter, ui::TextRole::Caption, {1.0f, 1.0f}, {-16.0f, -24.0f}, {100.0f, 40.0f});
+        Label(c, "Counter", counter, look::TextRole::Caption, {1.0f, 1.0f}, {-16.0f, -24.0f}, {100.0f, 40.0f});
     counterText.color = style::kTextMuted;
     counterText.raycastTarget = false;
     if (index > 0)
-        Button(c, "Back", "", ui::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, ui::Sprite::ArrowLeft)
+        Button(c, "Back", "", look::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, look::Sprite::ArrowLeft)
             .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
     for (GameObject* control : {lesson.control, lesson.orControl})
     {
@@ -177,8 +178,8 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
         tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()),
                                             g.rightHand ? -1.0f : 1.0f, tutorial));
     // In the top strip, where a level's skip and random-car buttons would be: clear of the car and the bay.
-    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", ui::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
-           {440.0f, 110.0f}, ui::Sprite::Play)
+    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
+           {440.0f, 110.0f}, look::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
     // The lessons' buttons click like the level's own.
     SoundManager& sound = *g.sound;

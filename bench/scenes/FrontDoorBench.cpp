@@ -7,6 +7,7 @@
 #include "engine/ui/UIPainter.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
+#include "look/Icons.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,7 +26,7 @@ void BM_ColdStartToFirstSplashFrame(benchmark::State& state)
         RegisterGameScenes(e);
         e.scenes.LoadSceneNow(kSceneSplash);
         e.Frame(1.0f / 60.0f);
-        engine::ui::UIPainter painter;
+        engine::ui::UIPainter painter{kerbside::IconRecipes()};
         engine::ui::UIDrawList list;
         painter.Build(e, list);
         benchmark::DoNotOptimize(list);

@@ -1,7 +1,8 @@
 // The whole windowed frame of level 1, as the game's own loop runs it but without its 60 fps cap:
 // the window's events, a frame of the game (physics, level, HUD, camera), the UI's draw list, the
 // renderer and the swap, at 1280 x 720 on the offscreen driver. "fps" is the frame rate; "draws"
-// and "triangles" are one frame's, the shadow pass included. On two cores, as a phone has them:
+// and "triangles" are one frame's, the shadow pass included; "cpu_ms_per_frame" is the work of every
+// thread, the software rasteriser's included. On two cores, as a phone has them:
 //
 //   SDL_VIDEODRIVER=offscreen taskset -c 0,1 bench_level_window --benchmark_repetitions=3
 //
@@ -18,10 +19,12 @@
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/CarController.h"
+#include "look/Icons.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -71,7 +74,7 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     engine::RendererOptions options;
     options.batchStill = state.range(0) != 0;
     renderer.Init(options);
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
     auto frame = [&]
     {
@@ -89,12 +92,25 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
     engine::Rigidbody* body = CarController::instance->GetComponent<engine::Rigidbody>();
     if (driving)
     {
-        engine::GameObject* pedal = e.scenes.ActiveScene()->Find("Accelerator");
-        e.input.TouchDown(1, pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center());
+        // A level starts with the engine off: the engine button first, then a finger on the pedal
+        // once the engine has come up to its idle.
+        auto centre = [&](const char* name)
+        {
+            engine::GameObject* control = e.scenes.ActiveScene()->Find(name);
+            return control->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();
+        };
+        const engine::Vec2 button = centre("EngineButtonLeft");
+        e.input.TouchDown(3, button);
+        frame();
+        e.input.TouchUp(3, button);
+        for (int i = 0; i < 150; ++i)
+            frame();
+        e.input.TouchDown(1, centre("Accelerator"));
     }
     for (int i = 0; i < 60; ++i)
         frame();
     long long frames = 0, builds = 0;
+    const std::clock_t cpuStart = std::clock();
     for (auto _ : state)
     {
         frame();
@@ -109,9 +125,14 @@ void BM_LevelOneWindowedFrame(benchmark::State& state)
             state.ResumeTiming();
         }
     }
+    // Every thread's work, the rasteriser's included: steadier than the wall clock on a busy machine.
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    state.counters["cpu_ms_per_frame"] = 1000.0 * cpuSeconds / static_cast<double>(frames);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
     state.counters["draws"] = renderer.Stats().drawCalls;
     state.counters["triangles"] = renderer.Stats().triangles;
+    state.counters["speed_mps"] = glm::length(body->velocity());
+    state.counters["speed_mps"] = glm::length(body->velocity());
     state.counters["batch_builds_per_frame"] = static_cast<double>(builds) / static_cast<double>(frames);
 }
 BENCHMARK(BM_LevelOneWindowedFrame)

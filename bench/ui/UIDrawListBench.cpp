@@ -9,6 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include "CountingAllocator.h"
+#include "look/Icons.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <string>
@@ -17,6 +19,25 @@ namespace
 {
 using namespace engine;
 using namespace engine::ui;
+// The game's styled widgets, as its screens build them.
+using kerbside::look::ButtonKind;
+using kerbside::look::MakeButton;
+using kerbside::look::MakeDim;
+using kerbside::look::MakeIcon;
+using kerbside::look::MakeLabel;
+using kerbside::look::MakePanel;
+using kerbside::look::MakeProgressBar;
+using kerbside::look::MakeScrollView;
+using kerbside::look::MakeSlider;
+using kerbside::look::MakeToggle;
+using kerbside::look::Sprite;
+using kerbside::look::StyledButton;
+using kerbside::look::StyledProgressBar;
+using kerbside::look::StyledScrollView;
+using kerbside::look::StyledSlider;
+using kerbside::look::StyledToggle;
+using kerbside::look::TextRole;
+namespace style = kerbside::look::style;
 
 void BuildMenu(Scene& s)
 {
@@ -81,7 +102,7 @@ void DrawMenuScreen(benchmark::State& state)
     e.scenes.SetBuildList({{"Menu", BuildMenu}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(2);
-    UIPainter painter;
+    UIPainter painter{kerbside::IconRecipes()};
     UIDrawList list;
     painter.Build(e, list);
     for (auto _ : state)
@@ -165,7 +186,7 @@ void DrawPanelsWhileTheyAnimate(benchmark::State& state)
     e.scenes.SetBuildList({{"Panels", [&panels](Scene& s) { BuildAnimatedPanels(s, panels); }}});
     e.scenes.LoadSceneNow(0);
     e.RunFrames(2);
-    UIPainter painter;
+    UIPainter painter{kerbside::IconRecipes()};
     UIDrawList list;
     auto restart = [&] {
         for (RectTransform* r : {panels.am->starsLevelClear1, panels.am->starsLevelClear2, panels.am->starsLevelClear3,

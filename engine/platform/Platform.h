@@ -48,12 +48,12 @@ public:
 /// spaces or control characters anywhere.
 bool IsOpenableUrl(std::string_view url);
 
-/// Identity of the app, shared by every backend.
+/// Identity of the app, shared by every backend; the game fills it in.
 struct AppInfo
 {
-    std::string identifier = "com.kerbside.parking";
-    std::string version = "0.1.0";
-    std::string productName = "Kerbside";
+    std::string identifier;  ///< reverse-domain id
+    std::string version;     ///< published version
+    std::string productName; ///< the name a player sees
 };
 
 class HeadlessPlatform : public IPlatform

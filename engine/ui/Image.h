@@ -37,7 +37,7 @@ enum FillOrigin : int
 class Image : public Graphic
 {
 public:
-    Sprite sprite = Sprite::None; ///< None draws a plain colour
+    SpriteId sprite = kNoSprite; ///< none draws a plain colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     int fillOrigin = 0;           ///< see FillOrigin

@@ -1,57 +1,12 @@
 #pragma once
-// The game's icons, drawn in code into one sprite atlas (see SpriteAtlas.cpp). Most are white on
-// transparent so an Image's colour tints them; the coin, gem, heart, star, trophy and gift carry
-// their own colours (use a white Image colour to show them as drawn).
+// Which cell of the sprite atlas an image shows. The game names its sprites and paints them
+// (look/Icons.h); sprite 0 is none: a plain colour rectangle.
 #include <cstdint>
-#include <string_view>
 
 namespace engine::ui
 {
 
-enum class Sprite : uint16_t
-{
-    None = 0, ///< no sprite: a plain colour rectangle
-    Circle,
-    Ring,
-    PedalAccelerator,
-    PedalBrake,
-    GearLeverDrive,   ///< gear plate with D and R, lever in D
-    GearLeverReverse, ///< the same plate, lever in R
-    SteeringWheel,
-    Coin,
-    Gem,
-    Heart,
-    Lock,
-    Star,
-    StarEmpty,
-    Pause,
-    Home,
-    Restart,
-    Next,
-    Play,
-    Settings,
-    Camera,
-    SoundOn,
-    SoundOff,
-    MusicOn,
-    MusicOff,
-    Car,
-    ArrowLeft,
-    ArrowRight,
-    Check,
-    Close,
-    Video,
-    Trophy,
-    Gift,
-    Share, ///< three linked dots
-    Grid,  ///< four tiles: more games
-    User,  ///< head and shoulders: the player's profile
-    Power, ///< the power sign: quit
-    Count
-};
-
-/// "coin", "steering_wheel", ...: the sprite's name in data files; None for an unknown name.
-Sprite SpriteFromName(std::string_view name);
-std::string_view SpriteName(Sprite sprite);
+using SpriteId = uint16_t;
+inline constexpr SpriteId kNoSprite = 0;
 
 } // namespace engine::ui

@@ -271,7 +271,7 @@ struct UIPainter::Impl
         }
         uint32_t rgba = PackColor(c);
         float aa = pxPerUnit > 0.0f ? 1.0f / pxPerUnit : 0.0f;
-        if (img.sprite == Sprite::None)
+        if (img.sprite == kNoSprite)
             DrawPlain(img, m, rect, c, rgba, aa, pxPerUnit);
         else
             DrawSprite(img, m, rect, rgba);
@@ -491,8 +491,8 @@ struct UIPainter::Impl
 // [SECTION] painter
 // =====================================================================================================
 
-UIPainter::UIPainter()
-    : m_fonts(std::make_unique<FontAtlas>()), m_sprites(std::make_unique<SpriteAtlas>(m_fonts.get())),
+UIPainter::UIPainter(std::span<const SpriteRecipe> recipes)
+    : m_fonts(std::make_unique<FontAtlas>()), m_sprites(std::make_unique<SpriteAtlas>(recipes, m_fonts.get())),
       m_impl(std::make_unique<Impl>(*this))
 {
     m_white.width = m_white.height = 1;

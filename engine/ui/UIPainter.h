@@ -3,9 +3,11 @@
 // first, and owns the textures the list refers to: the white pixel, the glyph atlas (text baked at
 // the pixel size the canvas scale gives, re-rasterised when that changes) and the sprite atlas.
 // One per window; the app hands it to the renderer as the texture source.
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UIDrawList.h"
 
 #include <memory>
+#include <span>
 
 namespace engine
 {
@@ -16,12 +18,12 @@ namespace engine::ui
 {
 
 class FontAtlas;
-class SpriteAtlas;
 
 class UIPainter final : public IUITextureSource
 {
 public:
-    UIPainter();
+    /// The sprite atlas is painted with the game's recipes, one per sprite id (none: clear sprites).
+    explicit UIPainter(std::span<const SpriteRecipe> recipes = {});
     ~UIPainter() override;
     UIPainter(const UIPainter&) = delete;
     UIPainter& operator=(const UIPainter&) = delete;

@@ -78,7 +78,7 @@ private:
         // Every corner of the car within the bay, measured to the middle of its lines.
         const ParkingBay& bay = m_course.spot;
         const float yaw = bay.pose.yaw * engine::math::kDegToRad;
-        const Vec2 across{std::cos(yaw), -std::sin(yaw)}, along{std::sin(yaw), std::cos(yaw)};
+        const Vec2 along = Forward(yaw), across{along.y, -along.x};
         const Vec2 half{bay.width * 0.5f - bay.lineWidth * 0.5f, bay.length * 0.5f - bay.lineWidth * 0.5f};
         const Vec2 f = Forward(p.heading), right{f.y, -f.x};
         const Vec2 centre = CarCentre(p);

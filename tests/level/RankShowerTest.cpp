@@ -5,6 +5,7 @@
 #include "engine/ui/UI.h"
 #include "level/RankShower.h"
 #include "progress/Keys.h"
+#include "look/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -27,16 +28,16 @@ struct RankShowerScene : ::testing::Test
                                          RankShower& rs = canvas.AddComponent<RankShower>();
                                          for (int i = 0; i < 10; ++i)
                                          {
-                                             ui::Image& badge = ui::MakeIcon(canvas, "Badge", ui::Sprite::Star,
+                                             ui::Image& badge = look::MakeIcon(canvas, "Badge", look::Sprite::Star,
                                                                              {10.0f, 10.0f});
                                              badge.color = engine::Color{0.1f * static_cast<float>(i), 0, 0, 1};
                                              rs.rankSprites.push_back(&badge);
                                          }
-                                         rs.currentRank = &ui::MakeIcon(canvas, "Current", ui::Sprite::None, {10, 10});
-                                         rs.nextRank = &ui::MakeIcon(canvas, "Next", ui::Sprite::None, {10, 10});
-                                         rs.rankfillbar = &ui::MakeProgressBar(canvas, "Bar", {100, 10}).fill;
-                                         rs.RewardPopUpPanel = &ui::MakePanel(canvas, "Popup", {10, 10}).gameObject();
-                                         rs.RewardPopupsaying = &ui::MakeLabel(canvas, "Saying", "New rank!");
+                                         rs.currentRank = &look::MakeIcon(canvas, "Current", look::Sprite::None, {10, 10});
+                                         rs.nextRank = &look::MakeIcon(canvas, "Next", look::Sprite::None, {10, 10});
+                                         rs.rankfillbar = &look::MakeProgressBar(canvas, "Bar", {100, 10}).fill;
+                                         rs.RewardPopUpPanel = &look::MakePanel(canvas, "Popup", {10, 10}).gameObject();
+                                         rs.RewardPopupsaying = &look::MakeLabel(canvas, "Saying", "New rank!");
                                          saying = rs.RewardPopupsaying;
                                          shower = &rs;
                                      }}});

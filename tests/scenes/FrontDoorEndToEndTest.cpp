@@ -7,7 +7,7 @@
 #include "level/course/CourseLoader.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
-#include "scenes/MenuFixture.h"
+#include "support/GameMenuFixture.h"
 #include "autopilot/Autopilot.h"
 
 namespace

@@ -163,7 +163,7 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
     const Footprint car = CarFootprint(course.start);
     canvas.Fill(car, Color{0.1f, 0.45f, 0.95f, 1});
     const float yaw = course.start.yaw * engine::math::kDegToRad;
-    const Vec2 ahead{std::sin(yaw), std::cos(yaw)};
+    const Vec2 ahead = Forward(yaw);
     canvas.Fill({course.start.position + ahead * (kCarLength * 0.5f - 0.4f), {0.6f, 0.3f}, course.start.yaw, false},
                 Color::White());
     if (plan)

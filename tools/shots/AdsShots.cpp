@@ -13,6 +13,7 @@
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "autopilot/Autopilot.h"
+#include "look/Icons.h"
 
 #include <functional>
 #include <iostream>
@@ -32,7 +33,7 @@ struct AdShooter
     engine::ProgressStore& store;
     engine::GLRenderer& renderer;
     const std::filesystem::path& out;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
 
     bool Shoot(const std::string& name)
@@ -104,7 +105,7 @@ struct AdShooter
 bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                  const std::filesystem::path& out)
 {
-    AdShooter s{engine, store, renderer, out, {}, {}};
+    AdShooter s{engine, store, renderer, out};
     // Not a first run, so the flags set here are the ones the placements read.
     prefs::Set(store, keys::FirstTimeShared, 1);
     prefs::Set(store, keys::FirstTimeControls, 1);

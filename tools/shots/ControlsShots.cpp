@@ -13,6 +13,7 @@
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/ControlsManager.h"
+#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -30,7 +31,7 @@ struct Camera
     engine::Engine& engine;
     engine::GLRenderer& renderer;
     std::filesystem::path out;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
 
     bool Shoot(const std::string& name)
@@ -133,7 +134,7 @@ bool ShowCar(Camera& c)
 bool ShootControls(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                    const std::filesystem::path& out)
 {
-    Camera c{engine, renderer, out, {}, {}};
+    Camera c{engine, renderer, out};
     bool ok = Tutorial(c, store);
     ok = Layouts(c, store) && ok;
     ok = EngineOff(c, store) && ok;

@@ -13,6 +13,7 @@
 #include "progress/RewardManager.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
+#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -29,7 +30,7 @@ struct GarageShooter
     engine::Engine& engine;
     engine::GLRenderer& renderer;
     std::filesystem::path out;
-    engine::ui::UIPainter painter{};
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list{};
 
     bool Shoot(const std::string& name)

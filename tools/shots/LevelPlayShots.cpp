@@ -16,6 +16,7 @@
 #include "scenes/GameplayWiring.h"
 #include "scenes/PlaceholderScene.h"
 #include "autopilot/Autopilot.h"
+#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -130,7 +131,7 @@ private:
     engine::ProgressStore& m_store;
     engine::GLRenderer& m_renderer;
     std::filesystem::path m_out;
-    engine::ui::UIPainter m_painter;
+    engine::ui::UIPainter m_painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList m_list;
 };
 

@@ -9,6 +9,7 @@
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
+#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -26,7 +27,7 @@ struct MenuShooter
     engine::Engine& engine;
     engine::GLRenderer& renderer;
     const std::filesystem::path& out;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
 
     bool Shoot(const std::string& name)
@@ -61,21 +62,12 @@ struct MenuShooter
                 b->Click();
     }
 };
-} // namespace
-
-bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
-                  const std::filesystem::path& out)
+// The splash, the main menu opening and settled (with the house ad a first start may bring), and
+// the keyboard's focus.
+bool ShootOpening(MenuShooter& s)
 {
-    MenuShooter s{engine, renderer, out, {}, {}};
-    // A player some way in: a few levels won in each mode, the first run's panels already seen.
-    prefs::Set(store, keys::DayUnlockedLevels, 8);
-    prefs::Set(store, keys::NightUnlockedLevels, 4);
-    prefs::Set(store, keys::TimeUnlockedLevels, 3);
-    prefs::Set(store, keys::NoHitUnlockedLevels, 2);
-    prefs::Set(store, keys::FirstTimeUserData, 0);
-    prefs::Set(store, keys::FirstTimeShared, 1);
+    engine::Engine& engine = s.engine;
     bool ok = true;
-
     engine.scenes.LoadSceneNow(kSceneSplash);
     s.Run(2.0f);
     ok = s.Shoot("menu-splash.png") && ok;
@@ -109,7 +101,13 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     }
     s.Run(0.25f);
     ok = s.Shoot("menu-focus.png") && ok;
+    return ok;
+}
 
+// PLAY: the modes, a mode's levels and a locked level's notice, then back home.
+bool ShootPlayPath(MenuShooter& s)
+{
+    bool ok = true;
     s.Click("Play");
     s.Run(2.5f);
     ok = s.Shoot("menu-modes.png") && ok;
@@ -124,7 +122,13 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     s.Run(1.5f);
     s.Click("Back");
     s.Run(1.0f);
+    return ok;
+}
 
+// The main menu's panels: settings, ranks (with its interstitial), rate, exit and the cars.
+bool ShootPanels(MenuShooter& s)
+{
+    bool ok = true;
     s.Click("Settings");
     s.Run(1.0f);
     ok = s.Shoot("menu-settings.png") && ok;
@@ -153,6 +157,24 @@ bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::
     s.Click("Cars");
     s.Run(2.0f);
     ok = s.Shoot("menu-cars.png") && ok;
+    return ok;
+}
+} // namespace
+
+bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
+                  const std::filesystem::path& out)
+{
+    MenuShooter s{engine, renderer, out};
+    // A player some way in: a few levels won in each mode, the first run's panels already seen.
+    prefs::Set(store, keys::DayUnlockedLevels, 8);
+    prefs::Set(store, keys::NightUnlockedLevels, 4);
+    prefs::Set(store, keys::TimeUnlockedLevels, 3);
+    prefs::Set(store, keys::NoHitUnlockedLevels, 2);
+    prefs::Set(store, keys::FirstTimeUserData, 0);
+    prefs::Set(store, keys::FirstTimeShared, 1);
+    bool ok = ShootOpening(s);
+    ok = ShootPlayPath(s) && ok;
+    ok = ShootPanels(s) && ok;
 
     prefs::Set(store, keys::CurrentLevel, 23);
     prefs::Set(store, keys::Mode, 3);

@@ -15,6 +15,7 @@
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
+#include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
@@ -26,6 +27,7 @@
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
+#include "look/Icons.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +45,7 @@ struct Shooter
 {
     engine::Engine& engine;
     engine::GLRenderer& renderer;
-    engine::ui::UIPainter painter;
+    engine::ui::UIPainter painter{kerbside::IconRecipes()};
     engine::ui::UIDrawList list;
     std::filesystem::path out;
 
@@ -140,7 +142,9 @@ int main(int argc, char** argv)
 
     engine::Log::SetLevel(engine::LogLevel::Warning);
     auto store = engine::ProgressStore::InMemory();
-    engine::Engine engine(store.get());
+    // The game's own identity, as the app gives it, so the screens that show it show it.
+    engine::HeadlessPlatform platform({}, kerbside::GameAppInfo());
+    engine::Engine engine(store.get(), &platform);
     // A fresh folder for the car files each run: stills must not depend on what an earlier run (or
     // another checkout's run) left behind.
     std::string pattern = (std::filesystem::temp_directory_path() / "kerbside-shots-XXXXXX").string();
@@ -182,7 +186,7 @@ int main(int argc, char** argv)
         return RunAdsShots(engine, *store, renderer, out) ? 0 : 1;
     if (argc > 2 && std::string(argv[2]) == "play")
         return RunLevelPlayShots(engine, *store, renderer, out) ? 0 : 1;
-    Shooter shooter{engine, renderer, {}, {}, out};
+    Shooter shooter{.engine = engine, .renderer = renderer, .out = out};
     bool ok = true;
     if (argc > 2 && std::string(argv[2]) == "panels")
         return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;

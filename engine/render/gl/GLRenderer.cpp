@@ -792,8 +792,9 @@ namespace
 // Half a second without moving makes a caster part of the still map; a cone knocked over and
 // rolling is drawn each frame until it has settled.
 constexpr int kStillFrames = 30;
-// Metres on a side of the patches of ground still meshes are batched by.
-constexpr float kBatchCell = 16.0f;
+// Metres on a side of the patches of ground still meshes are batched by: a few cones of a lane each,
+// small enough to be culled and sorted well.
+constexpr float kBatchCell = 8.0f;
 
 void AppendSignature(std::vector<float>& signature, const DrawItem& item)
 {

@@ -12,7 +12,7 @@ class Engine;
 
 struct WindowSettings
 {
-    std::string title = "Kerbside";
+    std::string title; ///< the window's caption
     int width = 1280; ///< pixels
     int height = 720;
     bool fullscreen = false;

@@ -417,5 +417,46 @@ TEST_F(PhysicsFixture, WheelRayMeetsTheShapesOfACourseExactlyAndWhereBulletDoes)
     EXPECT_GT(hits, rays / 2);
 }
 
+// A mount sunk into a shape (a wheel pushed into a kerb) stands on the face it is nearest to when
+// that face looks back up the ray, and falls through to what lies below when it does not.
+TEST_F(PhysicsFixture, WheelRayStartingInsideAShapeMeetsItsNearestFaceOnlyWhenThatFaceLooksBack)
+{
+    engine::Scene& scene = Load(
+        [](engine::Scene& s)
+        {
+            Ground(s);
+            StaticBox(s, "Kerb", {0, 1.0f, 0}, {2, 1, 2}); // from 0.5 to 1.5 up
+            engine::GameObject& ball = s.CreateObject("Ball");
+            ball.transform().SetPosition({4, 1.0f, 0});
+            ball.AddComponent<engine::SphereCollider>().radius = 0.5f;
+        });
+    Steps(1);
+    auto& world = *engine::physics_detail::PhysicsWorld::Of(scene);
+    struct Case
+    {
+        float x, y;
+        float fraction; ///< expected
+        float normalY;
+    };
+    // Rays 2 m straight down from (x, y).
+    const Case cases[] = {
+        {0, 1.4f, 0, 1},           // just under the kerb's top: on it at once
+        {0, 0.6f, 0.3f, 1},        // just over its bottom: through it to the ground
+        {4.2f, 1.3f, 0, 0.832f},   // in the ball's upper half: on it at once, its normal up and out
+        {4, 0.7f, 0.35f, 1},       // in its lower half: through to the ground
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE("from " + std::to_string(c.x) + ", " + std::to_string(c.y));
+        btVector3 point, normal;
+        float fraction = 1;
+        engine::physics_detail::ShapeRecord* shape = nullptr;
+        const btVector3 from(c.x, c.y, 0.0f);
+        ASSERT_TRUE(world.WheelRaycast(from, from - btVector3(0, 2, 0), nullptr, 0, point, normal, fraction, shape));
+        EXPECT_NEAR(fraction, c.fraction, 1e-4f);
+        EXPECT_NEAR(normal.y(), c.normalY, 0.05f);
+    }
+}
+
 } // namespace
 } // namespace physics_test

@@ -27,7 +27,7 @@ struct SdlPlatformFixture : ::testing::Test
             return true;
         };
     }
-    SdlPlatform platform{engine::AppInfo{}, KERBSIDE_TEST_TMP};
+    SdlPlatform platform{engine::AppInfo{"org.example.app", "2.3.4", "Example"}, KERBSIDE_TEST_TMP};
     std::vector<std::string> opened;
 };
 
@@ -99,9 +99,9 @@ TEST_F(SdlPlatformFixture, FrameRateSleepQuitAndIdentity)
 
     platform.Haptic(engine::HapticPattern::Failure); // no controller here: nothing, and no crash
 
-    EXPECT_EQ(platform.AppIdentifier(), "com.kerbside.parking");
-    EXPECT_EQ(platform.ProductName(), "Kerbside");
-    EXPECT_EQ(platform.Version(), "0.1.0");
+    EXPECT_EQ(platform.AppIdentifier(), "org.example.app");
+    EXPECT_EQ(platform.ProductName(), "Example");
+    EXPECT_EQ(platform.Version(), "2.3.4");
     EXPECT_EQ(platform.DataDirectory(), std::filesystem::path(KERBSIDE_TEST_TMP));
     EXPECT_FALSE(SdlPlatform().DataDirectory().empty());
 }

@@ -1,4 +1,5 @@
 #include "UIFixture.h"
+#include "look/Style.h"
 
 #include <cmath>
 #include <limits>

@@ -3,6 +3,7 @@
 #include "engine/ui/FontAtlas.h"
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Style.h"
 
 #include <atomic>
 #include <cmath>
@@ -226,29 +227,6 @@ TEST_F(DrawTest, NonsenseValuesDrawSanelyOrNotAtAll)
         for (const UIDrawCommand& cmd : list.commands)
             EXPECT_LE(cmd.indexOffset + cmd.indexCount, list.indices.size());
     }
-}
-
-TEST_F(DrawTest, SpritesAreDrawnAndNamed)
-{
-    const SpriteAtlas& atlas = Painter().Sprites();
-    const UITexture& t = atlas.Texture();
-    for (int i = 1; i < static_cast<int>(Sprite::Count); ++i)
-    {
-        auto s = static_cast<Sprite>(i);
-        SCOPED_TRACE(std::string(SpriteName(s)));
-        EXPECT_EQ(SpriteFromName(SpriteName(s)), s);
-        // Every icon covers some of its cell and leaves its corners clear.
-        const SpriteRegion& r = atlas.Region(s);
-        int x0 = static_cast<int>(r.uvMin.x * t.width), y0 = static_cast<int>(r.uvMin.y * t.height);
-        int covered = 0;
-        for (int y = 0; y < SpriteAtlas::kCellSize; ++y)
-            for (int x = 0; x < SpriteAtlas::kCellSize; ++x)
-                covered += t.rgba[(static_cast<size_t>(y0 + y) * t.width + x0 + x) * 4 + 3] > 32;
-        EXPECT_GT(covered, 600);
-        EXPECT_LT(covered, SpriteAtlas::kCellSize * SpriteAtlas::kCellSize * 9 / 10);
-        EXPECT_EQ(t.rgba[(static_cast<size_t>(y0) * t.width + x0) * 4 + 3], 0);
-    }
-    EXPECT_EQ(SpriteFromName("no such icon"), Sprite::None);
 }
 
 TEST_F(DrawTest, MasksClipAndCanvasesDrawInSortOrder)

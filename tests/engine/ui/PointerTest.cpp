@@ -1,6 +1,7 @@
 #include "UIFixture.h"
 
 #include "engine/core/Log.h"
+#include "look/Style.h"
 
 #include <vector>
 

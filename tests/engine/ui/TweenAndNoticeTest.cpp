@@ -1,4 +1,5 @@
 #include "UIFixture.h"
+#include "look/Notice.h"
 
 namespace
 {

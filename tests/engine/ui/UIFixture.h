@@ -3,6 +3,8 @@
 // place widgets and to drive fingers frame by frame.
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
+#include "look/Notice.h"
+#include "look/Style.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,26 @@ namespace uitest
 
 using namespace engine;
 using namespace engine::ui;
+// The controls under test are built with the game's styled factories, as every screen builds them.
+using kerbside::look::ButtonKind;
+using kerbside::look::MakeButton;
+using kerbside::look::MakeDim;
+using kerbside::look::MakeIcon;
+using kerbside::look::MakeLabel;
+using kerbside::look::MakePanel;
+using kerbside::look::MakeProgressBar;
+using kerbside::look::MakeScrollView;
+using kerbside::look::MakeSlider;
+using kerbside::look::MakeToggle;
+using kerbside::look::ShowNotice;
+using kerbside::look::Sprite;
+using kerbside::look::StyledButton;
+using kerbside::look::StyledProgressBar;
+using kerbside::look::StyledScrollView;
+using kerbside::look::StyledSlider;
+using kerbside::look::StyledToggle;
+using kerbside::look::TextRole;
+namespace style = kerbside::look::style;
 
 class UIFixture
 {

@@ -1,6 +1,6 @@
 // The main menu's showroom paint: a colour tried on the cars but not paid for goes when the garage
 // panel closes, and the paid one ("CarColor") comes back on every car.
-#include "MenuFixture.h"
+#include "support/GameMenuFixture.h"
 
 #include "engine/render/Material.h"
 #include "garage/GarageData.h"

@@ -1,4 +1,4 @@
-#include "engine/ui/Style.h"
+#include "look/Style.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
@@ -10,8 +10,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 
-namespace engine::ui
+namespace kerbside::look
 {
+
+using namespace engine::ui;
 
 namespace
 {
@@ -311,4 +313,4 @@ StyledScrollView MakeScrollView(GameObject& parent, std::string name, Vec2 size,
     return {scroll, vrt, crt, bar};
 }
 
-} // namespace engine::ui
+} // namespace kerbside::look

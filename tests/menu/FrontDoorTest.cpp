@@ -6,7 +6,7 @@
 #include "menu/SplashManager.h"
 #include "menu/UpdateManager.h"
 #include "progress/Keys.h"
-#include "scenes/MenuFixture.h"
+#include "support/GameMenuFixture.h"
 
 #include <limits>
 

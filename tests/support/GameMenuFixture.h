@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
+#include "progress/GameSettings.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 
@@ -25,7 +26,7 @@ struct MenuFixture : ::testing::Test
 {
     std::filesystem::path dir;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
-    engine::HeadlessPlatform platform;
+    engine::HeadlessPlatform platform{{}, GameAppInfo()}; ///< the game's identity, as the app gives it
     std::unique_ptr<engine::Engine> engine;
     std::vector<std::string> log;
     int sink = -1;

@@ -9,10 +9,10 @@ namespace engine
 class Engine;
 }
 
-namespace engine::ui
+namespace kerbside::look
 {
 
 /// Shows text for seconds (real time, so it works while the game is paused). Main thread.
-void ShowNotice(Engine& engine, std::string_view text, float seconds = 2.0f);
+void ShowNotice(engine::Engine& engine, std::string_view text, float seconds = 2.0f);
 
-} // namespace engine::ui
+} // namespace kerbside::look

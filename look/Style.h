@@ -3,8 +3,8 @@
 // backgrounds, warm yellow and orange primary buttons, green for go, red for failure and brake,
 // white text with a soft shadow), rounded corners, a type scale and spacing, and factories that
 // build styled widgets so every menu and the HUD look alike. Sizes are canvas units (1920 x 1080).
-#include "engine/core/Math.h"
-#include "engine/ui/Sprites.h"
+#include "engine/base/Math.h"
+#include "look/Icons.h"
 
 #include <string>
 #include <string_view>
@@ -16,7 +16,6 @@ class GameObject;
 
 namespace engine::ui
 {
-
 class Button;
 class Image;
 class RectTransform;
@@ -25,6 +24,22 @@ class Scrollbar;
 class Slider;
 class Text;
 class Toggle;
+} // namespace kerbside::look
+
+namespace kerbside::look
+{
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vec2;
+using engine::ui::Button;
+using engine::ui::Image;
+using engine::ui::RectTransform;
+using engine::ui::ScrollRect;
+using engine::ui::Scrollbar;
+using engine::ui::Slider;
+using engine::ui::Text;
+using engine::ui::Toggle;
 
 namespace style
 {
@@ -143,4 +158,4 @@ struct StyledScrollView
 StyledScrollView MakeScrollView(GameObject& parent, std::string name, Vec2 size, Vec2 contentSize,
                                 bool vertical = true, bool withScrollbar = true);
 
-} // namespace engine::ui
+} // namespace kerbside::look

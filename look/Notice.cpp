@@ -1,17 +1,20 @@
-#include "engine/ui/Notice.h"
+#include "look/Notice.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Style.h"
+#include "look/Style.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace engine::ui
+namespace kerbside::look
 {
+
+using namespace engine::ui;
+using namespace engine;
 
 namespace
 {
@@ -63,4 +66,4 @@ void ShowNotice(Engine& engine, std::string_view text, float seconds)
     seq.SetTarget(object);
 }
 
-} // namespace engine::ui
+} // namespace kerbside::look

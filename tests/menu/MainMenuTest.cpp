@@ -8,7 +8,7 @@
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
-#include "scenes/MenuFixture.h"
+#include "support/GameMenuFixture.h"
 
 namespace
 {
