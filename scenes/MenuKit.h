@@ -1,6 +1,6 @@
 #pragma once
 // Layout helpers the menu scenes share (splash, main menu, loading): every widget placed by an anchor
-// on its parent, a position and a size, in the look of the level's HUD (engine/ui/Style.h), and
+// on its parent, a position and a size, in the look of the level's HUD (look/Style.h), and
 // slots whose resting place is their (0, 0) so that panel animations can slide them in and out.
 #include "engine/core/Math.h"
 #include "engine/ui/RectTransform.h"
