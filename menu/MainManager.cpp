@@ -131,7 +131,7 @@ void MainManager::StartOpening()
         GetTweens().Delay(kOpeningSeconds).OnComplete([this] { ShowMainMenuPanel(); });
     }
     if (loadingfillamount)
-        loadingfillamount->text = "0";
+        loadingfillamount->text = std::string(1, '0'); // not = "0": GCC 12's false -Wrestrict at -O3
     Invoke("StartLevel", [this] { StartLevel(); }, kOpeningSeconds);
 }
 

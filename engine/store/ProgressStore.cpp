@@ -74,10 +74,19 @@ std::filesystem::path AsideName(const std::filesystem::path& file)
 {
     const auto seconds =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-    const std::filesystem::path base = WithSuffix(file, ".corrupt-" + std::to_string(seconds));
+    // Suffixes are built by appending to a new string, not with "text" + number or by assigning text
+    // to a used string: GCC 12 at -O3 misreads those as overlapping copies (-Wrestrict), a known false
+    // warning of that compiler.
+    std::string suffix = ".corrupt-";
+    suffix += std::to_string(seconds);
+    const std::filesystem::path base = WithSuffix(file, suffix);
     std::filesystem::path aside = base;
     for (int attempt = 2; Exists(aside) || Exists(WithSuffix(aside, "-wal")); ++attempt)
-        aside = WithSuffix(base, "-" + std::to_string(attempt));
+    {
+        std::string numbered = "-";
+        numbered += std::to_string(attempt);
+        aside = WithSuffix(base, numbered);
+    }
     return aside;
 }
 
