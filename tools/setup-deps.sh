@@ -8,7 +8,7 @@ build_packages=(
     fonts-dejavu-core libcli11-dev libcpp-httplib-dev libgl1-mesa-dri libegl-dev libegl1-mesa-dev
 )
 test_packages=(
-    libgtest-dev libgmock-dev libbenchmark-dev mono-devel clang libclang-rt-14-dev sox
+    libgtest-dev libgmock-dev libbenchmark-dev mono-devel clang libclang-rt-14-dev sox clang-format
 )
 
 packages=("${build_packages[@]}")
