@@ -4,7 +4,7 @@
 #include "ads/adInitialize.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/ProgressStore.h"
 #include "level/GUIManager.h"

@@ -3,7 +3,7 @@
 #include "ads/AnalyticsClient.h"
 #include "ads/adInitialize.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/Keys.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "ads/LumenServices.h"
 #include "ads/RemoteConfigClient.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/Keys.h"
 

@@ -8,7 +8,7 @@
 //
 // Times are seconds from the start of the run. Touch positions are in reference-canvas units: the
 // 1920 x 1080 layout matched to the screen's height, origin at the bottom-left, y up.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/input/Input.h"
 
 #include <iosfwd>

@@ -1,7 +1,7 @@
 #include "app/WindowedRun.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 
 #include "engine/render/gl/GLRenderer.h"

@@ -6,7 +6,7 @@
 #include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
 #include "look/Notice.h"

@@ -1,7 +1,7 @@
 #include "autopilot/Autopilot.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Physics.h"
 #include "level/MovingObstacle.h"
 #include "level/ParkingSpot.h"

@@ -2,7 +2,7 @@
 
 #include "camera/CameraFollowScript.h"
 #include "camera/FollowPlayer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 
 namespace kerbside

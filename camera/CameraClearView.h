@@ -3,7 +3,7 @@
 // between the car and the camera's place behind it, the camera comes in along its line to the car
 // until nothing is in the way, and eases back out once the view is clear.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 

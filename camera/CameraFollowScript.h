@@ -3,7 +3,7 @@
 // around the car by writing the follow camera's offset. A finger on the UI, a second finger, a held
 // pedal or a view preset without orbit leaves the view alone.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "level/LevelHooks.h"
 #include "vehicle/DriveHooks.h"
 

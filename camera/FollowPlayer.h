@@ -3,7 +3,7 @@
 // the car's rotation plus an angular offset, so the camera hanging off the pivot trails the car.
 // The touch orbit and the view presets steer the view by writing `offset`.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

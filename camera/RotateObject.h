@@ -3,7 +3,7 @@
 // the world's. An object with a rigid body (a spinning obstacle) is turned through the body at each
 // physics step instead, so it pushes what it touches rather than passing through it.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

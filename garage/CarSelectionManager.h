@@ -3,7 +3,7 @@
 // control schemes offer), fitting that car's wheel colliders and wheels to the car controller, and
 // painting its body with the colour bought in the main-menu garage.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "garage/GarageData.h"
 
 #include <array>

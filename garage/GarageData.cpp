@@ -1,6 +1,6 @@
 #include "garage/GarageData.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/CarItem.h"
 #include "progress/SaveSystem.h"
 

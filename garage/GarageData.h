@@ -3,7 +3,7 @@
 // colours and the garage store's car list. Read from assets/garage/*.json; every value has the
 // game's own default, so a missing or broken file (logged once, with file and field) still leaves a
 // playable garage.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <filesystem>

@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "garage/CarOwnership.h"
 #include "progress/CarItem.h"
 #include "garage/MenuHooks.h"

@@ -4,7 +4,7 @@
 // application. A car is owned when its save file says so, as in the garage store and the level; the
 // three keys follow the files. The paid colour lives in "CarColor".
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "garage/GarageData.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "camera/MenuCamera.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/Text.h"
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"

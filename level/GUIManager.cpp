@@ -1,7 +1,7 @@
 #include "level/GUIManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UI.h"
 #include "level/LevelHooks.h"
 #include "level/LevelManager.h"

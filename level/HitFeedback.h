@@ -4,7 +4,7 @@
 // moment (a parked car or a wall has no touch animation of its own to show it). The lives chip shows
 // the hits the car can still take; the life total the level reads stays in its own label.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <vector>
 

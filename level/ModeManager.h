@@ -4,7 +4,7 @@
 // haze behind the scene, headlights and street lamps),
 // the countdown of the timed mode, and a floor texture drawn at random (again on the K key).
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <chrono>
 #include <memory>

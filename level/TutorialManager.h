@@ -6,7 +6,7 @@
 // after the input, so the player sees what the control did, and at most one step passes in each
 // two-second window. Finishing stores "Tutorial" = 1 and opens a real level.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "vehicle/DriveHooks.h"
 
 #include <string_view>

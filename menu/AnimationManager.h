@@ -18,7 +18,7 @@
 // Scene starts run in creation order, so a builder adds it before the controllers whose own scene
 // start opens a panel (the main menu's opening animation).
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Tween.h"
 #include "level/LevelHooks.h"
 #include "vehicle/DriveHooks.h"

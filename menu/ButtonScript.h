@@ -3,7 +3,7 @@
 // again. The phase grows by scalSpeed plus the frame's seconds each frame (a sum: with the default
 // 0.25 it passes 1 after about four frames), so the pulse is quick and barely depends on frame time.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <vector>
 

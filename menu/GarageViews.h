@@ -4,7 +4,7 @@
 // owned and equipped marks), the daily reward's panel, and the main screen's showroom, which parks
 // the four cars in their saved paint with the equipped one on the turning platform.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <memory>

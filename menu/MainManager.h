@@ -11,7 +11,7 @@
 // - SetCar takes only an owned car and writes both "CarIndex" and "CarEquiped", so the level drives
 //   and shows the car chosen here.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/core/Routine.h"
 #include "look/Icons.h"
 #include "progress/ProgressHooks.h"

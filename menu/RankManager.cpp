@@ -1,7 +1,7 @@
 #include "menu/RankManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/UI.h"
 #include "progress/Keys.h"
 #include "progress/ProgressHooks.h"

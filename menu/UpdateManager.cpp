@@ -1,7 +1,7 @@
 #include "menu/UpdateManager.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/Keys.h"
 
 #include <charconv>

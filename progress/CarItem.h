@@ -3,7 +3,7 @@
 // chosen paint, rim and sensor. The saved fields come from the car's save file; the builder sets
 // the rest (and the defaults of the saved ones) from the car data.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "progress/RewardManager.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/CashManager.h"
 #include "progress/Keys.h"
 

@@ -1,6 +1,6 @@
 #include "progress/SaveSystem.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/serialization/RecordFile.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"

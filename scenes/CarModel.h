@@ -2,7 +2,7 @@
 // The look of a car in play: a low-poly body shaped from the car's data (its collision boxes give
 // the size), with lamps that the driving rules switch (brake, reverse, headlights) and wheels that
 // the car controller keeps on their colliders.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "vehicle/CarSpec.h"
 
 #include <memory>

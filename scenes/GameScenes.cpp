@@ -2,7 +2,7 @@
 
 #include "ads/AdObjects.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"

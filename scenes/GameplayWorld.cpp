@@ -1,7 +1,7 @@
 #include "scenes/GameplayWorld.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"

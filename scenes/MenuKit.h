@@ -2,7 +2,7 @@
 // Layout helpers the menu scenes share (splash, main menu, loading): every widget placed by an anchor
 // on its parent, a position and a size, in the look of the level's HUD (look/Style.h), and
 // slots whose resting place is their (0, 0) so that panel animations can slide them in and out.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/RectTransform.h"
 #include "look/Style.h"
 

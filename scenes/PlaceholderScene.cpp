@@ -1,7 +1,7 @@
 #include "scenes/PlaceholderScene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace kerbside
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers every builder of 3D props uses: materials by colour and gloss, glowing lamps, and an
 // object with a mesh placed under a parent (local pose) or in the world.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "scenes/TutorialScene.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
 #include "level/LevelManager.h"

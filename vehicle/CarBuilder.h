@@ -2,7 +2,7 @@
 // Builds a drivable car from its data: a body object with a Rigidbody, its BoxColliders and a
 // CarController (and, for the player's car, a CarUserControl), four child objects with the wheel
 // colliders, and four visual wheel objects the controller keeps on them.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "vehicle/CarSpec.h"
 
 #include <array>

@@ -9,7 +9,7 @@
 //   on_off_light   a key switches a set of lights on and off
 //   OpenElement    a key opens or closes a door, bonnet or boot through its animator's "EtatAnim"
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/input/Input.h"
 
 #include <string_view>

@@ -4,7 +4,7 @@
 // wheels, the speed cap, the steer helper, downforce, traction control and a rev estimate around it.
 // It reads no input itself: the driver input calls Move every physics step.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // One car as a designer tunes it: body shape and mass, wheels, suspension and tyres, and the car
 // controller's settings. Loaded from a JSON file in assets/cars/ and checked once at load.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/physics/WheelCollider.h"
 #include "vehicle/CarController.h"
 

@@ -4,7 +4,7 @@
 // indicators, brake and reverse lights, rear-view mirror). The on-screen controls reach it through
 // UserInput.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <string_view>
 

@@ -18,7 +18,7 @@
 // the level controller, the car selection and the tutorial) is reached through DriveHooks; a hook
 // nobody installed does nothing (a pop-up without the panel animations is simply shown or hidden).
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 #include <random>

@@ -1,7 +1,7 @@
 #include "vehicle/UserInput.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/DriveHooks.h"
 

@@ -2,7 +2,7 @@
 // list, the splash scene and one frame with its draw list), and loading the main menu (its street,
 // four cars and every panel), which the splash hides behind its bar.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UIPainter.h"
 #include "progress/SaveSystem.h"

@@ -1,7 +1,7 @@
 #include "engine/audio/SdlAudioDevice.h"
 
 #include "engine/audio/Mixer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 

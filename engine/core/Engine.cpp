@@ -1,6 +1,6 @@
 #include "engine/core/Engine.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cassert>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/core/RoutineScheduler.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <exception>

@@ -5,7 +5,7 @@
 // object and everything below it stale (an object is only ever stale with all its descendants stale,
 // so the marking stops at the first one already stale); the next world read recomputes from the
 // parent's cached values.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <string_view>
 #include <vector>

@@ -6,7 +6,7 @@
 //
 // A tween is owned by the manager. The reference a factory returns is for chaining settings at once;
 // keep a TweenHandle to reach the tween later. A tween with a target object dies with that object.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <functional>

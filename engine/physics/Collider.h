@@ -3,7 +3,7 @@
 // Rigidbody above it is static. Shape fields are read when the collider enters the world (when it is
 // enabled); disable and enable it to apply a new size.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <vector>

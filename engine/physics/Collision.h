@@ -1,6 +1,6 @@
 #pragma once
 // What contact callbacks and ray casts report.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include "engine/physics/PhysicsWorldShared.h"
 
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 

@@ -2,7 +2,7 @@
 // A body the physics world moves. Its shape is made of the colliders on its object and on its
 // children; its pose is written back to its transform after every step.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

@@ -11,7 +11,7 @@
 #include "engine/physics/WheelCollider.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorldShared.h"
 

@@ -5,7 +5,7 @@
 // resistance (1.5 % of the load) always acts like a light brake, which is what keeps a parked car
 // from creeping; a sleeping car stays asleep until a wheel gets motor torque.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

@@ -1,6 +1,6 @@
 #include "engine/platform/SdlPlatform.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/DataDirectory.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 // between them decided by boolean and integer parameters. Used for the intro camera, the driver
 // figure, obstacles that topple when touched and doors that open.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // position along forward within spotAngle; point lights all round. The renderer lights per pixel
 // with the first directional light (the sun or moon, with shadows) and the nearest spot and point lights.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

@@ -2,7 +2,7 @@
 // A material: named colour, texture and float properties read by the renderer's lit shader. The
 // names the game uses are "_Color" (base colour), "_MainTex" (base texture), "_EmissionColor" and
 // "_Glossiness" (0 matte .. 1 mirror-like).
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <map>
 #include <memory>

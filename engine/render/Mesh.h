@@ -1,7 +1,7 @@
 #pragma once
 // Triangle meshes: positions, normals, uvs and indices, kept on the CPU and uploaded by the renderer
 // whenever their version changes. The factories build the game's low-poly shapes in code.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <memory>

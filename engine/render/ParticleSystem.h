@@ -3,7 +3,7 @@
 // and a puff of coloured smoke when a paint is applied. Simulated in LateUpdate on scaled time, drawn
 // by the renderer as camera-facing quads.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <vector>

@@ -3,7 +3,7 @@
 // named "RenderSettings"; For() finds or makes it, so setting the ambient colour from any behaviour
 // changes the scene it lives in and nothing else.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine
 {

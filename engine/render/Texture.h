@@ -2,7 +2,7 @@
 // RGBA8 textures made in code (the game's ground, kerbs and paint), and render targets that a camera
 // draws into (the rear-view mirror). Pixels live on the CPU; the renderer uploads again whenever the
 // version changes.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "engine/store/ProgressStore.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/StoreDatabase.h"
 
 #include <nlohmann/json.hpp>

@@ -1,6 +1,6 @@
 #include "engine/store/StoreDatabase.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/StoredValue.h"
 
 #include <sqlite3.h>

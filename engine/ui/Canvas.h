@@ -7,7 +7,7 @@
 // gets scale 1 and a canvas 2400 units wide, so widgets anchored to the edges move out to the edges
 // while everything keeps its size; a 1280 x 720 screen gets scale 2/3 and the same 1920 x 1080 layout.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/RectTransform.h"
 
 #include <string>

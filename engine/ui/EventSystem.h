@@ -7,7 +7,7 @@
 // turns the steering wheel. A finger that went down on a panel (a graphic with no control) is held
 // by nothing, and still counts as over the UI.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "engine/ui/Selectable.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "engine/ui/FontAtlas.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 #include <cstring>

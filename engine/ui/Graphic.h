@@ -2,7 +2,7 @@
 // Anything a canvas draws. A graphic's colour (with alpha) is multiplied by the tint its control
 // gives it (pressed, disabled) and by the alpha of every CanvasGroup above it.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine::ui
 {

@@ -3,7 +3,7 @@
 // plus the object's Transform localScale (x, y) and z rotation. Units are canvas units (the canvas
 // scales them to pixels); positions are y up, origin bottom left, as the screen's are.
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 namespace engine::ui
 {

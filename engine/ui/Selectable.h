@@ -3,7 +3,7 @@
 // and the steering wheel. The EventSystem gives each finger to the control it went down on and only
 // that control sees the finger's drags and its release.
 #include "engine/core/Behaviour.h"
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <vector>
 

@@ -4,7 +4,7 @@
 // one-minus-src-alpha, vertex colour times texel, and a scissor of clipRect (which is y up from the
 // bottom left, as glScissor takes it). Textures are found by id through IUITextureSource; upload
 // again whenever a texture's version changes. Linear filtering suits every UI texture.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstdint>
 #include <vector>

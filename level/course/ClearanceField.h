@@ -2,7 +2,7 @@
 // Free room over a course's ground, on a grid: for every cell, how far it is to the nearest obstacle,
 // solid decoration or the edge of the ground, capped. The course checks and the autopilot plan cars'
 // ways with it.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 #include "level/course/CourseData.h"
 
 #include <utility>

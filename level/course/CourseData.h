@@ -3,7 +3,7 @@
 // its way and what only dresses the lot. Plain data; the loader fills it from a course file and the
 // scene builder turns it into objects. Positions lie on the ground plane: x is right, z is forward,
 // and a positive yaw turns +Z towards +X, as everywhere in the game.
-#include "engine/core/Math.h"
+#include "engine/base/Math.h"
 
 #include <cstddef>
 #include <string>

@@ -1,6 +1,6 @@
 #include "level/course/CourseLoader.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "level/course/CourseGeometry.h"
 #include "level/course/CourseManoeuvre.h"
 

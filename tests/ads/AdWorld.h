@@ -10,7 +10,7 @@
 #include "ads/LumenServices.h"
 #include "ads/adInitialize.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"

@@ -1,7 +1,7 @@
 // The garages' data files: the shipped ones load as they stand, a broken one falls back whole.
 #include "GarageFixture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <fstream>
 

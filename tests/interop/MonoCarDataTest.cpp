@@ -1,6 +1,6 @@
 // Car save files exchanged with Mono's binary formatter, an implementation of the format written
 // by other people: what it writes we must load field for field, and what we write it must read.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/CarItem.h"
 #include "progress/SaveSystem.h"
 

@@ -1,7 +1,7 @@
 // The completed-level counter rule with its log lines, and the daily reward's cash balance.
 #include "LevelWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/CashManager.h"
 
 namespace kerbside::test

@@ -3,7 +3,7 @@
 // one touch of an obstacle, the car the level drives and the steering wheel's display.
 #include "LevelWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/ui/SteeringWheel.h"
 
 namespace kerbside::test

@@ -1,7 +1,7 @@
 // The level controller's set-up, settings, layout markers, navigation and the hold of a failed car.
 #include "LevelWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace kerbside::test
 {

@@ -1,7 +1,7 @@
 // Modes and their look, the floor texture, and the intro camera's hand-over.
 #include "LevelWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "level/ShowLevel.h"
 

@@ -3,7 +3,7 @@
 // and the save files pointed at both.
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/CarItem.h"
 #include "progress/SaveSystem.h"

@@ -1,6 +1,6 @@
 // The game's settings file: the shipped one reads cleanly, and a bad entry is reported with its file,
 // field and reason while every other entry still applies and the bad one's default stands.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "progress/GameSettings.h"
 
 #include <gtest/gtest.h>

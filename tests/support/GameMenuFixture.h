@@ -2,7 +2,7 @@
 // A game with its real build list, an in-memory store and car save files in a scratch folder, and
 // the taps a player makes: by the name of a button that is on screen now.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 #include "progress/GameSettings.h"

@@ -1,7 +1,7 @@
 // Car data files: the shipped cars load, and a bad file is refused with the file and field named.
 #include "CarWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <set>
 

@@ -2,7 +2,7 @@
 // wheels and the indicators, step by step.
 #include "CarWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Slider.h"
 #include "progress/Keys.h"

@@ -2,7 +2,7 @@
 // level grants: it must pull away, turn, reverse, stop and stand as a car of its kind would.
 #include "CarWorld.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -14,7 +14,7 @@
 //
 // The second form draws one course from above as a PNG (course_LEVEL.png unless --out names a file),
 // with the way the autopilot plans for the largest car; --text prints the old character map instead.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "level/course/CourseGeometry.h"
 #include "level/course/CourseLoader.h"
 #include "tools/coursecheck/CourseMap.h"

@@ -3,7 +3,7 @@
 // timed mode, after the clock runs out). The game runs at a fixed step and only the stills are drawn,
 // so a set of levels takes seconds. Set SDL_VIDEODRIVER=offscreen to run without a display.
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"

@@ -1,6 +1,6 @@
 #include "engine/render/gl/Screenshot.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 // Kept file-local so another module bundling the same single-header library cannot clash with us.
 #define STB_IMAGE_WRITE_STATIC

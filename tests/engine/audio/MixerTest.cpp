@@ -1,5 +1,5 @@
 #include "engine/audio/Mixer.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 

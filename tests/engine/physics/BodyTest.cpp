@@ -1,7 +1,7 @@
 // Rigid bodies: gravity and resting, damping, forces, kinematic motion, settings written while running.
 #include "PhysicsFixture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 #include <cmath>
 

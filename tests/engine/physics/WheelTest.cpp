@@ -2,7 +2,7 @@
 // airborne wheels, and a fast car meeting an obstacle.
 #include "PhysicsFixture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>

@@ -2,7 +2,7 @@
 // Skipped only when no GL 3.3 context can be made at all.
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

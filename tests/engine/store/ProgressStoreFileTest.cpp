@@ -1,5 +1,5 @@
 // The store's file: what survives a restart or a kill, and what happens when the file is bad.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "TempDir.h"
 

@@ -1,6 +1,6 @@
 // The store under attack: damage at random offsets, a directory it may not write, a file it may
 // not read, a lock held by someone else through the end, and a kill in the middle of a burst.
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "TempDir.h"
 

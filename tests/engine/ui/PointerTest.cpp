@@ -1,6 +1,6 @@
 #include "UIFixture.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "look/Style.h"
 
 #include <vector>

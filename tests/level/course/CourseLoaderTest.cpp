@@ -1,6 +1,6 @@
 // Course files: the shipped set, the loader's errors, the checks and the fallback to the practice ground.
 #include "level/course/CourseLoader.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "level/course/CourseGeometry.h"
 #include "level/course/CourseManoeuvre.h"
 

@@ -1,3 +1,0 @@
-#pragma once
-// Moved to the base module; kept so that open changes still build until their includes follow.
-#include "engine/base/Log.h"
