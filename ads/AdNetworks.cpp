@@ -1,8 +1,8 @@
 #include "ads/AdNetworks.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
 #include "look/Style.h"
@@ -38,10 +38,13 @@ struct Creative
 };
 
 constexpr Creative kCreatives[] = {
-    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", look::Sprite::Car, style::kTeal},
-    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", look::Sprite::Star, Color::FromBytes(110, 70, 200)},
+    {"KERBSIDE GARAGE", "New paints, rims and sensors for every car", "OPEN GARAGE", look::Sprite::Car,
+     style::kTeal},
+    {"NIGHT DRIVE", "Twenty levels under the street lights", "PLAY NOW", look::Sprite::Star,
+     Color::FromBytes(110, 70, 200)},
     {"DAILY REWARD", "Come back every day for free cash", "CLAIM", look::Sprite::Gift, style::kPrimaryDeep},
-    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", look::Sprite::Trophy, style::kDanger},
+    {"NO-HIT CHALLENGE", "Thirty levels without a single scratch", "TAKE IT ON", look::Sprite::Trophy,
+     style::kDanger},
 };
 constexpr int kCreativeCount = static_cast<int>(std::size(kCreatives));
 
@@ -65,8 +68,7 @@ GameObject& Node(GameObject& parent, const char* name, Vec2 anchor, Vec2 positio
     return o;
 }
 
-template <typename T>
-T& Place(T& widget, Vec2 anchor, Vec2 position)
+template <typename T> T& Place(T& widget, Vec2 anchor, Vec2 position)
 {
     ui::RectTransform& r = *widget.gameObject().template GetComponent<ui::RectTransform>();
     r.AnchorAt(anchor, position, r.sizeDelta);
@@ -86,7 +88,8 @@ ui::Text& Label(GameObject& parent, const char* name, std::string_view text, loo
 /// The small yellow "Ad" chip every ad carries, so a player always knows what they are looking at.
 void AdBadge(GameObject& parent, Vec2 anchor, Vec2 position)
 {
-    ui::Image& chip = Place(look::MakePanel(parent, "AdBadge", {70.0f, 40.0f}, style::kPrimary), anchor, position);
+    ui::Image& chip =
+        Place(look::MakePanel(parent, "AdBadge", {70.0f, 40.0f}, style::kPrimary), anchor, position);
     chip.cornerRadius = 8.0f;
     chip.shadow.enabled = false;
     ui::Text& t = look::MakeLabel(chip.gameObject(), "Text", "Ad", look::TextRole::Caption, {70.0f, 40.0f});
@@ -100,19 +103,27 @@ Vec2 AnchorOf(zenit::AdPosition position)
 {
     switch (position)
     {
-    case zenit::AdPosition::TopLeft: return {0.0f, 1.0f};
-    case zenit::AdPosition::Top: return {0.5f, 1.0f};
-    case zenit::AdPosition::TopRight: return {1.0f, 1.0f};
-    case zenit::AdPosition::BottomLeft: return {0.0f, 0.0f};
-    case zenit::AdPosition::Bottom: return {0.5f, 0.0f};
-    case zenit::AdPosition::BottomRight: return {1.0f, 0.0f};
+    case zenit::AdPosition::TopLeft:
+        return {0.0f, 1.0f};
+    case zenit::AdPosition::Top:
+        return {0.5f, 1.0f};
+    case zenit::AdPosition::TopRight:
+        return {1.0f, 1.0f};
+    case zenit::AdPosition::BottomLeft:
+        return {0.0f, 0.0f};
+    case zenit::AdPosition::Bottom:
+        return {0.5f, 0.0f};
+    case zenit::AdPosition::BottomRight:
+        return {1.0f, 0.0f};
     }
     return {0.5f, 0.0f};
 }
 
 Vec2 MarginFor(Vec2 anchor)
 {
-    return {anchor.x == 0.0f ? kEdgeMargin : anchor.x == 1.0f ? -kEdgeMargin : 0.0f,
+    return {anchor.x == 0.0f   ? kEdgeMargin
+            : anchor.x == 1.0f ? -kEdgeMargin
+                               : 0.0f,
             anchor.y == 0.0f ? kEdgeMargin : -kEdgeMargin};
 }
 } // namespace
@@ -121,9 +132,12 @@ std::string quill::ResultName(ShowResult result)
 {
     switch (result)
     {
-    case ShowResult::Failed: return "failed";
-    case ShowResult::Skipped: return "skipped";
-    case ShowResult::Finished: return "finished";
+    case ShowResult::Failed:
+        return "failed";
+    case ShowResult::Skipped:
+        return "skipped";
+    case ShowResult::Finished:
+        return "finished";
     }
     return "failed";
 }
@@ -253,7 +267,8 @@ bool InterstitialAd::IsShowing() const
 
 void RewardedAd::Show()
 {
-    if (!m_loaded || m_destroyed || !m_network->OpenFullScreen(LocalAdNetwork::FullKind::Video, nullptr, m_creative))
+    if (!m_loaded || m_destroyed ||
+        !m_network->OpenFullScreen(LocalAdNetwork::FullKind::Video, nullptr, m_creative))
     {
         if (OnAdFailedToShow)
             OnAdFailedToShow(m_loaded ? "another ad is on screen" : "the ad has not loaded");
@@ -307,8 +322,8 @@ void LocalAdNetwork::Register(const std::shared_ptr<zenit::Ad>& ad)
     m_ads.push_back(ad);
 }
 
-std::shared_ptr<zenit::BannerView> LocalAdNetwork::CreateBannerView(const std::string& unit, zenit::AdSize size,
-                                                                    zenit::AdPosition position)
+std::shared_ptr<zenit::BannerView>
+LocalAdNetwork::CreateBannerView(const std::string& unit, zenit::AdSize size, zenit::AdPosition position)
 {
     std::shared_ptr<zenit::BannerView> view(new zenit::BannerView(*this, unit, size, position));
     Register(view);
@@ -344,8 +359,9 @@ int LocalAdNetwork::NextCreative()
 void LocalAdNetwork::InitializeQuill(const std::string& gameId, bool testMode)
 {
     m_quillInitialized = settings.present;
-    engine::Log::Info(kTag, m_name + (m_quillInitialized ? " started for game " + gameId + (testMode ? " (test mode)" : "")
-                                                         : " is not available"));
+    engine::Log::Info(kTag, m_name + (m_quillInitialized
+                                          ? " started for game " + gameId + (testMode ? " (test mode)" : "")
+                                          : " is not available"));
     if (!m_quillInitialized || !m_placements.empty())
         return;
     // Both placements cache an ad of their own and load the next one after each show.
@@ -384,7 +400,8 @@ void LocalAdNetwork::Show(const std::string& placement, std::function<void(quill
 {
     QuillPlacement* p = FindPlacement(placement);
     const bool video = p && p->name == kRewardedPlacement;
-    if (!IsReady(placement) || !OpenFullScreen(video ? FullKind::Video : FullKind::Interstitial, nullptr, NextCreative()))
+    if (!IsReady(placement) ||
+        !OpenFullScreen(video ? FullKind::Video : FullKind::Interstitial, nullptr, NextCreative()))
     {
         if (onResult)
             onResult(quill::ShowResult::Failed);
@@ -516,65 +533,77 @@ void LocalAdNetwork::BuildFullScreenView()
         return;
     const Creative& c = kCreatives[m_full.creative % kCreativeCount];
     const bool video = m_full.kind == FullKind::Video;
-    GameObject& root = ui::CreateUIObject(m_canvas->GetScene(), video ? "AdVideo" : "AdInterstitial", *m_canvas);
+    GameObject& root =
+        ui::CreateUIObject(m_canvas->GetScene(), video ? "AdVideo" : "AdInterstitial", *m_canvas);
     root.GetComponent<ui::RectTransform>()->Stretch();
     ui::Image& back = root.AddComponent<ui::Image>();
     back.color = Color{0.02f, 0.03f, 0.08f, 0.94f}; // covers and blocks the game behind it
     m_full.view = &root;
 
-    ui::Image& card = look::MakePanel(root, video ? "Video" : "Card", {1400.0f, 780.0f}, Color::FromBytes(245, 247, 252));
-    ui::Image& header = Place(look::MakePanel(card.gameObject(), "Header", {1400.0f, 330.0f}, c.accent), {0.5f, 1.0f},
-                              {0.0f, 0.0f});
+    ui::Image& card =
+        look::MakePanel(root, video ? "Video" : "Card", {1400.0f, 780.0f}, Color::FromBytes(245, 247, 252));
+    ui::Image& header = Place(look::MakePanel(card.gameObject(), "Header", {1400.0f, 330.0f}, c.accent),
+                              {0.5f, 1.0f}, {0.0f, 0.0f});
     header.shadow.enabled = false;
     if (video)
     {
         // A road with a car driving along it while the video plays.
-        ui::Image& road = Place(look::MakePanel(header.gameObject(), "Road", {1200.0f, 90.0f}, Color::FromBytes(52, 56, 66)),
-                                {0.5f, 0.0f}, {0.0f, 40.0f});
+        ui::Image& road = Place(
+            look::MakePanel(header.gameObject(), "Road", {1200.0f, 90.0f}, Color::FromBytes(52, 56, 66)),
+            {0.5f, 0.0f}, {0.0f, 40.0f});
         road.cornerRadius = 10.0f;
         road.shadow.enabled = false;
-        ui::Image& car = Place(look::MakeIcon(road.gameObject(), "Car", look::Sprite::Car, {130.0f, 130.0f}), {0.5f, 0.5f},
-                               {-520.0f, 30.0f});
+        ui::Image& car = Place(look::MakeIcon(road.gameObject(), "Car", look::Sprite::Car, {130.0f, 130.0f}),
+                               {0.5f, 0.5f}, {-520.0f, 30.0f});
         m_full.videoCar = car.gameObject().GetComponent<ui::RectTransform>();
-        Place(look::MakeIcon(header.gameObject(), "Play", look::Sprite::Video, {120.0f, 120.0f}, Color{1, 1, 1, 0.8f}),
+        Place(look::MakeIcon(header.gameObject(), "Play", look::Sprite::Video, {120.0f, 120.0f},
+                             Color{1, 1, 1, 0.8f}),
               {0.5f, 0.5f}, {0.0f, 60.0f});
     }
     else
-        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {220.0f, 220.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
-    ui::Text& title = Label(card.gameObject(), "Title", c.title, look::TextRole::Title, {0.5f, 1.0f}, {0.0f, -400.0f},
-                            {1300.0f, 120.0f}, style::kTextDark);
+        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {220.0f, 220.0f}), {0.5f, 0.5f},
+              {0.0f, 0.0f});
+    ui::Text& title = Label(card.gameObject(), "Title", c.title, look::TextRole::Title, {0.5f, 1.0f},
+                            {0.0f, -400.0f}, {1300.0f, 120.0f}, style::kTextDark);
     title.bold = true;
-    Label(card.gameObject(), "Body", c.body, look::TextRole::Body, {0.5f, 1.0f}, {0.0f, -510.0f}, {1300.0f, 70.0f},
-          Color::FromBytes(70, 80, 100));
+    Label(card.gameObject(), "Body", c.body, look::TextRole::Body, {0.5f, 1.0f}, {0.0f, -510.0f},
+          {1300.0f, 70.0f}, Color::FromBytes(70, 80, 100));
     AdBadge(card.gameObject(), {0.0f, 1.0f}, {60.0f, -30.0f});
     Label(card.gameObject(), "Network", m_name, look::TextRole::Caption, {1.0f, 0.0f}, {-110.0f, 30.0f},
           {200.0f, 40.0f}, Color::FromBytes(120, 130, 150));
 
     if (video)
     {
-        look::StyledProgressBar bar = look::MakeProgressBar(card.gameObject(), "Progress", {1200.0f, 28.0f}, c.accent);
+        look::StyledProgressBar bar =
+            look::MakeProgressBar(card.gameObject(), "Progress", {1200.0f, 28.0f}, c.accent);
         Place(bar.back, {0.5f, 0.0f}, {0.0f, 110.0f});
         bar.fill.SetFillAmount(0.0f);
         m_full.progress = &bar.fill;
-        ui::Image& chip = Place(look::MakePanel(root, "Countdown", {520.0f, 100.0f}, Color{0.0f, 0.0f, 0.0f, 0.55f}),
-                                {0.0f, 1.0f}, {40.0f, -40.0f});
+        ui::Image& chip =
+            Place(look::MakePanel(root, "Countdown", {520.0f, 100.0f}, Color{0.0f, 0.0f, 0.0f, 0.55f}),
+                  {0.0f, 1.0f}, {40.0f, -40.0f});
         chip.cornerRadius = 50.0f;
-        m_full.countdown = &look::MakeLabel(chip.gameObject(), "Text", "", look::TextRole::Body, {500.0f, 90.0f});
+        m_full.countdown =
+            &look::MakeLabel(chip.gameObject(), "Text", "", look::TextRole::Body, {500.0f, 90.0f});
         m_full.countdown->bold = true;
     }
     else
     {
-        look::StyledButton cta = look::MakeButton(card.gameObject(), "Action", c.action, look::ButtonKind::Primary, {520.0f, 110.0f});
+        look::StyledButton cta = look::MakeButton(card.gameObject(), "Action", c.action,
+                                                  look::ButtonKind::Primary, {520.0f, 110.0f});
         Place(cta.button, {0.5f, 0.0f}, {0.0f, 80.0f});
-        cta.button.onClick.AddListener([this] {
-            if (openLink)
-                openLink("");
-            CloseFullScreen();
-        });
+        cta.button.onClick.AddListener(
+            [this]
+            {
+                if (openLink)
+                    openLink("");
+                CloseFullScreen();
+            });
     }
 
-    look::StyledButton close = look::MakeButton(root, "AdClose", video ? "CLOSE" : "", look::ButtonKind::Icon,
-                                            video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, look::Sprite::Close);
+    look::StyledButton close =
+        look::MakeButton(root, "AdClose", video ? "CLOSE" : "", look::ButtonKind::Icon,
+                         video ? Vec2{300.0f, 100.0f} : Vec2{110.0f, 110.0f}, look::Sprite::Close);
     Place(close.button, {1.0f, 1.0f}, {-40.0f, -40.0f});
     close.button.onClick.AddListener([this] { CloseFullScreen(); });
     m_full.closeLabel = close.label;
@@ -592,7 +621,8 @@ void LocalAdNetwork::UpdateVideoView()
     if (m_full.countdown)
     {
         const int seconds = static_cast<int>(std::ceil(m_full.left));
-        m_full.countdown->text = m_full.left > 0.0f ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
+        m_full.countdown->text =
+            m_full.left > 0.0f ? "Reward in " + std::to_string(seconds) + " s" : "Reward earned!";
         m_full.countdown->color = m_full.left > 0.0f ? style::kText : style::kSuccess;
     }
     if (m_full.closeLabel)
@@ -625,18 +655,21 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
         if (auto ad = weak.lock(); ad.get() == target)
             alive = ad;
     }
-    button.onClick.AddListener([alive] {
-        if (auto ad = alive.lock())
-            static_cast<zenit::BannerView&>(*ad).Clicked();
-    });
+    button.onClick.AddListener(
+        [alive]
+        {
+            if (auto ad = alive.lock())
+                static_cast<zenit::BannerView&>(*ad).Clicked();
+        });
 
     if (rect)
     {
-        ui::Image& header = Place(look::MakePanel(panel.gameObject(), "Header", {600.0f, 230.0f}, c.accent), {0.5f, 1.0f},
-                                  {0.0f, 0.0f});
+        ui::Image& header = Place(look::MakePanel(panel.gameObject(), "Header", {600.0f, 230.0f}, c.accent),
+                                  {0.5f, 1.0f}, {0.0f, 0.0f});
         header.cornerRadius = 20.0f;
         header.shadow.enabled = false;
-        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {160.0f, 160.0f}), {0.5f, 0.5f}, {0.0f, 0.0f});
+        Place(look::MakeIcon(header.gameObject(), "Icon", c.icon, {160.0f, 160.0f}), {0.5f, 0.5f},
+              {0.0f, 0.0f});
         ui::Text& title = Label(panel.gameObject(), "Title", c.title, look::TextRole::Heading, {0.5f, 1.0f},
                                 {0.0f, -280.0f}, {560.0f, 70.0f}, style::kTextDark);
         title.bold = true;
@@ -644,26 +677,28 @@ void LocalAdNetwork::BuildBannerView(zenit::BannerView& banner)
         title.maxSize = style::kHeading * 0.8f;
         Label(panel.gameObject(), "Body", c.body, look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -345.0f},
               {560.0f, 60.0f}, Color::FromBytes(70, 80, 100));
-        look::StyledButton cta = look::MakeButton(panel.gameObject(), "Action", c.action, look::ButtonKind::Primary,
-                                              {360.0f, 80.0f});
+        look::StyledButton cta = look::MakeButton(panel.gameObject(), "Action", c.action,
+                                                  look::ButtonKind::Primary, {360.0f, 80.0f});
         Place(cta.button, {0.5f, 0.0f}, {0.0f, 30.0f});
-        cta.button.onClick.AddListener([alive] {
-            if (auto ad = alive.lock())
-                static_cast<zenit::BannerView&>(*ad).Clicked();
-        });
+        cta.button.onClick.AddListener(
+            [alive]
+            {
+                if (auto ad = alive.lock())
+                    static_cast<zenit::BannerView&>(*ad).Clicked();
+            });
         AdBadge(panel.gameObject(), {0.0f, 1.0f}, {45.0f, -25.0f});
     }
     else
     {
-        ui::Image& tile = Place(look::MakePanel(panel.gameObject(), "Tile", {84.0f, 84.0f}, c.accent), {0.0f, 0.5f},
-                                {50.0f, 0.0f});
+        ui::Image& tile = Place(look::MakePanel(panel.gameObject(), "Tile", {84.0f, 84.0f}, c.accent),
+                                {0.0f, 0.5f}, {50.0f, 0.0f});
         tile.cornerRadius = 12.0f;
         tile.shadow.enabled = false;
         look::MakeIcon(tile.gameObject(), "Icon", c.icon, {64.0f, 64.0f});
         // Anchored on the left edge, a label's left side is at its position: the texts start after
         // the tile and keep clear of the right edge; the badge sits on the tile's corner.
-        ui::Text& title = Label(panel.gameObject(), "Title", c.title, look::TextRole::Body, {0.0f, 0.5f}, {156.0f, 18.0f},
-                                {460.0f, 50.0f}, style::kTextDark);
+        ui::Text& title = Label(panel.gameObject(), "Title", c.title, look::TextRole::Body, {0.0f, 0.5f},
+                                {156.0f, 18.0f}, {460.0f, 50.0f}, style::kTextDark);
         title.bold = true;
         title.alignment = ui::TextAnchor::MiddleLeft;
         ui::Text& body = Label(panel.gameObject(), "Body", c.body, look::TextRole::Caption, {0.0f, 0.5f},

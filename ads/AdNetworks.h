@@ -256,7 +256,7 @@ private:
         std::shared_ptr<zenit::Ad> zenitAd;                 ///< the first network's ad shown, or null
         std::function<void(quill::ShowResult)> quillResult; ///< the second network's result, or empty
         std::string quillPlacement;
-        float left = 0.0f;  ///< video seconds left
+        float left = 0.0f; ///< video seconds left
         bool earned = false;
         int creative = 0;
         engine::GameObject* view = nullptr;

@@ -10,8 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
-#include "menu/MainManager.h"
 #include "look/Style.h"
+#include "menu/MainManager.h"
 
 namespace kerbside
 {
@@ -34,12 +34,12 @@ void BuildCustomAd(engine::Scene& scene)
     if (!parent)
         parent = &ui::CreateCanvas(scene, "CustomAdCanvas", 900).gameObject();
     customad& custom = scene.CreateObject("customad").AddComponent<customad>();
-    auto place = [](engine::GameObject& o, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size) {
-        o.GetComponent<ui::RectTransform>()->AnchorAt(anchor, position, size);
-    };
-    auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position) {
-        look::StyledButton close = look::MakeButton(ad, "Close", "", look::ButtonKind::Icon, {70.0f, 70.0f},
-                                                look::Sprite::Close);
+    auto place = [](engine::GameObject& o, engine::Vec2 anchor, engine::Vec2 position, engine::Vec2 size)
+    { o.GetComponent<ui::RectTransform>()->AnchorAt(anchor, position, size); };
+    auto closeButton = [&place](engine::GameObject& ad, engine::Vec2 anchor, engine::Vec2 position)
+    {
+        look::StyledButton close =
+            look::MakeButton(ad, "Close", "", look::ButtonKind::Icon, {70.0f, 70.0f}, look::Sprite::Close);
         place(close.button.gameObject(), anchor, position, {70.0f, 70.0f});
         engine::GameObject* target = &ad;
         close.button.onClick.AddListener([target] { target->SetActive(false); });
@@ -48,15 +48,18 @@ void BuildCustomAd(engine::Scene& scene)
     // The banner: a tap opens the stored banner link.
     ui::Image& banner = look::MakePanel(*parent, "CustomBanner", {720.0f, 100.0f}, style::kPanelLight);
     place(banner.gameObject(), {0.5f, 1.0f}, {0.0f, -165.0f}, {720.0f, 100.0f});
-    ui::Text& bannerText = look::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >", look::TextRole::Body,
-                                         {560.0f, 80.0f});
+    ui::Text& bannerText = look::MakeLabel(banner.gameObject(), "Text", "MORE PARKING GAMES  >",
+                                           look::TextRole::Body, {560.0f, 80.0f});
     bannerText.bold = true;
     bannerText.bestFit = true;
-    bannerText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {-40.0f, 0.0f}; // clear of the close button
-    banner.gameObject().AddComponent<ui::Button>().onClick.AddListener([] {
-        if (AdsManager* ads = AdsManager::instance())
-            ads->OpenCustomBannerURL();
-    });
+    bannerText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {
+        -40.0f, 0.0f}; // clear of the close button
+    banner.gameObject().AddComponent<ui::Button>().onClick.AddListener(
+        []
+        {
+            if (AdsManager* ads = AdsManager::instance())
+                ads->OpenCustomBannerURL();
+        });
     closeButton(banner.gameObject(), {1.0f, 0.5f}, {-15.0f, 0.0f});
     banner.gameObject().SetActive(false);
 
@@ -64,15 +67,20 @@ void BuildCustomAd(engine::Scene& scene)
     ui::Image& rect = look::MakePanel(*parent, "CustomRect", {340.0f, 290.0f}, style::kPanelLight);
     place(rect.gameObject(), {0.0f, 0.0f}, {30.0f, 170.0f}, {340.0f, 290.0f});
     look::MakeIcon(rect.gameObject(), "Icon", look::Sprite::Car, {140.0f, 140.0f})
-        .gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, 35.0f};
-    ui::Text& rectText = look::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", look::TextRole::Body, {300.0f, 60.0f});
+        .gameObject()
+        .GetComponent<ui::RectTransform>()
+        ->anchoredPosition = {0.0f, 35.0f};
+    ui::Text& rectText = look::MakeLabel(rect.gameObject(), "Text", "TRY OUR NEXT GAME", look::TextRole::Body,
+                                         {300.0f, 60.0f});
     rectText.bold = true;
     rectText.bestFit = true;
     rectText.gameObject().GetComponent<ui::RectTransform>()->anchoredPosition = {0.0f, -90.0f};
-    rect.gameObject().AddComponent<ui::Button>().onClick.AddListener([] {
-        if (AdsManager* ads = AdsManager::instance())
-            ads->OpenCustomRectURL();
-    });
+    rect.gameObject().AddComponent<ui::Button>().onClick.AddListener(
+        []
+        {
+            if (AdsManager* ads = AdsManager::instance())
+                ads->OpenCustomRectURL();
+        });
     closeButton(rect.gameObject(), {1.0f, 1.0f}, {-8.0f, -8.0f});
     rect.gameObject().SetActive(false);
 
@@ -87,7 +95,8 @@ void BuildAdObjects(engine::Scene& scene, const GameSettings& settings)
     const bool firstScene = AdsManager::_instance == nullptr;
 
     engine::GameObject& managerObject = scene.CreateObject("AdsManager");
-    managerObject.AddComponent<AdNetworkHost>().Configure(settings.ads.firstNetwork, settings.ads.secondNetwork);
+    managerObject.AddComponent<AdNetworkHost>().Configure(settings.ads.firstNetwork,
+                                                          settings.ads.secondNetwork);
     LumenServices& services = managerObject.AddComponent<LumenServices>();
     services.remoteConfigAddress = settings.remoteConfigUrl;
     services.analyticsEndpoint = settings.analyticsEndpoint;
@@ -123,7 +132,8 @@ void AddAdObjectsToScenes(std::vector<engine::SceneDef>& scenes)
 {
     for (engine::SceneDef& def : scenes)
     {
-        def.build = [build = std::move(def.build)](engine::Scene& scene) {
+        def.build = [build = std::move(def.build)](engine::Scene& scene)
+        {
             BuildAdObjects(scene, Settings());
             build(scene);
             if (scene.Name() == kMainMenuScene)

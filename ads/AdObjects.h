@@ -4,8 +4,8 @@
 // each scene as a designer would place them, the first scene's surviving and the later ones'
 // destroying themselves; the ad settings object in the run's first scene; and the custom ad in the
 // main menu.
-#include "progress/GameSettings.h"
 #include "engine/core/SceneManager.h"
+#include "progress/GameSettings.h"
 
 #include <string_view>
 #include <vector>

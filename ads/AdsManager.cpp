@@ -2,17 +2,17 @@
 
 #include "ads/AnalyticsClient.h"
 #include "ads/adInitialize.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/ProgressStore.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
-#include "progress/Saturating.h"
 #include "progress/ProgressHooks.h"
+#include "progress/Saturating.h"
 #include "vehicle/ControlsManager.h"
 
 #include <algorithm>
@@ -75,16 +75,19 @@ void AdsManager::Start()
 {
     if (_instance != this || !LumenServices::Instance)
         return;
-    LumenServices::Instance->CheckAndFixDependenciesAsync([](DependencyStatus status) {
-        AdsManager* manager = _instance;
-        if (!manager)
-            return;
-        manager->dependencyStatus = status;
-        if (status == DependencyStatus::Available)
-            manager->InitializeLumen();
-        else
-            engine::Log::Error(ads_log::kTag, std::string(ads_log::kDependencies) + DependencyStatusName(status));
-    });
+    LumenServices::Instance->CheckAndFixDependenciesAsync(
+        [](DependencyStatus status)
+        {
+            AdsManager* manager = _instance;
+            if (!manager)
+                return;
+            manager->dependencyStatus = status;
+            if (status == DependencyStatus::Available)
+                manager->InitializeLumen();
+            else
+                engine::Log::Error(ads_log::kTag,
+                                   std::string(ads_log::kDependencies) + DependencyStatusName(status));
+        });
 }
 
 void AdsManager::OnDestroy()
@@ -125,12 +128,14 @@ std::shared_ptr<zenit::BannerView> AdsManager::MakeView(const std::string& unit,
         (*slot)->Destroy();
     std::shared_ptr<zenit::BannerView> view = network->CreateBannerView(unit, size, ToNetwork(position));
     zenit::BannerView* raw = view.get();
-    view->OnAdLoaded = [raw, loadedFlag] {
+    view->OnAdLoaded = [raw, loadedFlag]
+    {
         Say("HandleAdLoaded event received");
         *loadedFlag = true;
         raw->Hide();
     };
-    view->OnAdFailedToLoad = [raw, loadedFlag, slot](const std::string& message) {
+    view->OnAdFailedToLoad = [raw, loadedFlag, slot](const std::string& message)
+    {
         Say("HandleFailedToReceiveAd event received with message: " + message);
         *loadedFlag = false;
         raw->Destroy();
@@ -172,18 +177,37 @@ void AdsManager::ShowOrHide(const std::shared_ptr<zenit::BannerView>& view, bool
     show ? view->Show() : view->Hide();
 }
 
-void AdsManager::showBanner() { ShowOrHide(bannerView, true, "banner"); }
-void AdsManager::hideBanner() { ShowOrHide(bannerView, false, "banner"); }
-void AdsManager::ShowZenitRect() { ShowOrHide(BannerMedium, true, "rectangle"); }
-void AdsManager::HideZenitRect() { ShowOrHide(BannerMedium, false, "rectangle"); }
-void AdsManager::ShowZenitRect1() { ShowOrHide(bannerView1, true, "rectangle 1"); }
-void AdsManager::HideZenitRect1() { ShowOrHide(bannerView1, false, "rectangle 1"); }
+void AdsManager::showBanner()
+{
+    ShowOrHide(bannerView, true, "banner");
+}
+void AdsManager::hideBanner()
+{
+    ShowOrHide(bannerView, false, "banner");
+}
+void AdsManager::ShowZenitRect()
+{
+    ShowOrHide(BannerMedium, true, "rectangle");
+}
+void AdsManager::HideZenitRect()
+{
+    ShowOrHide(BannerMedium, false, "rectangle");
+}
+void AdsManager::ShowZenitRect1()
+{
+    ShowOrHide(bannerView1, true, "rectangle 1");
+}
+void AdsManager::HideZenitRect1()
+{
+    ShowOrHide(bannerView1, false, "rectangle 1");
+}
 
 void AdsManager::ChangeRectPosition(int position)
 {
     if (!BannerMedium || position < 0 || position > 5)
     {
-        Exception(BannerMedium ? "no such position " + std::to_string(position) : std::string("the rectangle does not exist"));
+        Exception(BannerMedium ? "no such position " + std::to_string(position)
+                               : std::string("the rectangle does not exist"));
         return;
     }
     Native1 = static_cast<Native1Pose>(position);
@@ -205,7 +229,8 @@ void AdsManager::initZenitInterstitial(const std::string& unit)
     interstitial = network->CreateInterstitial(unit);
     interstitial->LoadAd(zenit::AdRequest{});
     interstitial->OnAdClosed = [this] { requestInterstitial(); };
-    interstitial->OnAdLoaded = [this] {
+    interstitial->OnAdLoaded = [this]
+    {
         if (showZenitInsterstitial)
         {
             showZenitInsterstitial = false;
@@ -245,7 +270,8 @@ void AdsManager::SP_initZenitInterstitial(const std::string& unit)
     sp_interstitial = network->CreateInterstitial(unit);
     sp_interstitial->LoadAd(zenit::AdRequest{});
     sp_interstitial->OnAdClosed = [this] { SP_requestInterstitial(); };
-    sp_interstitial->OnAdLoaded = [this] {
+    sp_interstitial->OnAdLoaded = [this]
+    {
         if (SplashInter)
         {
             SplashInter = false;
@@ -315,23 +341,23 @@ void AdsManager::CreateAndLoadRewardedAd(const std::string& unit)
         rewardedAd->Destroy();
     rewardedAd = network->CreateRewardedAd(unit);
     rewardedAd->OnAdLoaded = [] { Say("HandleRewardedAdLoaded event received"); };
-    rewardedAd->OnAdFailedToLoad = [](const std::string& message) {
-        Say("HandleRewardedAdFailedToLoad event received with message: " + message);
-    };
+    rewardedAd->OnAdFailedToLoad = [](const std::string& message)
+    { Say("HandleRewardedAdFailedToLoad event received with message: " + message); };
     rewardedAd->OnAdOpening = [] { Say("HandleRewardedAdOpening event received"); };
-    rewardedAd->OnAdFailedToShow = [](const std::string& message) {
-        Say("HandleRewardedAdFailedToShow event received with message: " + message);
-    };
+    rewardedAd->OnAdFailedToShow = [](const std::string& message)
+    { Say("HandleRewardedAdFailedToShow event received with message: " + message); };
     // A video is used up once shown. One closed before its end earns nothing, and without a new one
     // the first network would offer no video again in this run; a grant makes its own new one.
     zenit::RewardedAd* raw = rewardedAd.get();
     auto earned = std::make_shared<bool>(false);
-    rewardedAd->OnAdClosed = [this, raw, earned] {
+    rewardedAd->OnAdClosed = [this, raw, earned]
+    {
         Say("HandleRewardedAdClosed event received");
         if (!*earned && rewardedAd.get() == raw)
             CreateAndLoadRewardedAd(raw->AdUnitId());
     };
-    rewardedAd->OnUserEarnedReward = [this, earned] {
+    rewardedAd->OnUserEarnedReward = [this, earned]
+    {
         *earned = true;
         GiveReward();
     };
@@ -377,21 +403,24 @@ void AdsManager::ShowRewardedQuillADS()
     LocalAdNetwork* network = QuillNetwork();
     if (network && network->IsReady(zoneId))
     {
-        network->Show(zoneId, [this](quill::ShowResult result) {
-            const std::string name = quill::ResultName(result);
-            Say(name);
-            if (result == quill::ShowResult::Finished)
-                GiveReward();
-            else
-                Say(std::string(ads_log::kNoAward) + name);
-        });
+        network->Show(zoneId,
+                      [this](quill::ShowResult result)
+                      {
+                          const std::string name = quill::ResultName(result);
+                          Say(name);
+                          if (result == quill::ShowResult::Finished)
+                              GiveReward();
+                          else
+                              Say(std::string(ads_log::kNoAward) + name);
+                      });
         return;
     }
     // Kept as the game has it: only a direct call can get here (the button path checks readiness
     // first, on the same thread), and then the player is not made to pay for a network's failure.
     Say(ads_log::kQuillFailed);
     GiveReward();
-    CreateAndLoadRewardedAd(adInitialize::Instance ? adInitialize::Instance->zenitRewardedVideo : fallbackRewardedUnit);
+    CreateAndLoadRewardedAd(adInitialize::Instance ? adInitialize::Instance->zenitRewardedVideo
+                                                   : fallbackRewardedUnit);
 }
 
 // =================================================================================================
@@ -428,11 +457,16 @@ const void* AdsManager::RewardTarget(int kind)
     switch (kind)
     {
     case 2:
-    case 4: return GUIManager::Instance;
-    case 3: return LevelManager::instance;
-    case 5: return MainManager::instacne;
-    case 6: return ControlsManager::instance;
-    default: return nullptr;
+    case 4:
+        return GUIManager::Instance;
+    case 3:
+        return LevelManager::instance;
+    case 5:
+        return MainManager::instacne;
+    case 6:
+        return ControlsManager::instance;
+    default:
+        return nullptr;
     }
 }
 
@@ -483,7 +517,8 @@ void AdsManager::GiveReward()
     }
     Option = 0;
     m_rewardTarget = nullptr;
-    CreateAndLoadRewardedAd(adInitialize::Instance ? adInitialize::Instance->zenitRewardedVideo : fallbackRewardedUnit);
+    CreateAndLoadRewardedAd(adInitialize::Instance ? adInitialize::Instance->zenitRewardedVideo
+                                                   : fallbackRewardedUnit);
 }
 
 // =================================================================================================

@@ -57,10 +57,11 @@ public:
     static inline AdsManager* _instance = nullptr;
     std::shared_ptr<zenit::InterstitialAd> interstitial;
     std::shared_ptr<zenit::InterstitialAd> sp_interstitial;
-    std::shared_ptr<zenit::InterstitialAd> comp_interstitial; ///< consulted by PauseMediation; nothing creates it
-    std::shared_ptr<zenit::BannerView> bannerView;            ///< the banner
-    std::shared_ptr<zenit::BannerView> bannerView1;           ///< rectangle 1, at Native2
-    std::shared_ptr<zenit::BannerView> BannerMedium;          ///< rectangle, at Native1
+    std::shared_ptr<zenit::InterstitialAd>
+        comp_interstitial;                           ///< consulted by PauseMediation; nothing creates it
+    std::shared_ptr<zenit::BannerView> bannerView;   ///< the banner
+    std::shared_ptr<zenit::BannerView> bannerView1;  ///< rectangle 1, at Native2
+    std::shared_ptr<zenit::BannerView> BannerMedium; ///< rectangle, at Native1
     std::shared_ptr<zenit::RewardedAd> rewardedAd;
     bool showZenitInsterstitial = false; ///< show the interstitial as soon as it has loaded
     bool SplashInter = false;            ///< the same for the splash interstitial
@@ -134,8 +135,9 @@ public:
     LocalAdNetwork* QuillNetwork() const;
 
 private:
-    std::shared_ptr<zenit::BannerView> MakeView(const std::string& unit, zenit::AdSize size, BannerPos position,
-                                                bool* loadedFlag, std::shared_ptr<zenit::BannerView>* slot);
+    std::shared_ptr<zenit::BannerView> MakeView(const std::string& unit, zenit::AdSize size,
+                                                BannerPos position, bool* loadedFlag,
+                                                std::shared_ptr<zenit::BannerView>* slot);
     void ShowOrHide(const std::shared_ptr<zenit::BannerView>& view, bool show, std::string_view what);
     /// The controller a reward kind acts on, while one is running; null for kinds that need none.
     static const void* RewardTarget(int kind);

@@ -19,8 +19,9 @@ constexpr const char* kOutboxFile = "outbox.jsonl";
 std::string NewSessionId()
 {
     std::random_device device;
-    std::mt19937_64 rng((static_cast<std::uint64_t>(device()) << 32) ^ device() ^
-                        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    std::mt19937_64 rng(
+        (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+        static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     char text[17];
     std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(rng()));
     return text;
@@ -29,7 +30,8 @@ std::string NewSessionId()
 bool SplitEndpoint(const std::string& url, std::string& origin, std::string& path)
 {
     const auto scheme = url.find("://");
-    if (scheme == std::string::npos || (url.compare(0, scheme, "http") != 0 && url.compare(0, scheme, "https") != 0))
+    if (scheme == std::string::npos ||
+        (url.compare(0, scheme, "http") != 0 && url.compare(0, scheme, "https") != 0))
         return false;
     const auto slash = url.find('/', scheme + 3);
     origin = url.substr(0, slash);
@@ -38,7 +40,8 @@ bool SplitEndpoint(const std::string& url, std::string& origin, std::string& pat
 }
 } // namespace
 
-AnalyticsClient::AnalyticsClient(AnalyticsOptions options) : m_options(std::move(options)), m_session(NewSessionId())
+AnalyticsClient::AnalyticsClient(AnalyticsOptions options)
+    : m_options(std::move(options)), m_session(NewSessionId())
 {
     if (!m_options.directory.empty())
     {
@@ -242,7 +245,8 @@ void AnalyticsClient::SenderLoop()
             break;
         m_sendNow = false;
         const std::size_t count = std::min(m_options.batchSize, m_outbox.size());
-        std::deque<std::string> batch(m_outbox.begin(), m_outbox.begin() + static_cast<std::ptrdiff_t>(count));
+        std::deque<std::string> batch(m_outbox.begin(),
+                                      m_outbox.begin() + static_cast<std::ptrdiff_t>(count));
         lock.unlock();
         const bool sent = Post(batch);
         lock.lock();

@@ -28,11 +28,11 @@ namespace kerbside
 
 struct AnalyticsOptions
 {
-    std::filesystem::path directory;      ///< where the event files live; empty keeps nothing on disk
-    std::uintmax_t rotateBytes = 256 * 1024; ///< events.jsonl is rotated before it passes this size
-    int keptFiles = 3;                    ///< rotated files kept besides the live one
-    std::string endpoint;                 ///< http(s) URL to post batches to; empty: no sending
-    std::size_t batchSize = 50;           ///< events per post
+    std::filesystem::path directory;            ///< where the event files live; empty keeps nothing on disk
+    std::uintmax_t rotateBytes = 256 * 1024;    ///< events.jsonl is rotated before it passes this size
+    int keptFiles = 3;                          ///< rotated files kept besides the live one
+    std::string endpoint;                       ///< http(s) URL to post batches to; empty: no sending
+    std::size_t batchSize = 50;                 ///< events per post
     std::chrono::milliseconds retryFirst{2000}; ///< wait after the first failed post
     std::chrono::milliseconds retryMax{60000};  ///< the wait doubles up to this
     std::chrono::milliseconds timeout{5000};    ///< connect and read time-out of a post

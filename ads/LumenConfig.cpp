@@ -2,8 +2,8 @@
 
 #include "ads/AnalyticsClient.h"
 #include "ads/adInitialize.h"
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "progress/Keys.h"
 
 #include <map>
@@ -58,10 +58,12 @@ void LumenConfig::Start()
             Say(std::string(remote_log::kException) + " no remote configuration service");
         return;
     }
-    LumenServices::Instance->CheckAndFixDependenciesAsync([](DependencyStatus status) {
-        if (LumenConfig* config = _instance)
-            config->DependenciesAnswered(status);
-    });
+    LumenServices::Instance->CheckAndFixDependenciesAsync(
+        [](DependencyStatus status)
+        {
+            if (LumenConfig* config = _instance)
+                config->DependenciesAnswered(status);
+        });
 }
 
 void LumenConfig::DependenciesAnswered(DependencyStatus status)
@@ -70,7 +72,8 @@ void LumenConfig::DependenciesAnswered(DependencyStatus status)
     if (status != DependencyStatus::Available)
     {
         if (isDebugLog)
-            engine::Log::Error(remote_log::kTag, std::string(remote_log::kDependencies) + DependencyStatusName(status));
+            engine::Log::Error(remote_log::kTag,
+                               std::string(remote_log::kDependencies) + DependencyStatusName(status));
         return;
     }
     LumenServices& services = *LumenServices::Instance;
@@ -98,10 +101,12 @@ void LumenConfig::FetchDataAsync()
         return;
     Say(remote_log::kFetching);
     std::shared_ptr<Mailbox> mailbox = m_mailbox;
-    LumenServices::Instance->RemoteConfig().FetchAsync(std::chrono::seconds(0), [mailbox](FetchOutcome outcome) {
-        std::lock_guard lock(mailbox->mutex);
-        mailbox->outcome = outcome;
-    });
+    LumenServices::Instance->RemoteConfig().FetchAsync(std::chrono::seconds(0),
+                                                       [mailbox](FetchOutcome outcome)
+                                                       {
+                                                           std::lock_guard lock(mailbox->mutex);
+                                                           mailbox->outcome = outcome;
+                                                       });
 }
 
 void LumenConfig::Update()
@@ -129,7 +134,9 @@ void LumenConfig::FetchComplete(FetchOutcome outcome)
     const FetchInfo info = remote.Info();
     switch (info.lastFetchStatus)
     {
-    case FetchStatus::Pending: Say(remote_log::kPending); return;
+    case FetchStatus::Pending:
+        Say(remote_log::kPending);
+        return;
     case FetchStatus::Failure:
         if (info.lastFailureReason == FetchFailureReason::Throttled)
             Say(std::string(remote_log::kThrottled) + RemoteConfigClient::FormatTime(info.throttledEndTime));

@@ -12,14 +12,22 @@ const char* DependencyStatusName(DependencyStatus status)
 {
     switch (status)
     {
-    case DependencyStatus::Available: return "Available";
-    case DependencyStatus::UnavailableDisabled: return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid: return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdaterequired: return "UnavailableUpdaterequired";
-    case DependencyStatus::UnavailableUpdating: return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther: return "UnavailableOther";
+    case DependencyStatus::Available:
+        return "Available";
+    case DependencyStatus::UnavailableDisabled:
+        return "UnavailableDisabled";
+    case DependencyStatus::UnavailableInvalid:
+        return "UnavailableInvalid";
+    case DependencyStatus::UnavailableMissing:
+        return "UnavailableMissing";
+    case DependencyStatus::UnavailablePermission:
+        return "UnavailablePermission";
+    case DependencyStatus::UnavailableUpdaterequired:
+        return "UnavailableUpdaterequired";
+    case DependencyStatus::UnavailableUpdating:
+        return "UnavailableUpdating";
+    case DependencyStatus::UnavailableOther:
+        return "UnavailableOther";
     }
     return "UnavailableOther";
 }
@@ -83,7 +91,8 @@ RemoteConfigClient& LumenServices::RemoteConfig()
 void LumenServices::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> answer)
 {
     // Our services need nothing installed: they are always available, one frame later.
-    m_pending.push_back({GetTime().frameCount, [answer = std::move(answer)] { answer(DependencyStatus::Available); }});
+    m_pending.push_back(
+        {GetTime().frameCount, [answer = std::move(answer)] { answer(DependencyStatus::Available); }});
 }
 
 void LumenServices::Update()
@@ -91,12 +100,14 @@ void LumenServices::Update()
     // An answer asked for in this frame waits for the next one, as the outside service's would.
     const int frame = GetTime().frameCount;
     std::vector<std::function<void()>> due;
-    std::erase_if(m_pending, [&](Pending& p) {
-        if (p.askedInFrame >= frame)
-            return false;
-        due.push_back(std::move(p.answer));
-        return true;
-    });
+    std::erase_if(m_pending,
+                  [&](Pending& p)
+                  {
+                      if (p.askedInFrame >= frame)
+                          return false;
+                      due.push_back(std::move(p.answer));
+                      return true;
+                  });
     for (auto& f : due)
         f();
 }

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <iterator>
-#include <ctime>
 
 namespace kerbside
 {
@@ -44,8 +44,8 @@ bool SplitAddress(const std::string& address, std::string& origin, std::string& 
 }
 
 /// Retry-After is either whole seconds or an HTTP date ("Wed, 21 Oct 2026 07:28:00 GMT").
-std::optional<std::chrono::system_clock::time_point> ParseRetryAfter(const std::string& value,
-                                                                     std::chrono::system_clock::time_point now)
+std::optional<std::chrono::system_clock::time_point>
+ParseRetryAfter(const std::string& value, std::chrono::system_clock::time_point now)
 {
     if (value.empty())
         return std::nullopt;
@@ -54,7 +54,8 @@ std::optional<std::chrono::system_clock::time_point> ParseRetryAfter(const std::
     std::tm tm{};
     char weekday[4] = {}, month[4] = {};
     int day = 0, year = 0, hh = 0, mm = 0, ss = 0;
-    if (std::sscanf(value.c_str(), "%3s, %d %3s %d %d:%d:%d GMT", weekday, &day, month, &year, &hh, &mm, &ss) != 7)
+    if (std::sscanf(value.c_str(), "%3s, %d %3s %d %d:%d:%d GMT", weekday, &day, month, &year, &hh, &mm,
+                    &ss) != 7)
         return std::nullopt;
     static constexpr std::string_view kMonths = "JanFebMarAprMayJunJulAugSepOctNovDec";
     const auto m = kMonths.find(month);
@@ -73,7 +74,8 @@ std::optional<std::chrono::system_clock::time_point> ParseRetryAfter(const std::
 }
 
 /// The document must be one JSON object of strings; anything else is refused whole.
-bool ParseDocument(const std::string& body, std::map<std::string, std::string, std::less<>>& out, std::string& error)
+bool ParseDocument(const std::string& body, std::map<std::string, std::string, std::less<>>& out,
+                   std::string& error)
 {
     const nlohmann::json doc = nlohmann::json::parse(body, nullptr, false);
     if (doc.is_discarded())
@@ -96,7 +98,8 @@ bool ParseDocument(const std::string& body, std::map<std::string, std::string, s
         // Values end up in the store and, for the app identifier, in the log: a line break or other
         // control character there is no setting of ours, and would let a server forge log lines.
         std::string text = value.get<std::string>();
-        if (std::any_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
+        if (std::any_of(text.begin(), text.end(),
+                        [](char ch) { return static_cast<unsigned char>(ch) < 0x20 || ch == 0x7f; }))
         {
             error = "parameter \"" + key + "\" holds a control character";
             return false;
@@ -191,7 +194,9 @@ void RemoteConfigClient::Run(std::chrono::system_clock::time_point started, Comp
 {
     const Answer answer = Get();
     Finish(answer, started);
-    done(answer.cancelled ? FetchOutcome::Canceled : answer.ok ? FetchOutcome::Completed : FetchOutcome::Faulted);
+    done(answer.cancelled ? FetchOutcome::Canceled
+         : answer.ok      ? FetchOutcome::Completed
+                          : FetchOutcome::Faulted);
     {
         std::lock_guard lock(m_mutex);
         m_delivering = false;
@@ -210,7 +215,8 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
         return answer;
     }
     httplib::Client http(origin);
-    http.set_connection_timeout(std::chrono::duration_cast<std::chrono::microseconds>(m_options.connectTimeout));
+    http.set_connection_timeout(
+        std::chrono::duration_cast<std::chrono::microseconds>(m_options.connectTimeout));
     http.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(m_options.readTimeout));
     http.set_follow_location(false);
     {
@@ -225,7 +231,8 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
     std::string body;
     bool oversized = false;
     httplib::Result result = http.Get(path, httplib::Headers{{"Accept", "application/json"}},
-                                      [&](const char* data, size_t length) {
+                                      [&](const char* data, size_t length)
+                                      {
                                           if (body.size() + length > m_options.maxDocumentBytes)
                                           {
                                               oversized = true;

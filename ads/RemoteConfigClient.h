@@ -68,16 +68,16 @@ struct FetchInfo
     FetchStatus lastFetchStatus = FetchStatus::Pending;
     FetchFailureReason lastFailureReason = FetchFailureReason::None;
     std::chrono::system_clock::time_point throttledEndTime{}; ///< meaningful while throttled
-    std::string lastError; ///< why the last fetch failed, for the log
+    std::string lastError;                                    ///< why the last fetch failed, for the log
 };
 
 struct RemoteConfigOptions
 {
-    std::string address;                         ///< http:// or https:// URL; empty: no remote configuration
+    std::string address; ///< http:// or https:// URL; empty: no remote configuration
     std::chrono::milliseconds connectTimeout{5000};
     std::chrono::milliseconds readTimeout{10000};
-    std::size_t maxDocumentBytes = 64 * 1024;    ///< a larger answer is a failed fetch
-    std::chrono::seconds defaultThrottle{60};    ///< a 429 without a usable Retry-After waits this long
+    std::size_t maxDocumentBytes = 64 * 1024; ///< a larger answer is a failed fetch
+    std::chrono::seconds defaultThrottle{60}; ///< a 429 without a usable Retry-After waits this long
     /// Where activated values are kept between runs (as the document was); empty keeps them in memory.
     std::filesystem::path cacheFile;
 };
@@ -105,8 +105,8 @@ public:
     std::optional<std::string> GetValue(std::string_view key) const;
     FetchInfo Info() const;
     bool FetchRunning() const;
-    /// Blocks until no fetch runs and the last one's completion has run, at most `limit`; true when so. For tools and tests: the
-    /// game never waits on the network.
+    /// Blocks until no fetch runs and the last one's completion has run, at most `limit`; true when so. For
+    /// tools and tests: the game never waits on the network.
     bool WaitWhileRunning(std::chrono::milliseconds limit) const;
     /// Stops a running fetch; its completion reports Canceled. Does not wait.
     void Cancel();

@@ -3,8 +3,8 @@
 #include "ads/AdsManager.h"
 #include "ads/LumenServices.h"
 #include "ads/RemoteConfigClient.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/Keys.h"
 

@@ -49,9 +49,12 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode)
     app.add_option("--data-dir", o.dataDir, "Directory for the progress store and car save files");
     app.add_option("--log-level", o.logLevel, "debug, info, warning, error or off");
     app.add_option("--set-int", ints, "KEY=VALUE written to the store before the first scene (repeatable)");
-    app.add_option("--set-float", floats, "KEY=VALUE written to the store before the first scene (repeatable)");
-    app.add_option("--set-string", strings, "KEY=VALUE written to the store before the first scene (repeatable)");
-    app.add_flag("--dump-store", o.dumpStore, "Print every stored key with its type and value as JSON at exit");
+    app.add_option("--set-float", floats,
+                   "KEY=VALUE written to the store before the first scene (repeatable)");
+    app.add_option("--set-string", strings,
+                   "KEY=VALUE written to the store before the first scene (repeatable)");
+    app.add_flag("--dump-store", o.dumpStore,
+                 "Print every stored key with its type and value as JSON at exit");
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG file");
     app.add_option("--width", o.width, "Window width in pixels");
     app.add_option("--height", o.height, "Window height in pixels");

@@ -8,9 +8,9 @@
 struct AppOptions
 {
     bool headless = false;
-    std::string scene;                 ///< name or build index; empty for the first scene
-    int frames = -1;                   ///< -1: until quit (windowed) or the headless default
-    std::string dataDir;               ///< overrides the per-app data directory
+    std::string scene;   ///< name or build index; empty for the first scene
+    int frames = -1;     ///< -1: until quit (windowed) or the headless default
+    std::string dataDir; ///< overrides the per-app data directory
     std::string logLevel = "info";
     std::vector<std::pair<std::string, int>> setInts;
     std::vector<std::pair<std::string, float>> setFloats;
@@ -21,9 +21,9 @@ struct AppOptions
     int height = 720;
     bool fullscreen = false;
     bool night = false;
-    int demoLevel = 0;                 ///< the autopilot parks this level when above 0
-    std::string inputFile;             ///< a timeline of input to replay (see app/InputScript.h)
-    std::string dumpStateFile;         ///< where the game's state is written as JSON at exit
+    int demoLevel = 0;         ///< the autopilot parks this level when above 0
+    std::string inputFile;     ///< a timeline of input to replay (see app/InputScript.h)
+    std::string dumpStateFile; ///< where the game's state is written as JSON at exit
 };
 
 /// Parses argv; returns nullopt and prints why (or the help) when the program should stop, with the

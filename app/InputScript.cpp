@@ -99,7 +99,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::istream& in, std::
     std::vector<ScriptEvent> events;
     std::string text;
     int line = 0;
-    auto fail = [&error, &line](const std::string& why) {
+    auto fail = [&error, &line](const std::string& why)
+    {
         error = "line " + std::to_string(line) + ": " + why;
         return std::nullopt;
     };
@@ -113,7 +114,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::istream& in, std::
             return fail("not a JSON object");
         ScriptEvent e;
         e.line = line;
-        if (!o.contains("t") || !o["t"].is_number() || !std::isfinite(o["t"].get<double>()) || o["t"].get<double>() < 0.0)
+        if (!o.contains("t") || !o["t"].is_number() || !std::isfinite(o["t"].get<double>()) ||
+            o["t"].get<double>() < 0.0)
             return fail("\"t\" must be a number of seconds, 0 or more");
         e.t = o["t"].get<double>();
         const int kinds = static_cast<int>(o.contains("key")) + static_cast<int>(o.contains("touch")) +
@@ -138,7 +140,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::istream& in, std::
             e.position = {at[0].get<float>(), at[1].get<float>()};
             if (!std::isfinite(e.position.x) || !std::isfinite(e.position.y))
                 return fail("\"touch\" must be finite");
-            const std::string phase = o.contains("phase") && o["phase"].is_string() ? o["phase"].get<std::string>() : "";
+            const std::string phase =
+                o.contains("phase") && o["phase"].is_string() ? o["phase"].get<std::string>() : "";
             if (phase == "down")
                 e.phase = engine::InputEvent::Type::TouchDown;
             else if (phase == "move")
@@ -164,13 +167,17 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(std::istream& in, std::
         events.push_back(std::move(e));
     }
     // Lines need not be in time order; events of the same time keep their order.
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
 
 InputScriptPlayer::InputScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {}
 
-double InputScriptPlayer::EndTime() const { return m_events.empty() ? 0.0 : m_events.back().t; }
+double InputScriptPlayer::EndTime() const
+{
+    return m_events.empty() ? 0.0 : m_events.back().t;
+}
 
 void InputScriptPlayer::BeforeFrame(engine::Engine& engine, double runTime)
 {

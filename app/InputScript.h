@@ -34,7 +34,7 @@ struct ScriptEvent
     int line = 0;
     engine::Key key = engine::Key::None;
     bool down = false;
-    engine::Vec2 position{0.0f};                                      ///< reference-canvas units
+    engine::Vec2 position{0.0f}; ///< reference-canvas units
     engine::InputEvent::Type phase = engine::InputEvent::Type::TouchDown;
     int finger = 0;
     std::string name; ///< of the object to click

@@ -1,7 +1,7 @@
 #include "app/WindowedRun.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 
 #include "engine/render/gl/GLRenderer.h"
@@ -115,4 +115,3 @@ int RunWindowed(engine::Engine& engine, const WindowedOptions& options)
     }
     return 0;
 }
-

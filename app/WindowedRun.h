@@ -11,12 +11,12 @@ class Engine;
 
 struct WindowedOptions
 {
-    int width = 1280;          ///< window size in pixels
+    int width = 1280; ///< window size in pixels
     int height = 720;
     bool fullscreen = false;
-    int frames = 0;            ///< frames to run; 0 runs until the player quits
+    int frames = 0;             ///< frames to run; 0 runs until the player quits
     std::string screenshotPath; ///< PNG of the last frame, when set
-    bool night = false;        ///< the showcase's night look
+    bool night = false;         ///< the showcase's night look
     /// Loads the first scene; called once the window, the platform and audio are ready.
     std::function<void()> startGame;
     /// Called before each frame with the seconds since the game started (the --input replay).

@@ -5,18 +5,18 @@
 #include "app/StateDump.h"
 #include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
-#include "engine/core/Engine.h"
+#include "autopilot/Autopilot.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/DataDirectory.h"
 #include "engine/store/ProgressStore.h"
-#include "look/Notice.h"
-#include "progress/SaveSystem.h"
-#include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
+#include "level/course/CourseLoader.h"
+#include "look/Notice.h"
 #include "progress/GameSettings.h"
 #include "progress/Keys.h"
+#include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "autopilot/Autopilot.h"
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSystem.h"
@@ -24,8 +24,8 @@
 #include "engine/platform/SdlPlatform.h"
 
 #include <charconv>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -180,7 +180,8 @@ struct Game
     {
         kerbside::RegisterGameScenes(engine);
         // Car save files sit beside the store; a missing one resets "firstTime" there and reloads the scene.
-        kerbside::SaveSystem::Configure({dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
+        kerbside::SaveSystem::Configure(
+            {dataDir, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
     }
 
     // The game's settings (links, share text, version, ad identifiers) are read once, before anything
@@ -244,7 +245,8 @@ void StartGame(Game& game, const AppOptions& o, int sceneIndex, const char* how)
 {
     StartFirstScene(game.engine, sceneIndex, o.demoLevel);
     kerbside::ShowStoreNotices(game.engine, *game.store);
-    engine::Log::Info("app", "running scene \"" + std::string(game.engine.scenes.NameOf(sceneIndex)) + "\"" + how);
+    engine::Log::Info("app",
+                      "running scene \"" + std::string(game.engine.scenes.NameOf(sceneIndex)) + "\"" + how);
 }
 
 int RunHeadlessGame(Game& game, const AppOptions& o, int sceneIndex, InputScriptPlayer* script)
@@ -253,7 +255,8 @@ int RunHeadlessGame(Game& game, const AppOptions& o, int sceneIndex, InputScript
     int frames = o.frames >= 0 ? o.frames : kDefaultHeadlessFrames;
     // Without --frames a replay runs to its last event and a second beyond it.
     if (script && o.frames < 0)
-        frames = std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
+        frames =
+            std::max(frames, static_cast<int>(std::ceil((script->EndTime() + 1.0) / kHeadlessFrameSeconds)));
     return RunHeadless(game.engine, frames, script);
 }
 
@@ -266,7 +269,8 @@ int RunWindowedGame(Game& game, const AppOptions& o, int sceneIndex, InputScript
     w.frames = o.frames > 0 ? o.frames : 0;
     w.screenshotPath = o.screenshot;
     w.night = o.night;
-    w.onSuspend = [&game] {
+    w.onSuspend = [&game]
+    {
         game.store->Flush();
         game.audio.Suspend();
     };
@@ -326,6 +330,7 @@ int main(int argc, char** argv)
         return 2;
 
     InputScriptPlayer* player = script ? &*script : nullptr;
-    exitCode = o.headless ? RunHeadlessGame(game, o, sceneIndex, player) : RunWindowedGame(game, o, sceneIndex, player);
+    exitCode = o.headless ? RunHeadlessGame(game, o, sceneIndex, player)
+                          : RunWindowedGame(game, o, sceneIndex, player);
     return FinishRun(game, o, player, exitCode);
 }

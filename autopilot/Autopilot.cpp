@@ -1,7 +1,7 @@
 #include "autopilot/Autopilot.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "level/MovingObstacle.h"
 #include "level/ParkingSpot.h"
@@ -13,8 +13,8 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace kerbside::autopilot
@@ -223,7 +223,8 @@ void Autopilot::FindGates()
         }
     }
     std::sort(m_gates.begin(), m_gates.end(),
-              [](const Gate& a, const Gate& b) { return a.segment != b.segment ? a.segment < b.segment : a.in < b.in; });
+              [](const Gate& a, const Gate& b)
+              { return a.segment != b.segment ? a.segment < b.segment : a.in < b.in; });
     // A stretch that ends inside the reach and the next one that starts there are one crossing: the
     // obstacle has to stay open through the stop and the change of gear as well.
     for (size_t a = 0; a < m_gates.size(); ++a)
@@ -238,7 +239,8 @@ void Autopilot::FindGates()
         }
     }
     if (!m_gates.empty())
-        engine::Log::Info(kLogTag, "waits for " + std::to_string(m_gates.size()) + " moving obstacles on the way");
+        engine::Log::Info(kLogTag,
+                          "waits for " + std::to_string(m_gates.size()) + " moving obstacles on the way");
 }
 
 float Autopilot::GateStop(float along)
@@ -255,7 +257,8 @@ float Autopilot::GateStop(float along)
         for (int n = gate.next; n >= 0; n = m_gates[static_cast<size_t>(n)].next)
         {
             const Gate& g = m_gates[static_cast<size_t>(n)];
-            const float speed = m_plan.segments[g.segment].direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
+            const float speed =
+                m_plan.segments[g.segment].direction > 0 ? settings.cruiseSpeed : settings.reverseSpeed;
             need += settings.gearChangeSeconds + (g.out - g.in) / (0.5f * speed);
         }
         if (course.obstacles[gate.obstacle].motion.OpenFor(Clock()) >= need)

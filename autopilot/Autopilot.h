@@ -5,9 +5,9 @@
 // each frame follows it with pure pursuit at a crawl, stopping with the brake wherever the plan
 // changes gear, and holds the brake once the car stands inside the painted lines. Used by the
 // headless course runner and by the game's demo mode.
+#include "autopilot/ParkingPlanner.h"
 #include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
-#include "autopilot/ParkingPlanner.h"
 
 #include <string>
 #include <string_view>
@@ -45,12 +45,12 @@ struct AutopilotSettings
     float lookAhead = 1.3f;            ///< metres of pure-pursuit look-ahead at a standstill
     float lookAheadPerSpeed = 0.35f;   ///< metres more per m/s
     float replanDistance = 0.6f;       ///< metres off the plan after which the car stops and plans again
-    float stuckSeconds = 3.0f; ///< seconds of pressing the accelerator without moving before replanning
-    float gateStandOff = 0.5f; ///< metres short of a moving obstacle's reach the car waits
-    float gateMargin = 0.35f;  ///< metres of room kept round the car from a moving obstacle's reach
-    float gateSlack = 2.0f;    ///< seconds more than the crossing takes that a gate must stay open
+    float stuckSeconds = 3.0f;      ///< seconds of pressing the accelerator without moving before replanning
+    float gateStandOff = 0.5f;      ///< metres short of a moving obstacle's reach the car waits
+    float gateMargin = 0.35f;       ///< metres of room kept round the car from a moving obstacle's reach
+    float gateSlack = 2.0f;         ///< seconds more than the crossing takes that a gate must stay open
     float gearChangeSeconds = 2.5f; ///< seconds a stop and a change of gear take, for the crossing time
-    int maxReplans = 4;        ///< plans after the first before giving up
+    int maxReplans = 4;             ///< plans after the first before giving up
 };
 
 /// What the car is doing.
@@ -72,12 +72,12 @@ bool InsideBay(const engine::GameObject& body, const ParkingBay& bay);
 class Autopilot : public engine::Behaviour
 {
 public:
-    UserInput* input = nullptr;        ///< the control surface it presses
-    CarUserControl* driver = nullptr;  ///< the car's driver input: read for the gear only
-    engine::GameObject* car = nullptr; ///< the car's body object
-    ParkingSpot* spot = nullptr;       ///< the bay's trigger, when the scene has one
+    UserInput* input = nullptr;            ///< the control surface it presses
+    CarUserControl* driver = nullptr;      ///< the car's driver input: read for the gear only
+    engine::GameObject* car = nullptr;     ///< the car's body object
+    ParkingSpot* spot = nullptr;           ///< the bay's trigger, when the scene has one
     const MovingObstacle* clock = nullptr; ///< any of the course's moving obstacles: their shared clock
-    CourseData course;                 ///< the course the car stands on
+    CourseData course;                     ///< the course the car stands on
     AutopilotSettings settings;
 
     AutopilotState State() const { return m_state; }
@@ -127,9 +127,9 @@ private:
     struct Gate
     {
         size_t segment = 0;
-        size_t obstacle = 0; ///< index in the course
-        float in = 0.0f;     ///< metres along the segment where the car enters the reach
-        float out = 0.0f;    ///< and leaves it
+        size_t obstacle = 0;  ///< index in the course
+        float in = 0.0f;      ///< metres along the segment where the car enters the reach
+        float out = 0.0f;     ///< and leaves it
         bool cleared = false; ///< seen open long enough: the car is committed to crossing
         int next = -1;        ///< the gate the car meets next without leaving the reach (after a gear change)
     };

@@ -3,9 +3,9 @@
 // its driver input, the driving controls' UserInput and an autopilot on them, stepped at a fixed
 // frame time. The verdict is the game's own: the parking spot's rule for standing inside the bay,
 // and every touch of an object tagged "Obstacles" counted as the car's contact check sees it.
+#include "autopilot/Autopilot.h"
 #include "engine/core/Behaviour.h"
 #include "level/course/CourseData.h"
-#include "autopilot/Autopilot.h"
 
 #include <filesystem>
 #include <string>

@@ -23,7 +23,7 @@ constexpr float kTwoPi = 2.0f * kPi;
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
 // ---- Search tuning -----------------------------------------------------------------------------------
-constexpr float kFieldCap = 4.5f;         ///< metres; more room than this changes nothing
+constexpr float kFieldCap = 4.5f; ///< metres; more room than this changes nothing
 /// Room read at one point of a grid cell can differ from the room at another point by the cell's
 /// diagonal, metres.
 constexpr float kGridSlack = ClearanceField::kCell * 1.4143f;
@@ -96,9 +96,9 @@ private:
     // of a search's poses are out in the open.
     struct Span
     {
-        float along = 0.0f; ///< metres from the rear axle to the span's middle
-        float reach = 0.0f; ///< metres from that middle to the far edge of its farthest disc
-        int first = 0, last = 0; ///< rows [first, last)
+        float along = 0.0f;         ///< metres from the rear axle to the span's middle
+        float reach = 0.0f;         ///< metres from that middle to the far edge of its farthest disc
+        int first = 0, last = 0;    ///< rows [first, last)
         int lower = -1, upper = -1; ///< the halves, none for a single row
     };
 
@@ -112,7 +112,9 @@ private:
         const float to = m_offsets[static_cast<size_t>(2 * (last - 1))].y;
         span.along = (from + to) * 0.5f;
         for (int i = 2 * first; i < 2 * last; ++i)
-            span.reach = std::max(span.reach, glm::length(m_offsets[static_cast<size_t>(i)] - Vec2(0.0f, span.along)) + m_radius);
+            span.reach =
+                std::max(span.reach,
+                         glm::length(m_offsets[static_cast<size_t>(i)] - Vec2(0.0f, span.along)) + m_radius);
         if (last - first > 1)
         {
             const int middle = (first + last) / 2;
@@ -129,7 +131,8 @@ private:
         if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
             return true;
         if (span.lower >= 0)
-            return SpanClear(field, axle, f, right, span.lower) && SpanClear(field, axle, f, right, span.upper);
+            return SpanClear(field, axle, f, right, span.lower) &&
+                   SpanClear(field, axle, f, right, span.upper);
         for (int i = 2 * span.first; i < 2 * span.last; ++i)
         {
             const Vec2& offset = m_offsets[static_cast<size_t>(i)];
@@ -280,8 +283,8 @@ class Planner
 {
 public:
     Planner(const CourseData& course, const CarGeometry& car, const PlanOptions& options)
-        : m_course(course), m_car(car), m_options(options), m_field(course, kFieldCap), m_discs(car, options.margin),
-          m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
+        : m_course(course), m_car(car), m_options(options), m_field(course, kFieldCap),
+          m_discs(car, options.margin), m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
           m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.halfWidth + options.margin * 0.5f)),
           m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
           m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),

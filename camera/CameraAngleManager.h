@@ -1,8 +1,8 @@
 #pragma once
 // The change-view button of the driving screen: steps through the preset view angles, wrapping
 // back to the first, and names the view on a label. Only the third preset lets the finger orbit.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <string>
 #include <vector>

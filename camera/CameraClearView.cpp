@@ -8,7 +8,10 @@
 namespace kerbside
 {
 
-void CameraClearView::Start() { m_rest = transform().LocalPosition(); }
+void CameraClearView::Start()
+{
+    m_rest = transform().LocalPosition();
+}
 
 void CameraClearView::LateUpdate()
 {

@@ -2,8 +2,8 @@
 // On the driving camera: keeps the car in sight. When a building, a pillar or a lamp post stands
 // between the car and the camera's place behind it, the camera comes in along its line to the car
 // until nothing is in the way, and eases back out once the view is clear.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 

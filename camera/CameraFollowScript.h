@@ -2,8 +2,8 @@
 // The touch orbit of the driving camera: one finger dragged over free screen space turns the view
 // around the car by writing the follow camera's offset. A finger on the UI, a second finger, a held
 // pedal or a view preset without orbit leaves the view alone.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "level/LevelHooks.h"
 #include "vehicle/DriveHooks.h"
 

@@ -2,8 +2,8 @@
 // On the driving camera's pivot: keeps the pivot on the player's car and eases its rotation towards
 // the car's rotation plus an angular offset, so the camera hanging off the pivot trails the car.
 // The touch orbit and the view presets steer the view by writing `offset`.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine
 {

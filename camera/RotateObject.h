@@ -2,8 +2,8 @@
 // Spins its object at a steady rate (degrees per second, times a multiplier), about its own axes or
 // the world's. An object with a rigid body (a spinning obstacle) is turned through the body at each
 // physics step instead, so it pushes what it touches rather than passing through it.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine
 {

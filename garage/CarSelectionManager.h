@@ -2,8 +2,8 @@
 // The gameplay scene's car: which main-menu car is driven (the chosen one, or the temporary car the
 // control schemes offer), fitting that car's wheel colliders and wheels to the car controller, and
 // painting its body with the colour bought in the main-menu garage.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "garage/GarageData.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "garage/CatalogueManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "garage/MenuHooks.h"
 #include "progress/Saturating.h"
 

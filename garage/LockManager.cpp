@@ -1,12 +1,12 @@
 #include "garage/LockManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Material.h"
 #include "engine/render/ParticleSystem.h"
-#include "engine/base/Log.h"
 #include "garage/CarOwnership.h"
-#include "progress/CarItem.h"
 #include "garage/MenuHooks.h"
+#include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/Saturating.h"
 

@@ -3,8 +3,8 @@
 // and "Prado"), bought with coins, and eight paint colours applied to all four for a fee per
 // application. A car is owned when its save file says so, as in the garage store and the level; the
 // three keys follow the files. The paid colour lives in "CarColor".
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "garage/GarageData.h"
 
 #include <memory>
@@ -33,9 +33,10 @@ public:
     /// Said when a colour has been paid for and applied.
     static constexpr std::string_view kPaintApplied = "Paint Applied";
     /// Said when a car's file cannot be written, so nothing was charged.
-    static constexpr std::string_view kPurchaseNotSaved = "The car could not be saved, so nothing was charged";
+    static constexpr std::string_view kPurchaseNotSaved =
+        "The car could not be saved, so nothing was charged";
 
-    std::vector<engine::GameObject*> BuyButtons;         ///< buy buttons of cars 2, 3 and 4, in that order
+    std::vector<engine::GameObject*> BuyButtons; ///< buy buttons of cars 2, 3 and 4, in that order
     /// The records of cars 2, 3 and 4, in that order, whose save files say who owns them.
     std::vector<CarItem*> carRecords;
     std::string message = "You Don't Have Enough Money"; ///< refusal text of the pop-up

@@ -1,8 +1,8 @@
 #include "garage/StoreManager.h"
 
 #include "camera/MenuCamera.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
 #include "garage/MenuHooks.h"
 #include "progress/CarItem.h"
@@ -60,8 +60,8 @@ void StoreManager::Start()
     // The store opens on the car the player drives, so its SELECT (which equips the car on show)
     // keeps that car instead of handing back the starting one.
     const int equipped = prefs::Get(GetStore(), keys::CarEquiped, 0);
-    if (equipped >= 0 && equipped < static_cast<int>(cars.size()) && cars[static_cast<std::size_t>(equipped)] &&
-        cars[static_cast<std::size_t>(equipped)]->Unlocked)
+    if (equipped >= 0 && equipped < static_cast<int>(cars.size()) &&
+        cars[static_cast<std::size_t>(equipped)] && cars[static_cast<std::size_t>(equipped)]->Unlocked)
         current = equipped;
     // Show only the car at `current`, with its own buttons. The cars' loaded records already say
     // who owns what, so no file is probed here.

@@ -22,7 +22,7 @@ namespace kerbside
 class CollisionDetection : public engine::Behaviour
 {
 public:
-    std::string message; ///< kept for the scene; nothing uses it
+    std::string message;                       ///< kept for the scene; nothing uses it
     engine::GameObject* lastTouched = nullptr; ///< the obstacle of the latest touch
 
     /// Seconds apart from an obstacle after which touching it again is a new touch.

@@ -1,13 +1,13 @@
 #include "level/GUIManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "level/LevelHooks.h"
 #include "level/LevelManager.h"
-#include "level/SoundManager.h"
 #include "level/SceneRefs.h"
 #include "level/ScoreCounter.h"
+#include "level/SoundManager.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/Saturating.h"
@@ -122,8 +122,10 @@ void GUIManager::PayWinReward()
     // largest value rather than wrap to a debt.
     if (auto* counter = GetScene().FindObjectOfType<ScoreCounter>())
     {
-        counter->StartCount(coinBalance, SaturatingAdd(coinBalance, kWinCoins), LevelRewardCoins, kRewardCountSeconds);
-        counter->StartCount(gemBalance, SaturatingAdd(gemBalance, kWinGems), LevelRewarGems, kRewardCountSeconds);
+        counter->StartCount(coinBalance, SaturatingAdd(coinBalance, kWinCoins), LevelRewardCoins,
+                            kRewardCountSeconds);
+        counter->StartCount(gemBalance, SaturatingAdd(gemBalance, kWinGems), LevelRewarGems,
+                            kRewardCountSeconds);
     }
     prefs::Set(store, keys::Coins, SaturatingAdd(coinBalance, kWinCoins));
     prefs::Set(store, keys::Gems, SaturatingAdd(gemBalance, kWinGems));

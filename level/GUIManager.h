@@ -104,8 +104,7 @@ private:
     void PayWinReward();
     void ShowDrivingPanelOfSide();
 
-
-    bool m_winPaid = false; ///< the win reward of this scene load has been paid
+    bool m_winPaid = false;    ///< the win reward of this scene load has been paid
     bool m_outOfLives = false; ///< the game-over panel has opened: the level has ended
     int m_shownCoins = -1;
     engine::RoutineHandle m_messageRoutine{};

@@ -19,7 +19,10 @@ namespace
 // --- Music -------------------------------------------------------------------------------------
 
 constexpr double kBeat = 0.5; // 120 beats a minute
-int BeatFrame(double beat) { return Frames(beat * kBeat); }
+int BeatFrame(double beat)
+{
+    return Frames(beat * kBeat);
+}
 
 void Lead(LoopBuffer& buf, double beat, double beats, int note)
 {
@@ -29,10 +32,12 @@ void Lead(LoopBuffer& buf, double beat, double beats, int note)
     for (int i = 0; i < n; ++i)
     {
         const double t = i / kRate;
-        const double vib = 1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.12) * 8));
+        const double vib =
+            1.0 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.12) * 8));
         phase += kTwoPi * f * vib / kRate;
         // Odd harmonics falling off quickly: a soft square, friendly rather than buzzy.
-        double x = std::sin(phase) + std::sin(3 * phase) / 5.0 + std::sin(5 * phase) / 14.0 + std::sin(2 * phase) * 0.12;
+        double x = std::sin(phase) + std::sin(3 * phase) / 5.0 + std::sin(5 * phase) / 14.0 +
+                   std::sin(2 * phase) * 0.12;
         double env = std::min(1.0, t / 0.008);
         env *= 0.7 + 0.3 * std::exp(-t / 0.08);
         if (t > len)
@@ -102,7 +107,8 @@ void Bass(LoopBuffer& buf, double beat, double beats, int note)
     for (int i = 0; i < n; ++i)
     {
         const double t = i / kRate;
-        double x = std::sin(kTwoPi * f * t) + 0.45 * std::sin(kTwoPi * 2 * f * t) + 0.2 * std::sin(kTwoPi * 3 * f * t);
+        double x = std::sin(kTwoPi * f * t) + 0.45 * std::sin(kTwoPi * 2 * f * t) +
+                   0.2 * std::sin(kTwoPi * 3 * f * t);
         double env = std::min(1.0, t / 0.005) * (0.55 + 0.45 * std::exp(-t / 0.12));
         if (t > len)
             env *= std::exp(-(t - len) / 0.012);
@@ -117,7 +123,8 @@ void Kick(LoopBuffer& buf, double beat)
     {
         const double t = i / kRate;
         phase += kTwoPi * (48.0 + 110.0 * std::exp(-t / 0.03)) / kRate;
-        double x = std::sin(phase) * std::exp(-t / 0.16) + 0.3 * std::exp(-t / 0.002) * std::sin(kTwoPi * 1800 * t);
+        double x =
+            std::sin(phase) * std::exp(-t / 0.16) + 0.3 * std::exp(-t / 0.002) * std::sin(kTwoPi * 1800 * t);
         buf.Add(BeatFrame(beat) + i, static_cast<float>(0.6 * x), 0.5f);
     }
 }
@@ -128,7 +135,8 @@ void Snare(LoopBuffer& buf, double beat, Rng& rng, float gain)
     for (int i = 0; i < Frames(0.3); ++i)
     {
         const double t = i / kRate;
-        double x = band.Process(rng.Next()) * std::exp(-t / 0.07) * 1.6 + 0.5 * std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.04);
+        double x = band.Process(rng.Next()) * std::exp(-t / 0.07) * 1.6 +
+                   0.5 * std::sin(kTwoPi * 185 * t) * std::exp(-t / 0.04);
         buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * x), 0.45f);
     }
 }
@@ -139,7 +147,8 @@ void Hat(LoopBuffer& buf, double beat, Rng& rng, float gain, double decay)
     for (int i = 0; i < Frames(0.15); ++i)
     {
         const double t = i / kRate;
-        buf.Add(BeatFrame(beat) + i, static_cast<float>(gain * high.Process(rng.Next()) * std::exp(-t / decay)), 0.68f);
+        buf.Add(BeatFrame(beat) + i,
+                static_cast<float>(gain * high.Process(rng.Next()) * std::exp(-t / decay)), 0.68f);
     }
 }
 
@@ -187,7 +196,8 @@ AudioClipPtr MakeEngineDriveLoop()
     for (size_t i = 0; i < s.size(); ++i)
     {
         const double t = i / kRate;
-        s[i] += static_cast<float>(0.012 * std::sin(kTwoPi * 900.0 * t) * (0.7 + 0.3 * std::sin(kTwoPi * 2.0 * t)));
+        s[i] += static_cast<float>(0.012 * std::sin(kTwoPi * 900.0 * t) *
+                                   (0.7 + 0.3 * std::sin(kTwoPi * 2.0 * t)));
     }
     NormaliseLoudness(s, 0.14f, 0.8f);
     return Mono("engine drive", std::move(s));
@@ -253,8 +263,8 @@ AudioClipPtr MakeCrash()
         for (int i = 0; i < n; ++i)
         {
             const double t = i / kRate;
-            s[i] += static_cast<float>(0.08 * std::sin(kTwoPi * partial[p] * t + ph) * std::exp(-t / ring[p]) *
-                                       std::min(1.0, t / 0.003));
+            s[i] += static_cast<float>(0.08 * std::sin(kTwoPi * partial[p] * t + ph) *
+                                       std::exp(-t / ring[p]) * std::min(1.0, t / 0.003));
         }
     }
     // Debris: a scatter of small bright pings.
@@ -266,7 +276,8 @@ AudioClipPtr MakeCrash()
         for (int i = 0; i < Frames(0.06) && start + i < n; ++i)
         {
             const double t = i / kRate;
-            s[start + i] += g * static_cast<float>(std::sin(kTwoPi * f * t) * std::exp(-t / 0.015) * std::min(1.0, t / 0.001));
+            s[start + i] += g * static_cast<float>(std::sin(kTwoPi * f * t) * std::exp(-t / 0.015) *
+                                                   std::min(1.0, t / 0.001));
         }
     }
     for (float& x : s)
@@ -286,13 +297,15 @@ AudioClipPtr MakeGearClunk()
     {
         const double t = i / kRate;
         double x = click.Process(rng.Next()) * std::exp(-t / 0.005) * 1.5; // the lever's detent
-        const double tc = t - 0.018;                                        // the gears meshing
+        const double tc = t - 0.018;                                       // the gears meshing
         if (tc > 0)
-            x += (std::sin(kTwoPi * (75.0 + 40.0 * std::exp(-tc / 0.02)) * tc) + 0.4 * std::sin(kTwoPi * 230.0 * tc)) *
+            x += (std::sin(kTwoPi * (75.0 + 40.0 * std::exp(-tc / 0.02)) * tc) +
+                  0.4 * std::sin(kTwoPi * 230.0 * tc)) *
                  std::exp(-tc / 0.045) * std::min(1.0, tc / 0.001);
         const double tk = t - 0.07; // a lighter knock as the box settles
         if (tk > 0)
-            x += 0.3 * (std::sin(kTwoPi * 910.0 * tk) + 0.6 * std::sin(kTwoPi * 1430.0 * tk)) * std::exp(-tk / 0.02);
+            x += 0.3 * (std::sin(kTwoPi * 910.0 * tk) + 0.6 * std::sin(kTwoPi * 1430.0 * tk)) *
+                 std::exp(-tk / 0.02);
         s[i] = static_cast<float>(x);
     }
     FadeEnds(s, 0.0005, 0.03);
@@ -321,7 +334,8 @@ AudioClipPtr MakeEngineStart()
         double ratchet = ratchetBand.Process(rng.Next()) * (0.4 + 0.6 * comp);
         double env = std::min(1.0, t / 0.03) * (t > crankEnd ? std::exp(-(t - crankEnd) / 0.03) : 1.0);
         // Heard through the bonnet: the starter's top end is dulled.
-        crank[i] = bonnet.Process(static_cast<float>((0.2 * whine * (0.55 + 0.45 * comp) + 0.22 * ratchet) * env));
+        crank[i] =
+            bonnet.Process(static_cast<float>((0.2 * whine * (0.55 + 0.45 * comp) + 0.22 * ratchet) * env));
     }
     // Then it fires: a flare from a few firings a second to about 2200 rpm, settling towards idle.
     double firing = 0.0;
@@ -333,21 +347,25 @@ AudioClipPtr MakeEngineStart()
         if (firing >= 1.0)
         {
             firing -= 1.0;
-            const float amp = (t < 0.3 ? 0.6f + 1.3f * static_cast<float>(t) : 1.0f) * (1.0f + 0.15f * rng.Next());
+            const float amp =
+                (t < 0.3 ? 0.6f + 1.3f * static_cast<float>(t) : 1.0f) * (1.0f + 0.15f * rng.Next());
             for (int j = 0; j < Frames(0.03) && i + j < n; ++j)
             {
                 const double tj = j / kRate;
-                pulses[i + j] += amp * (1.0f - Decay(tj, 0.0004)) * Decay(tj, 0.005) * (1.0f + 0.4f * rng.Next());
+                pulses[i + j] +=
+                    amp * (1.0f - Decay(tj, 0.0004)) * Decay(tj, 0.005) * (1.0f + 0.4f * rng.Next());
             }
         }
     }
-    Biquad body = Biquad::BandPass(110.0, 4.0), body2 = Biquad::BandPass(260.0, 4.0), muffler = Biquad::LowPass(1100.0, 0.8);
+    Biquad body = Biquad::BandPass(110.0, 4.0), body2 = Biquad::BandPass(260.0, 4.0),
+           muffler = Biquad::LowPass(1100.0, 0.8);
     DcBlock dc;
     std::vector<float> s(n);
     for (int i = 0; i < n; ++i)
     {
         const float p = pulses[i];
-        float engineNoise = muffler.Process(dc.Process(0.5f * p + 1.3f * body.Process(p) + 0.8f * body2.Process(p)));
+        float engineNoise =
+            muffler.Process(dc.Process(0.5f * p + 1.3f * body.Process(p) + 0.8f * body2.Process(p)));
         s[i] = std::tanh(1.5f * (crank[i] + 1.8f * engineNoise)) / 1.5f;
     }
     FadeEnds(s, 0.005, 0.35);
@@ -365,7 +383,8 @@ AudioClipPtr MakeButtonClick()
     {
         const double t = i / kRate;
         const double f = 1500.0 * (1.0 + 0.15 * std::exp(-t / 0.004));
-        double x = std::sin(kTwoPi * f * t) * std::exp(-t / 0.011) + 0.35 * std::sin(kTwoPi * 2.9 * f * t) * std::exp(-t / 0.005);
+        double x = std::sin(kTwoPi * f * t) * std::exp(-t / 0.011) +
+                   0.35 * std::sin(kTwoPi * 2.9 * f * t) * std::exp(-t / 0.005);
         x += 0.5 * tick.Process(rng.Next()) * std::exp(-t / 0.0015);
         s[i] = static_cast<float>(x * std::min(1.0, t / 0.0004));
     }
@@ -403,7 +422,8 @@ AudioClipPtr MakeSparkle()
         for (int i = 0; i < Frames(0.05) && start + i < n; ++i)
         {
             const double t = i / kRate;
-            s[start + i] += static_cast<float>(0.05 * std::sin(kTwoPi * f * t) * std::exp(-t / 0.012) * std::min(1.0, t / 0.001));
+            s[start + i] += static_cast<float>(0.05 * std::sin(kTwoPi * f * t) * std::exp(-t / 0.012) *
+                                               std::min(1.0, t / 0.001));
         }
     }
     FadeEnds(s, 0.0005, 0.2);
@@ -459,14 +479,14 @@ AudioClipPtr MakeMusicLoop()
         int note;
     };
     const Note melody[] = {
-        {0, 1, 76},     {1, 1, 79},     {2, .5, 81},    {2.5, .5, 79},  {3, 1, 76},   // C
-        {4, 1, 74},     {5, .5, 67},    {5.5, .5, 71},  {6, 1, 74},     {7, 1, 71},   // G
-        {8, 1, 72},     {9, 1, 76},     {10, .5, 81},   {10.5, .5, 79}, {11, 1, 76},  // Am
-        {12, 1, 77},    {13, 1, 81},    {14, 2, 79},                                  // F
-        {16, .5, 76},   {16.5, .5, 79}, {17, 1, 84},    {18, .5, 83},   {18.5, .5, 81}, {19, 1, 79}, // C
-        {20, 1, 71},    {21, 1, 74},    {22, .5, 79},   {22.5, .5, 77}, {23, 1, 74},  // G
-        {24, 1, 81},    {25, .5, 79},   {25.5, .5, 77}, {26, 1, 76},    {27, 1, 74},  // F
-        {28, 1, 74},    {29, .5, 76},   {29.5, .5, 77}, {30, 1.5, 79},                // G
+        {0, 1, 76},   {1, 1, 79},     {2, .5, 81},    {2.5, .5, 79},  {3, 1, 76},                  // C
+        {4, 1, 74},   {5, .5, 67},    {5.5, .5, 71},  {6, 1, 74},     {7, 1, 71},                  // G
+        {8, 1, 72},   {9, 1, 76},     {10, .5, 81},   {10.5, .5, 79}, {11, 1, 76},                 // Am
+        {12, 1, 77},  {13, 1, 81},    {14, 2, 79},                                                 // F
+        {16, .5, 76}, {16.5, .5, 79}, {17, 1, 84},    {18, .5, 83},   {18.5, .5, 81}, {19, 1, 79}, // C
+        {20, 1, 71},  {21, 1, 74},    {22, .5, 79},   {22.5, .5, 77}, {23, 1, 74},                 // G
+        {24, 1, 81},  {25, .5, 79},   {25.5, .5, 77}, {26, 1, 76},    {27, 1, 74},                 // F
+        {28, 1, 74},  {29, .5, 76},   {29.5, .5, 77}, {30, 1.5, 79},                               // G
     };
     for (const Note& m : melody)
         Lead(buf, m.beat, m.beats, m.note);
@@ -540,4 +560,3 @@ AudioClipPtr MusicLoop()
 }
 
 } // namespace kerbside::sounds
-

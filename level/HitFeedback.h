@@ -3,8 +3,8 @@
 // edge flashes red, the hit counter swells and settles, and the touched obstacle glows red for a
 // moment (a parked car or a wall has no touch animation of its own to show it). The lives chip shows
 // the hits the car can still take; the life total the level reads stays in its own label.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <vector>
 
@@ -28,10 +28,10 @@ class CollisionDetection;
 class HitFeedback : public engine::Behaviour
 {
 public:
-    CollisionDetection* car = nullptr;             ///< says which obstacle was touched
-    engine::ui::Image* flash = nullptr;            ///< a red veil over the screen, clear at rest
-    engine::ui::RectTransform* counter = nullptr;  ///< the hits chip, pulsed
-    engine::ui::Text* livesLeft = nullptr;         ///< the hits the car can still take
+    CollisionDetection* car = nullptr;            ///< says which obstacle was touched
+    engine::ui::Image* flash = nullptr;           ///< a red veil over the screen, clear at rest
+    engine::ui::RectTransform* counter = nullptr; ///< the hits chip, pulsed
+    engine::ui::Text* livesLeft = nullptr;        ///< the hits the car can still take
 
     static constexpr float kFlashSeconds = 0.45f; ///< the veil fades out over this, unscaled s
     static constexpr float kFlashAlpha = 0.35f;

@@ -37,18 +37,18 @@ class ADCallingHook
 public:
     virtual ~ADCallingHook() = default;
     // Flag hooks, in the placement's own order.
-    virtual void ZenitBanner() {}          ///< the banner (chained from the three result hooks)
-    virtual void MainPanel() {}            ///< the main panel (no screen calls it)
-    virtual void SettingPanel() {}         ///< a settings panel opened
-    virtual void Store() {}                ///< the store (no screen calls it)
-    virtual void MapPanel() {}             ///< the mode selection opened
-    virtual void LevelPanel() {}           ///< the level panel opened
-    virtual void LoadingPanel() {}         ///< the loading screen (no screen calls it)
-    virtual void GameWinPanel() {}         ///< the win screen opened
-    virtual void GameFailPanel() {}        ///< the failure screen opened
-    virtual void GamePausePanel() {}       ///< the pause screen opened
-    virtual void ExitPanel() {}            ///< the quit panel opened
-    virtual void NativeExitPanel() {}      ///< rectangle hooks: the placement chains the ones it needs
+    virtual void ZenitBanner() {}     ///< the banner (chained from the three result hooks)
+    virtual void MainPanel() {}       ///< the main panel (no screen calls it)
+    virtual void SettingPanel() {}    ///< a settings panel opened
+    virtual void Store() {}           ///< the store (no screen calls it)
+    virtual void MapPanel() {}        ///< the mode selection opened
+    virtual void LevelPanel() {}      ///< the level panel opened
+    virtual void LoadingPanel() {}    ///< the loading screen (no screen calls it)
+    virtual void GameWinPanel() {}    ///< the win screen opened
+    virtual void GameFailPanel() {}   ///< the failure screen opened
+    virtual void GamePausePanel() {}  ///< the pause screen opened
+    virtual void ExitPanel() {}       ///< the quit panel opened
+    virtual void NativeExitPanel() {} ///< rectangle hooks: the placement chains the ones it needs
     virtual void NativeGameWinPanel() {}
     virtual void NativeGameFailPanel() {}
     virtual void NativeGamePausePanel() {}

@@ -94,8 +94,8 @@ public:
     engine::Transform* objectToRotate = nullptr;     ///< camera pivot turned on success
     engine::Transform* player_transform = nullptr;   ///< the car
     engine::Transform* followplayer_transform =
-        nullptr;                             ///< the follow camera, parented to the car on success
-    bool resultsannounced = false;           ///< a failure or success has been announced
+        nullptr;                   ///< the follow camera, parented to the car on success
+    bool resultsannounced = false; ///< a failure or success has been announced
     /// The level has its final result (parked, or out of lives): it stays ended, and no other
     /// result is announced or shown over it.
     bool ended = false;

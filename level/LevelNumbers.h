@@ -31,11 +31,16 @@ constexpr int FirstLevelOffset(int mode)
 {
     switch (mode)
     {
-    case kModeDay: return 0;
-    case kModeNight: return 20;
-    case kModeTime: return 40;
-    case kModeNoHit: return 70;
-    default: return -1;
+    case kModeDay:
+        return 0;
+    case kModeNight:
+        return 20;
+    case kModeTime:
+        return 40;
+    case kModeNoHit:
+        return 70;
+    default:
+        return -1;
     }
 }
 
@@ -45,10 +50,13 @@ constexpr int LevelsInMode(int mode)
     switch (mode)
     {
     case kModeDay:
-    case kModeNight: return 20;
+    case kModeNight:
+        return 20;
     case kModeTime:
-    case kModeNoHit: return 30;
-    default: return 0;
+    case kModeNoHit:
+        return 30;
+    default:
+        return 0;
     }
 }
 

@@ -64,7 +64,8 @@ void SkyFromBackground(engine::RenderSettings& look, const engine::Color& backgr
     const engine::Color horizon{background.r, background.g, background.b, 1.0f};
     look.skyHorizonColor = horizon;
     look.skyTopColor = engine::Color{background.r * 0.42f, background.g * 0.63f, background.b * 0.91f, 1.0f};
-    look.groundHorizonColor = engine::Color{background.r * 0.6f, background.g * 0.6f, background.b * 0.6f, 1.0f};
+    look.groundHorizonColor =
+        engine::Color{background.r * 0.6f, background.g * 0.6f, background.b * 0.6f, 1.0f};
     look.fogColor = horizon;
 }
 

@@ -3,8 +3,8 @@
 // buttons exist, the day or night look (ambient, sun, sidewalk, camera backgrounds and the sky and
 // haze behind the scene, headlights and street lamps),
 // the countdown of the timed mode, and a floor texture drawn at random (again on the K key).
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <chrono>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "level/ShowLevel.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "level/SceneRefs.h"
 

@@ -1,9 +1,9 @@
 #include "level/SoundManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Math.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Math.h"
 #include "progress/Keys.h"
 #include "vehicle/CarController.h"
 
@@ -51,8 +51,9 @@ float SoundManager::LevelSoundVolume(const engine::ProgressStore& store)
 float SoundManager::LevelMusicVolume(const engine::ProgressStore& store)
 {
     // "Music" is the menu's switch and the garage's slider at once; the store reads either as a float.
-    return prefs::Has(store, keys::MusicVolume) ? std::clamp(prefs::Get(store, keys::MusicVolume, 0.0f), 0.0f, 1.0f)
-                                                : 1.0f;
+    return prefs::Has(store, keys::MusicVolume)
+               ? std::clamp(prefs::Get(store, keys::MusicVolume, 0.0f), 0.0f, 1.0f)
+               : 1.0f;
 }
 
 // ---- Effects -------------------------------------------------------------------------------------
@@ -67,12 +68,30 @@ void SoundManager::PlayEffect(const engine::AudioClipPtr& clip, float volume)
         speaker->PlayOneShot(clip);
 }
 
-void SoundManager::PlayCrashSound() { PlayEffect(crashSound, kFullVolume); }
-void SoundManager::PlayGearSound() { PlayEffect(gearSound, kFullVolume); }
-void SoundManager::PlaySparkleSound() { PlayEffect(sparkleSound, kFullVolume); }
-void SoundManager::PlayEngineStartSound() { PlayEffect(startSound, kFullVolume); }
-void SoundManager::PlayeButtonClickSound() { PlayEffect(buttonClickSound, kFullVolume); }
-void SoundManager::PlayBreakSound() { PlayEffect(brakeSound, kBrakeVolume); }
+void SoundManager::PlayCrashSound()
+{
+    PlayEffect(crashSound, kFullVolume);
+}
+void SoundManager::PlayGearSound()
+{
+    PlayEffect(gearSound, kFullVolume);
+}
+void SoundManager::PlaySparkleSound()
+{
+    PlayEffect(sparkleSound, kFullVolume);
+}
+void SoundManager::PlayEngineStartSound()
+{
+    PlayEffect(startSound, kFullVolume);
+}
+void SoundManager::PlayeButtonClickSound()
+{
+    PlayEffect(buttonClickSound, kFullVolume);
+}
+void SoundManager::PlayBreakSound()
+{
+    PlayEffect(brakeSound, kBrakeVolume);
+}
 
 // ---- Engine sounds -------------------------------------------------------------------------------
 
@@ -82,10 +101,14 @@ void SoundManager::SetRaceSound(bool can)
         raceSound->gameObject().SetActive(can);
     if (neutralcarsoundspeaker)
         // A fade still running from an earlier call goes on; each takes the volume it finds.
-        engine::FadeVolume(*neutralcarsoundspeaker, can ? 0.0f : kIdleVolume * effectsVolume, kCrossfadeSeconds);
+        engine::FadeVolume(*neutralcarsoundspeaker, can ? 0.0f : kIdleVolume * effectsVolume,
+                           kCrossfadeSeconds);
 }
 
-void SoundManager::Update() { FollowCar(GetTime().DeltaTime()); }
+void SoundManager::Update()
+{
+    FollowCar(GetTime().DeltaTime());
+}
 
 void SoundManager::FollowCar(float seconds)
 {

@@ -27,11 +27,12 @@ class CarController;
 class SoundManager : public engine::Behaviour
 {
 public:
-    engine::AudioSource* speaker = nullptr;                ///< plays every one-shot effect
-    engine::AudioSource* raceSound = nullptr;              ///< the driving engine loop; its object shows while driving
+    engine::AudioSource* speaker = nullptr;   ///< plays every one-shot effect
+    engine::AudioSource* raceSound = nullptr; ///< the driving engine loop; its object shows while driving
     engine::AudioSource* neutralcarsoundspeaker = nullptr; ///< the idling engine loop, crossfaded
     engine::AudioClipPtr brakeSound, sparkleSound, gearSound, startSound, crashSound, buttonClickSound;
-    CarController* car = nullptr; ///< the car whose revs and speed the driving sound follows; null keeps it steady
+    CarController* car =
+        nullptr; ///< the car whose revs and speed the driving sound follows; null keeps it steady
 
     /// The scene's sound controller, while its object exists.
     static inline SoundManager* instance = nullptr;
@@ -41,16 +42,16 @@ public:
 
     static constexpr float kFullVolume = 1.0f;
     static constexpr float kBrakeVolume = 0.5f;
-    static constexpr float kIdleVolume = 0.5f;        ///< idle loop's level with the pedal up
-    static constexpr float kCrossfadeSeconds = 0.5f;  ///< idle fade under the driving sound
+    static constexpr float kIdleVolume = 0.5f;       ///< idle loop's level with the pedal up
+    static constexpr float kCrossfadeSeconds = 0.5f; ///< idle fade under the driving sound
     // How the driving loop follows the car (it is recorded at about 2700 rpm).
-    static constexpr float kPitchAtRest = 0.62f;      ///< pitch with the car still and the revs low
-    static constexpr float kPitchAtTopRevs = 1.45f;   ///< pitch at the top of a gear's revs
-    static constexpr float kPitchPerMph = 0.008f;     ///< extra pitch per mile an hour of road speed
+    static constexpr float kPitchAtRest = 0.62f;    ///< pitch with the car still and the revs low
+    static constexpr float kPitchAtTopRevs = 1.45f; ///< pitch at the top of a gear's revs
+    static constexpr float kPitchPerMph = 0.008f;   ///< extra pitch per mile an hour of road speed
     static constexpr float kPitchCeiling = 1.9f;
-    static constexpr float kDriveVolumeLow = 0.45f;   ///< just pulling away
-    static constexpr float kDriveVolumeHigh = 1.0f;   ///< revving hard
-    static constexpr float kFollowRate = 6.0f;        ///< per second: how fast the sound catches the car
+    static constexpr float kDriveVolumeLow = 0.45f; ///< just pulling away
+    static constexpr float kDriveVolumeHigh = 1.0f; ///< revving hard
+    static constexpr float kFollowRate = 6.0f;      ///< per second: how fast the sound catches the car
 
     void PlayCrashSound();
     void PlayGearSound();

@@ -51,7 +51,8 @@ void TutorialManager::NextStep()
         return;
     }
     // Every input schedules a run; the first run cancels the rest.
-    Invoke(kActivateNextPanel, [this] { ActivateNextPanel(); }, kStepDelaySeconds);
+    Invoke(
+        kActivateNextPanel, [this] { ActivateNextPanel(); }, kStepDelaySeconds);
 }
 
 void TutorialManager::ActivateNextPanel()

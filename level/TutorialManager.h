@@ -5,8 +5,8 @@
 // The first use of a control moves on at once; after that each step waits two seconds of scaled time
 // after the input, so the player sees what the control did, and at most one step passes in each
 // two-second window. Finishing stores "Tutorial" = 1 and opens a real level.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "vehicle/DriveHooks.h"
 
 #include <string_view>
@@ -56,9 +56,9 @@ private:
 class TutorialPulse : public engine::Behaviour
 {
 public:
-    float period = 1.1f;   ///< seconds a breath takes
-    float grow = 0.18f;    ///< extra scale at the top of a breath
-    engine::Vec2 bob{0.0f}; ///< canvas units an arrow travels towards its control and back
+    float period = 1.1f;                   ///< seconds a breath takes
+    float grow = 0.18f;                    ///< extra scale at the top of a breath
+    engine::Vec2 bob{0.0f};                ///< canvas units an arrow travels towards its control and back
     engine::GameObject* follows = nullptr; ///< the control pointed at: while it is hidden, so is the hint
 
     void Start() override;

@@ -15,8 +15,8 @@ namespace
 using engine::Color;
 using engine::Vec2;
 using engine::ui::FontAtlas;
-using look::Sprite;
 using engine::ui::SpriteRecipe;
+using look::Sprite;
 using Cell = engine::ui::SpriteCell;
 using namespace engine::ui::sdf;
 namespace math = engine::math;
@@ -60,13 +60,21 @@ void DrawWheel(Cell& c)
     }
     c.Erase([=](Vec2 p) { return Circle(p, o, 0.05f); });
     // The top mark shows how far the wheel is turned.
-    c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.9f}, {0.035f, 0.05f}, 0.015f); }, Color::FromBytes(255, 138, 20));
+    c.Fill(
+        [](Vec2 p) {
+            return Box(p, {0.5f, 0.9f}, {0.035f, 0.05f}, 0.015f);
+        },
+        Color::FromBytes(255, 138, 20));
 }
 
 void DrawSpeaker(Cell& c)
 {
     c.Fill([](Vec2 p) { return Box(p, {0.22f, 0.5f}, {0.08f, 0.11f}, 0.02f); }, kWhite);
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.24f, 0.39f}, {0.46f, 0.2f}, {0.46f, 0.8f}, {0.24f, 0.61f}}); }, kWhite);
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.24f, 0.39f}, {0.46f, 0.2f}, {0.46f, 0.8f}, {0.24f, 0.61f}});
+        },
+        kWhite);
 }
 
 void DrawNote(Cell& c)
@@ -75,14 +83,22 @@ void DrawNote(Cell& c)
     c.Fill([](Vec2 p) { return Circle(Rotate(p, {0.7f, 0.35f}, 20), {0.7f, 0.35f}, 0.1f); }, kWhite);
     c.Fill([](Vec2 p) { return Box(p, {0.385f, 0.52f}, {0.03f, 0.27f}); }, kWhite);
     c.Fill([](Vec2 p) { return Box(p, {0.785f, 0.62f}, {0.03f, 0.27f}); }, kWhite);
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.355f, 0.7f}, {0.815f, 0.8f}, {0.815f, 0.92f}, {0.355f, 0.82f}}); }, kWhite);
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.355f, 0.7f}, {0.815f, 0.8f}, {0.815f, 0.92f}, {0.355f, 0.82f}});
+        },
+        kWhite);
 }
 
 void DrawArrow(Cell& c, bool right)
 {
     auto flip = [right](Vec2 p) { return right ? p : Vec2(1.0f - p.x, p.y); };
     c.Fill([=](Vec2 p) { return Segment(flip(p), {0.18f, 0.5f}, {0.62f, 0.5f}, 0.07f); }, kWhite);
-    c.Fill([=](Vec2 p) { return Polygon(flip(p), {{0.5f, 0.22f}, {0.86f, 0.5f}, {0.5f, 0.78f}}) - 0.03f; }, kWhite);
+    c.Fill(
+        [=](Vec2 p) {
+            return Polygon(flip(p), {{0.5f, 0.22f}, {0.86f, 0.5f}, {0.5f, 0.78f}}) - 0.03f;
+        },
+        kWhite);
 }
 
 void DrawSlash(Cell& c)
@@ -143,18 +159,33 @@ void DrawCoin(Cell& c, const FontAtlas* fonts)
 
 void DrawGem(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.1f, 0.62f}, {0.28f, 0.84f}, {0.72f, 0.84f}, {0.9f, 0.62f}, {0.5f, 0.12f}}); },
-           Color::FromBytes(40, 150, 235));
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.1f, 0.62f}, {0.9f, 0.62f}, {0.5f, 0.12f}}); }, Color::FromBytes(30, 110, 210));
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.3f, 0.62f}, {0.4f, 0.84f}, {0.6f, 0.84f}, {0.7f, 0.62f}}); },
-           Color::FromBytes(140, 220, 255));
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.3f, 0.62f}, {0.7f, 0.62f}, {0.5f, 0.12f}}); }, Color::FromBytes(70, 180, 250));
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.1f, 0.62f}, {0.28f, 0.84f}, {0.72f, 0.84f}, {0.9f, 0.62f}, {0.5f, 0.12f}});
+        },
+        Color::FromBytes(40, 150, 235));
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.1f, 0.62f}, {0.9f, 0.62f}, {0.5f, 0.12f}});
+        },
+        Color::FromBytes(30, 110, 210));
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.3f, 0.62f}, {0.4f, 0.84f}, {0.6f, 0.84f}, {0.7f, 0.62f}});
+        },
+        Color::FromBytes(140, 220, 255));
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.3f, 0.62f}, {0.7f, 0.62f}, {0.5f, 0.12f}});
+        },
+        Color::FromBytes(70, 180, 250));
 }
 
 void DrawHeart(Cell& c, const FontAtlas*)
 {
     c.Fill(
-        [](Vec2 p) {
+        [](Vec2 p)
+        {
             float lobes = std::min(Circle(p, {0.31f, 0.64f}, 0.21f), Circle(p, {0.69f, 0.64f}, 0.21f));
             return std::min(lobes, Polygon(p, {{0.12f, 0.58f}, {0.5f, 0.6f}, {0.88f, 0.58f}, {0.5f, 0.1f}}));
         },
@@ -166,7 +197,10 @@ void DrawLock(Cell& c, const FontAtlas*)
 {
     c.Fill([](Vec2 p) { return Arc(p, {0.5f, 0.58f}, 0.19f, 0.055f, 0.0f, 180.0f); }, kWhite);
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.32f}, {0.3f, 0.24f}, 0.06f); }, kWhite);
-    c.Erase([](Vec2 p) { return std::min(Circle(p, {0.5f, 0.36f}, 0.06f), Box(p, {0.5f, 0.26f}, {0.025f, 0.08f})); });
+    c.Erase(
+        [](Vec2 p) {
+            return std::min(Circle(p, {0.5f, 0.36f}, 0.06f), Box(p, {0.5f, 0.26f}, {0.025f, 0.08f}));
+        });
 }
 
 void DrawStar(Cell& c, const FontAtlas*)
@@ -183,8 +217,13 @@ void DrawStarEmpty(Cell& c, const FontAtlas*)
 
 void DrawPause(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return std::min(Box(p, {0.34f, 0.5f}, {0.09f, 0.32f}, 0.04f), Box(p, {0.66f, 0.5f}, {0.09f, 0.32f}, 0.04f)); },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Box(p, {0.34f, 0.5f}, {0.09f, 0.32f}, 0.04f),
+                            Box(p, {0.66f, 0.5f}, {0.09f, 0.32f}, 0.04f));
+        },
+        kWhite);
 }
 
 void DrawHome(Cell& c, const FontAtlas*)
@@ -209,14 +248,19 @@ void DrawNext(Cell& c, const FontAtlas*)
 
 void DrawPlay(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.26f, 0.16f}, {0.84f, 0.5f}, {0.26f, 0.84f}}) - 0.04f; }, kWhite);
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.26f, 0.16f}, {0.84f, 0.5f}, {0.26f, 0.84f}}) - 0.04f;
+        },
+        kWhite);
 }
 
 void DrawSettings(Cell& c, const FontAtlas*)
 {
     const Vec2 o(0.5f, 0.5f);
     c.Fill(
-        [=](Vec2 p) {
+        [=](Vec2 p)
+        {
             float d = Circle(p, o, 0.3f);
             for (int i = 0; i < 8; ++i)
                 d = std::min(d, Box(Rotate(p, o, 45.0f * i), {0.5f, 0.84f}, {0.08f, 0.1f}, 0.02f));
@@ -244,8 +288,13 @@ void DrawSoundOn(Cell& c, const FontAtlas*)
 void DrawSoundOff(Cell& c, const FontAtlas*)
 {
     DrawSpeaker(c);
-    c.Fill([](Vec2 p) { return std::min(Segment(p, {0.6f, 0.36f}, {0.88f, 0.64f}, 0.045f), Segment(p, {0.6f, 0.64f}, {0.88f, 0.36f}, 0.045f)); },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Segment(p, {0.6f, 0.36f}, {0.88f, 0.64f}, 0.045f),
+                            Segment(p, {0.6f, 0.64f}, {0.88f, 0.36f}, 0.045f));
+        },
+        kWhite);
 }
 
 void DrawMusicOn(Cell& c, const FontAtlas*)
@@ -262,11 +311,28 @@ void DrawMusicOff(Cell& c, const FontAtlas*)
 void DrawCar(Cell& c, const FontAtlas*)
 {
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.4f}, {0.44f, 0.12f}, 0.07f); }, kWhite);
-    c.Fill([](Vec2 p) { return Polygon(p, {{0.22f, 0.5f}, {0.34f, 0.7f}, {0.64f, 0.7f}, {0.8f, 0.5f}}) - 0.02f; }, kWhite);
-    c.Erase([](Vec2 p) { return Polygon(p, {{0.31f, 0.53f}, {0.38f, 0.65f}, {0.49f, 0.65f}, {0.49f, 0.53f}}); });
-    c.Erase([](Vec2 p) { return Polygon(p, {{0.53f, 0.53f}, {0.53f, 0.65f}, {0.62f, 0.65f}, {0.71f, 0.53f}}); });
-    c.Erase([](Vec2 p) { return std::min(Circle(p, {0.27f, 0.28f}, 0.12f), Circle(p, {0.73f, 0.28f}, 0.12f)); });
-    c.Fill([](Vec2 p) { return std::min(Circle(p, {0.27f, 0.28f}, 0.09f), Circle(p, {0.73f, 0.28f}, 0.09f)); }, kWhite);
+    c.Fill(
+        [](Vec2 p) {
+            return Polygon(p, {{0.22f, 0.5f}, {0.34f, 0.7f}, {0.64f, 0.7f}, {0.8f, 0.5f}}) - 0.02f;
+        },
+        kWhite);
+    c.Erase(
+        [](Vec2 p) {
+            return Polygon(p, {{0.31f, 0.53f}, {0.38f, 0.65f}, {0.49f, 0.65f}, {0.49f, 0.53f}});
+        });
+    c.Erase(
+        [](Vec2 p) {
+            return Polygon(p, {{0.53f, 0.53f}, {0.53f, 0.65f}, {0.62f, 0.65f}, {0.71f, 0.53f}});
+        });
+    c.Erase(
+        [](Vec2 p) {
+            return std::min(Circle(p, {0.27f, 0.28f}, 0.12f), Circle(p, {0.73f, 0.28f}, 0.12f));
+        });
+    c.Fill(
+        [](Vec2 p) {
+            return std::min(Circle(p, {0.27f, 0.28f}, 0.09f), Circle(p, {0.73f, 0.28f}, 0.09f));
+        },
+        kWhite);
 }
 
 void DrawArrowLeft(Cell& c, const FontAtlas*)
@@ -281,14 +347,24 @@ void DrawArrowRight(Cell& c, const FontAtlas*)
 
 void DrawCheck(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return std::min(Segment(p, {0.16f, 0.5f}, {0.4f, 0.26f}, 0.075f), Segment(p, {0.4f, 0.26f}, {0.84f, 0.74f}, 0.075f)); },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Segment(p, {0.16f, 0.5f}, {0.4f, 0.26f}, 0.075f),
+                            Segment(p, {0.4f, 0.26f}, {0.84f, 0.74f}, 0.075f));
+        },
+        kWhite);
 }
 
 void DrawClose(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return std::min(Segment(p, {0.22f, 0.22f}, {0.78f, 0.78f}, 0.075f), Segment(p, {0.22f, 0.78f}, {0.78f, 0.22f}, 0.075f)); },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Segment(p, {0.22f, 0.22f}, {0.78f, 0.78f}, 0.075f),
+                            Segment(p, {0.22f, 0.78f}, {0.78f, 0.22f}, 0.075f));
+        },
+        kWhite);
 }
 
 void DrawVideo(Cell& c, const FontAtlas*)
@@ -300,8 +376,13 @@ void DrawVideo(Cell& c, const FontAtlas*)
 
 void DrawTrophy(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return std::min(Arc(p, {0.26f, 0.68f}, 0.12f, 0.035f, 90.0f, 270.0f), Arc(p, {0.74f, 0.68f}, 0.12f, 0.035f, -90.0f, 90.0f)); },
-           kGoldDeep);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Arc(p, {0.26f, 0.68f}, 0.12f, 0.035f, 90.0f, 270.0f),
+                            Arc(p, {0.74f, 0.68f}, 0.12f, 0.035f, -90.0f, 90.0f));
+        },
+        kGoldDeep);
     c.Fill([](Vec2 p) { return std::max(Circle(p, {0.5f, 0.62f}, 0.27f), p.y - 0.86f); }, kGold);
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.8f}, {0.27f, 0.06f}); }, kGold);
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.27f}, {0.05f, 0.1f}); }, kGoldDeep);
@@ -311,27 +392,48 @@ void DrawTrophy(Cell& c, const FontAtlas*)
 
 void DrawGift(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.34f}, {0.34f, 0.26f}, 0.03f); }, Color::FromBytes(232, 64, 60));
+    c.Fill(
+        [](Vec2 p) {
+            return Box(p, {0.5f, 0.34f}, {0.34f, 0.26f}, 0.03f);
+        },
+        Color::FromBytes(232, 64, 60));
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.64f}, {0.4f, 0.08f}, 0.03f); }, Color::FromBytes(250, 90, 80));
     c.Fill([](Vec2 p) { return Box(p, {0.5f, 0.42f}, {0.06f, 0.34f}); }, kGold);
-    c.Fill([](Vec2 p) { return std::min(Ring(p, {0.39f, 0.8f}, 0.08f, 0.03f), Ring(p, {0.61f, 0.8f}, 0.08f, 0.03f)); }, kGold);
+    c.Fill(
+        [](Vec2 p) {
+            return std::min(Ring(p, {0.39f, 0.8f}, 0.08f, 0.03f), Ring(p, {0.61f, 0.8f}, 0.08f, 0.03f));
+        },
+        kGold);
 }
 
 void DrawShare(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) { return std::min(Segment(p, {0.3f, 0.5f}, {0.7f, 0.76f}, 0.04f), Segment(p, {0.3f, 0.5f}, {0.7f, 0.24f}, 0.04f)); },
-           kWhite);
-    c.Fill([](Vec2 p) { return std::min({Circle(p, {0.28f, 0.5f}, 0.13f), Circle(p, {0.72f, 0.78f}, 0.13f), Circle(p, {0.72f, 0.22f}, 0.13f)}); },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(Segment(p, {0.3f, 0.5f}, {0.7f, 0.76f}, 0.04f),
+                            Segment(p, {0.3f, 0.5f}, {0.7f, 0.24f}, 0.04f));
+        },
+        kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min({Circle(p, {0.28f, 0.5f}, 0.13f), Circle(p, {0.72f, 0.78f}, 0.13f),
+                             Circle(p, {0.72f, 0.22f}, 0.13f)});
+        },
+        kWhite);
 }
 
 void DrawGrid(Cell& c, const FontAtlas*)
 {
-    c.Fill([](Vec2 p) {
-        return std::min({Box(p, {0.3f, 0.7f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.7f}, {0.16f, 0.16f}, 0.05f),
-                         Box(p, {0.3f, 0.3f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.3f}, {0.16f, 0.16f}, 0.05f)});
-    },
-           kWhite);
+    c.Fill(
+        [](Vec2 p)
+        {
+            return std::min(
+                {Box(p, {0.3f, 0.7f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.7f}, {0.16f, 0.16f}, 0.05f),
+                 Box(p, {0.3f, 0.3f}, {0.16f, 0.16f}, 0.05f), Box(p, {0.7f, 0.3f}, {0.16f, 0.16f}, 0.05f)});
+        },
+        kWhite);
 }
 
 void DrawUser(Cell& c, const FontAtlas*)
@@ -389,12 +491,15 @@ constexpr std::array<SpriteRecipe, static_cast<size_t>(Sprite::Count)> kRecipes 
 };
 
 constexpr std::array<std::string_view, static_cast<size_t>(Sprite::Count)> kNames = {
-    "none",         "circle",       "ring",         "pedal_accelerator", "pedal_brake",  "gear_drive",
-    "gear_reverse", "steering_wheel", "coin",       "gem",               "heart",        "lock",
-    "star",         "star_empty",   "pause",        "home",              "restart",      "next",
-    "play",         "settings",     "camera",       "sound_on",          "sound_off",    "music_on",
-    "music_off",    "car",          "arrow_left",   "arrow_right",       "check",        "close",
-    "video",        "trophy",       "gift",         "share",             "grid",         "user",
+    "none",        "circle",     "ring",         "pedal_accelerator",
+    "pedal_brake", "gear_drive", "gear_reverse", "steering_wheel",
+    "coin",        "gem",        "heart",        "lock",
+    "star",        "star_empty", "pause",        "home",
+    "restart",     "next",       "play",         "settings",
+    "camera",      "sound_on",   "sound_off",    "music_on",
+    "music_off",   "car",        "arrow_left",   "arrow_right",
+    "check",       "close",      "video",        "trophy",
+    "gift",        "share",      "grid",         "user",
     "power"};
 } // namespace
 

@@ -3,9 +3,9 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "look/Style.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
+#include "look/Style.h"
 
 #include <algorithm>
 #include <cmath>
@@ -45,7 +45,8 @@ void ShowNotice(Engine& engine, std::string_view text, float seconds)
     group.blocksRaycasts = false; // a notice never eats a touch meant for the game
 
     // DejaVu's average advance is a little over half the font size; the label shrinks to fit anyway.
-    float width = std::clamp(120.0f + static_cast<float>(text.size()) * style::kBody * 0.56f, 360.0f, 1500.0f);
+    float width =
+        std::clamp(120.0f + static_cast<float>(text.size()) * style::kBody * 0.56f, 360.0f, 1500.0f);
     Image& pill = MakePanel(root, "Panel", {width, 110.0f}, style::kPanel);
     pill.cornerRadius = 55.0f;
     pill.rectTransform().AnchorAt({0.5f, 1.0f}, {0.0f, -style::kSpaceL}, {width, 110.0f});

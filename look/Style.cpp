@@ -17,7 +17,10 @@ using namespace engine::ui;
 
 namespace
 {
-GameObject& Child(GameObject& parent, std::string name) { return CreateUIObject(parent.GetScene(), std::move(name), parent); }
+GameObject& Child(GameObject& parent, std::string name)
+{
+    return CreateUIObject(parent.GetScene(), std::move(name), parent);
+}
 
 void Shadowed(Image& img, float offset = style::kShadowOffset, float softness = style::kShadowSoftness)
 {
@@ -31,10 +34,14 @@ float SizeFor(TextRole role)
 {
     switch (role)
     {
-    case TextRole::Title: return style::kTitle;
-    case TextRole::Heading: return style::kHeading;
-    case TextRole::Body: return style::kBody;
-    case TextRole::Caption: return style::kCaption;
+    case TextRole::Title:
+        return style::kTitle;
+    case TextRole::Heading:
+        return style::kHeading;
+    case TextRole::Body:
+        return style::kBody;
+    case TextRole::Caption:
+        return style::kCaption;
     }
     return style::kBody;
 }
@@ -43,11 +50,16 @@ Color ButtonColor(ButtonKind kind)
 {
     switch (kind)
     {
-    case ButtonKind::Primary: return style::kPrimary;
-    case ButtonKind::Secondary: return style::kTeal;
-    case ButtonKind::Success: return style::kSuccess;
-    case ButtonKind::Danger: return style::kDanger;
-    case ButtonKind::Icon: return style::kTeal;
+    case ButtonKind::Primary:
+        return style::kPrimary;
+    case ButtonKind::Secondary:
+        return style::kTeal;
+    case ButtonKind::Success:
+        return style::kSuccess;
+    case ButtonKind::Danger:
+        return style::kDanger;
+    case ButtonKind::Icon:
+        return style::kTeal;
     }
     return style::kPrimary;
 }
@@ -99,8 +111,8 @@ Image& MakeIcon(GameObject& parent, std::string name, Sprite sprite, Vec2 size, 
     return img;
 }
 
-StyledButton MakeButton(GameObject& parent, std::string name, std::string_view label, ButtonKind kind, Vec2 size,
-                        Sprite icon)
+StyledButton MakeButton(GameObject& parent, std::string name, std::string_view label, ButtonKind kind,
+                        Vec2 size, Sprite icon)
 {
     GameObject& object = Child(parent, std::move(name));
     object.GetComponent<RectTransform>()->sizeDelta = size;
@@ -145,7 +157,8 @@ StyledButton MakeButton(GameObject& parent, std::string name, std::string_view l
     return out;
 }
 
-StyledSlider MakeSlider(GameObject& parent, std::string name, Vec2 size, float minValue, float maxValue, float value)
+StyledSlider MakeSlider(GameObject& parent, std::string name, Vec2 size, float minValue, float maxValue,
+                        float value)
 {
     GameObject& object = Child(parent, std::move(name));
     object.GetComponent<RectTransform>()->sizeDelta = size;
@@ -191,7 +204,8 @@ StyledToggle MakeToggle(GameObject& parent, std::string name, std::string_view l
     frame.rectTransform().AnchorAt({0.0f, 0.5f}, {0.0f, 0.0f}, {box, box});
     frame.cornerRadius = style::kSmallRadius;
     frame.raycastTarget = false;
-    Image& check = MakeIcon(frame.gameObject(), "Checkmark", Sprite::Check, {box * 0.8f, box * 0.8f}, style::kSuccess);
+    Image& check =
+        MakeIcon(frame.gameObject(), "Checkmark", Sprite::Check, {box * 0.8f, box * 0.8f}, style::kSuccess);
 
     Text* text = nullptr;
     if (!label.empty())
@@ -228,8 +242,8 @@ StyledProgressBar MakeProgressBar(GameObject& parent, std::string name, Vec2 siz
     return {back, fill};
 }
 
-StyledScrollView MakeScrollView(GameObject& parent, std::string name, Vec2 size, Vec2 contentSize, bool vertical,
-                                bool withScrollbar)
+StyledScrollView MakeScrollView(GameObject& parent, std::string name, Vec2 size, Vec2 contentSize,
+                                bool vertical, bool withScrollbar)
 {
     Image& frame = MakePanel(parent, std::move(name), size, Color{0.0f, 0.0f, 0.0f, 0.2f});
     frame.shadow.enabled = false;

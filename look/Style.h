@@ -24,7 +24,7 @@ class Scrollbar;
 class Slider;
 class Text;
 class Toggle;
-} // namespace kerbside::look
+} // namespace engine::ui
 
 namespace kerbside::look
 {
@@ -35,8 +35,8 @@ using engine::Vec2;
 using engine::ui::Button;
 using engine::ui::Image;
 using engine::ui::RectTransform;
-using engine::ui::ScrollRect;
 using engine::ui::Scrollbar;
+using engine::ui::ScrollRect;
 using engine::ui::Slider;
 using engine::ui::Text;
 using engine::ui::Toggle;
@@ -44,27 +44,27 @@ using engine::ui::Toggle;
 namespace style
 {
 // Palette.
-inline constexpr Color kBackdrop = Color::FromBytes(12, 34, 74);       ///< full-screen backgrounds
-inline constexpr Color kPanel = Color::FromBytes(20, 62, 120);         ///< panels and cards
-inline constexpr Color kPanelLight = Color::FromBytes(33, 110, 160);   ///< inner cards, list rows
-inline constexpr Color kTeal = Color::FromBytes(0, 168, 170);          ///< secondary buttons, headers
-inline constexpr Color kPrimary = Color::FromBytes(255, 196, 40);      ///< main call to action
-inline constexpr Color kPrimaryDeep = Color::FromBytes(255, 138, 20);  ///< its shadow edge, highlights
-inline constexpr Color kSuccess = Color::FromBytes(64, 200, 90);       ///< go, win, accelerator
-inline constexpr Color kDanger = Color::FromBytes(232, 64, 60);        ///< fail, brake, close
+inline constexpr Color kBackdrop = Color::FromBytes(12, 34, 74);      ///< full-screen backgrounds
+inline constexpr Color kPanel = Color::FromBytes(20, 62, 120);        ///< panels and cards
+inline constexpr Color kPanelLight = Color::FromBytes(33, 110, 160);  ///< inner cards, list rows
+inline constexpr Color kTeal = Color::FromBytes(0, 168, 170);         ///< secondary buttons, headers
+inline constexpr Color kPrimary = Color::FromBytes(255, 196, 40);     ///< main call to action
+inline constexpr Color kPrimaryDeep = Color::FromBytes(255, 138, 20); ///< its shadow edge, highlights
+inline constexpr Color kSuccess = Color::FromBytes(64, 200, 90);      ///< go, win, accelerator
+inline constexpr Color kDanger = Color::FromBytes(232, 64, 60);       ///< fail, brake, close
 inline constexpr Color kText = Color::White();
-inline constexpr Color kTextDark = Color::FromBytes(40, 30, 10);       ///< on yellow buttons
+inline constexpr Color kTextDark = Color::FromBytes(40, 30, 10); ///< on yellow buttons
 inline constexpr Color kTextMuted = Color::FromBytes(180, 205, 235);
 inline constexpr Color kTextShadow{0.0f, 0.0f, 0.0f, 0.35f};
 inline constexpr Color kShadow{0.0f, 0.02f, 0.1f, 0.45f};
-inline constexpr Color kDim{0.0f, 0.0f, 0.05f, 0.6f};                   ///< behind modal pop-ups
+inline constexpr Color kDim{0.0f, 0.0f, 0.05f, 0.6f}; ///< behind modal pop-ups
 inline constexpr Color kCoin = Color::FromBytes(255, 205, 50);
 inline constexpr Color kGem = Color::FromBytes(90, 200, 255);
 
 // Shape.
-inline constexpr float kCornerRadius = 28.0f;      ///< panels
+inline constexpr float kCornerRadius = 28.0f; ///< panels
 inline constexpr float kButtonRadius = 22.0f;
-inline constexpr float kSmallRadius = 12.0f;       ///< chips, bars
+inline constexpr float kSmallRadius = 12.0f; ///< chips, bars
 inline constexpr float kShadowOffset = 8.0f;
 inline constexpr float kShadowSoftness = 22.0f;
 
@@ -146,7 +146,8 @@ struct StyledProgressBar
     Image& back;
     Image& fill; ///< Filled, horizontal: set its fill amount
 };
-StyledProgressBar MakeProgressBar(GameObject& parent, std::string name, Vec2 size, Color fillColor = style::kSuccess);
+StyledProgressBar MakeProgressBar(GameObject& parent, std::string name, Vec2 size,
+                                  Color fillColor = style::kSuccess);
 
 struct StyledScrollView
 {

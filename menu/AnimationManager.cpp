@@ -1,7 +1,7 @@
 #include "menu/AnimationManager.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -76,7 +76,8 @@ void AnimationManager::Forget(const engine::GameObject* panel)
         if (r.panel == panel)
             tweens.Kill(r.handle);
     }
-    std::erase_if(m_running, [&](const Running& r) { return r.panel == panel || !tweens.IsActive(r.handle); });
+    std::erase_if(m_running,
+                  [&](const Running& r) { return r.panel == panel || !tweens.IsActive(r.handle); });
 }
 
 engine::Sequence& AnimationManager::Begin(engine::GameObject* panel)
@@ -100,7 +101,8 @@ bool AnimationManager::IsAnimating(const engine::GameObject* panel) const
                        [&](const Running& r) { return r.panel == panel && GetTweens().IsActive(r.handle); });
 }
 
-engine::Tween& AnimationManager::Move(Element element, std::string_view field, Vec2 to, float seconds, Ease ease)
+engine::Tween& AnimationManager::Move(Element element, std::string_view field, Vec2 to, float seconds,
+                                      Ease ease)
 {
     if (!element)
     {
@@ -110,7 +112,8 @@ engine::Tween& AnimationManager::Move(Element element, std::string_view field, V
     return engine::ui::TweenAnchorPos(*element, to, seconds).SetEase(ease);
 }
 
-engine::Tween& AnimationManager::Scale(Element element, std::string_view field, float to, float seconds, Ease ease)
+engine::Tween& AnimationManager::Scale(Element element, std::string_view field, float to, float seconds,
+                                       Ease ease)
 {
     if (!element)
     {

@@ -17,8 +17,8 @@
 // its scene starts, before the first frame, not on creation: use it from scene-start work onward.
 // Scene starts run in creation order, so a builder adds it before the controllers whose own scene
 // start opens a panel (the main menu's opening animation).
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Tween.h"
 #include "level/LevelHooks.h"
 #include "vehicle/DriveHooks.h"
@@ -66,9 +66,9 @@ public:
     float fadeouttime = 0.35f; ///< DoImageFadeOutAnimation
 
     // Main menu.
-    Element UpBar = nullptr, ExitButton = nullptr, GuestButton = nullptr, RanksBar = nullptr, DownBar = nullptr,
-            MoreButton = nullptr, SettingsButton = nullptr, ShareButton = nullptr, RateUsButton = nullptr,
-            GetFreeCoinsButton = nullptr, GaradgeBar = nullptr;
+    Element UpBar = nullptr, ExitButton = nullptr, GuestButton = nullptr, RanksBar = nullptr,
+            DownBar = nullptr, MoreButton = nullptr, SettingsButton = nullptr, ShareButton = nullptr,
+            RateUsButton = nullptr, GetFreeCoinsButton = nullptr, GaradgeBar = nullptr;
     // Garage.
     Element ColorsPanel = nullptr, ColorsLocksPanel = nullptr, ApplyColorsButton = nullptr, GameAd = nullptr,
             NextButton = nullptr, PreviousButton = nullptr, GetFreeCoinsButtonGaradge = nullptr;

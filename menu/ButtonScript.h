@@ -2,8 +2,8 @@
 // A button that pulses: every frame its scale follows a curve of a phase that runs 0 to 1 and starts
 // again. The phase grows by scalSpeed plus the frame's seconds each frame (a sum: with the default
 // 0.25 it passes 1 after about four frames), so the pulse is quick and barely depends on frame time.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <vector>
 

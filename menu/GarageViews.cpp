@@ -97,8 +97,10 @@ void ShowroomDisplay::Arrange()
         const CarItem* car = store && i < store->cars.size() ? store->cars[i] : nullptr;
         if (car && i < paints.size() && paints[i])
             paints[i]->SetColor(engine::kColorProperty, car->BodyColour());
-        if (car && i < rims.size() && rims[i] && car->Rim >= 0 && car->Rim < static_cast<int>(CarItem::RimColours().size()))
-            rims[i]->SetColor(engine::kColorProperty, CarItem::RimColours()[static_cast<std::size_t>(car->Rim)]);
+        if (car && i < rims.size() && rims[i] && car->Rim >= 0 &&
+            car->Rim < static_cast<int>(CarItem::RimColours().size()))
+            rims[i]->SetColor(engine::kColorProperty,
+                              CarItem::RimColours()[static_cast<std::size_t>(car->Rim)]);
         if (car && i < sensors.size())
         {
             if (sensors[i][0])
@@ -106,7 +108,8 @@ void ShowroomDisplay::Arrange()
             if (sensors[i][1])
                 sensors[i][1]->SetActive(car->Sensor >= 6);
         }
-        engine::Transform* spot = static_cast<int>(i) == equipped ? platform : (bay < bays.size() ? bays[bay++] : nullptr);
+        engine::Transform* spot =
+            static_cast<int>(i) == equipped ? platform : (bay < bays.size() ? bays[bay++] : nullptr);
         if (!spot)
         {
             model->SetActive(false);

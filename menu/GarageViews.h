@@ -1,10 +1,10 @@
 #pragma once
 // Small views of the garage menu that only show state kept elsewhere: a lock mark that follows a
-// button's interactable flag, the store's tab that is open, the car store's read-out of the car on display (name, ratings, price,
-// owned and equipped marks), the daily reward's panel, and the main screen's showroom, which parks
-// the four cars in their saved paint with the equipped one on the turning platform.
-#include "engine/core/Behaviour.h"
+// button's interactable flag, the store's tab that is open, the car store's read-out of the car on display
+// (name, ratings, price, owned and equipped marks), the daily reward's panel, and the main screen's showroom,
+// which parks the four cars in their saved paint with the equipped one on the turning platform.
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <array>
 #include <memory>
@@ -39,11 +39,11 @@ public:
 class TabMark : public engine::Behaviour
 {
 public:
-    engine::GameObject* panel = nullptr;           ///< the tab's panel
-    engine::ui::Image* background = nullptr;       ///< the tab's button face
-    engine::ui::Text* label = nullptr;             ///< the tab's name
-    engine::Color shownColor{}, hiddenColor{};     ///< face colours
-    engine::Color shownText{}, hiddenText{};       ///< label colours
+    engine::GameObject* panel = nullptr;       ///< the tab's panel
+    engine::ui::Image* background = nullptr;   ///< the tab's button face
+    engine::ui::Text* label = nullptr;         ///< the tab's name
+    engine::Color shownColor{}, hiddenColor{}; ///< face colours
+    engine::Color shownText{}, hiddenText{};   ///< label colours
     void Update() override;
 };
 
@@ -51,11 +51,11 @@ public:
 class StoreReadout : public engine::Behaviour
 {
 public:
-    engine::ui::Text* carName = nullptr;              ///< the car's name
-    std::array<engine::ui::Image*, 4> ratings{};      ///< speed, power, brake, handling bars (fill 0..1)
-    engine::GameObject* lockMark = nullptr;           ///< shown while the car is not owned
-    engine::GameObject* equippedMark = nullptr;       ///< shown on the equipped car
-    engine::ui::Text* selectLabel = nullptr;          ///< "SELECT" or, on the equipped car, "PLAY"
+    engine::ui::Text* carName = nullptr;         ///< the car's name
+    std::array<engine::ui::Image*, 4> ratings{}; ///< speed, power, brake, handling bars (fill 0..1)
+    engine::GameObject* lockMark = nullptr;      ///< shown while the car is not owned
+    engine::GameObject* equippedMark = nullptr;  ///< shown on the equipped car
+    engine::ui::Text* selectLabel = nullptr;     ///< "SELECT" or, on the equipped car, "PLAY"
     void Update() override;
 };
 
@@ -63,11 +63,11 @@ public:
 class RewardPanel : public engine::Behaviour
 {
 public:
-    engine::GameObject* claimButton = nullptr;  ///< shown only while the reward is due
-    engine::GameObject* countdown = nullptr;    ///< shown while it is not
-    engine::ui::Text* countdownText = nullptr;  ///< "Next reward in 23:59:59"
-    engine::ui::Text* cash = nullptr;           ///< the "Cash" balance
-    engine::GameObject* dueBadge = nullptr;     ///< the main screen's "!" on the reward button
+    engine::GameObject* claimButton = nullptr; ///< shown only while the reward is due
+    engine::GameObject* countdown = nullptr;   ///< shown while it is not
+    engine::ui::Text* countdownText = nullptr; ///< "Next reward in 23:59:59"
+    engine::ui::Text* cash = nullptr;          ///< the "Cash" balance
+    engine::GameObject* dueBadge = nullptr;    ///< the main screen's "!" on the reward button
     void Update() override;
 };
 

@@ -1,7 +1,7 @@
 #include "menu/LoadingManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "menu/SceneFlow.h"
 

@@ -21,11 +21,11 @@ class LoadingManager : public engine::Behaviour
 public:
     static constexpr float kFillTarget = 0.6f;
 
-    std::vector<std::string> tips;         ///< one is shown, picked at random
-    engine::ui::Image* fillbar = nullptr;  ///< filled from 0 to 0.6
+    std::vector<std::string> tips;          ///< one is shown, picked at random
+    engine::ui::Image* fillbar = nullptr;   ///< filled from 0 to 0.6
     engine::ui::Text* fillamount = nullptr; ///< the fill as a whole percentage
     engine::ui::Text* tip = nullptr;
-    float loadingTime = 3.0f;              ///< seconds the fill takes
+    float loadingTime = 3.0f; ///< seconds the fill takes
     std::mt19937 rand{std::random_device{}()};
 
     void Start() override;

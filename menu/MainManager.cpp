@@ -1,7 +1,7 @@
 #include "menu/MainManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -12,13 +12,13 @@
 #include "garage/LockManager.h"
 #include "garage/MenuHooks.h"
 #include "level/LevelHooks.h"
-#include "menu/AnimationManager.h"
 #include "level/LevelNumbers.h"
-#include "progress/Keys.h"
-#include "progress/Saturating.h"
-#include "progress/Ranks.h"
-#include "progress/SaveSystem.h"
+#include "menu/AnimationManager.h"
 #include "menu/SceneFlow.h"
+#include "progress/Keys.h"
+#include "progress/Ranks.h"
+#include "progress/Saturating.h"
+#include "progress/SaveSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,7 +31,8 @@ MainManager* MainManager::instacne = nullptr;
 namespace
 {
 constexpr std::string_view kTag = "menu";
-constexpr std::array<int, 4> kModes{levels::kModeDay, levels::kModeNight, levels::kModeTime, levels::kModeNoHit};
+constexpr std::array<int, 4> kModes{levels::kModeDay, levels::kModeNight, levels::kModeTime,
+                                    levels::kModeNoHit};
 
 void SetActive(engine::GameObject* o, bool active)
 {
@@ -39,20 +40,36 @@ void SetActive(engine::GameObject* o, bool active)
         o->SetActive(active);
 }
 
-bool IsActive(const engine::GameObject* o) { return o && o->activeSelf(); }
+bool IsActive(const engine::GameObject* o)
+{
+    return o && o->activeSelf();
+}
 
-AnimationManager* Animations() { return AnimationManager::instance; }
-ADCallingHook& Ads() { return LevelHooks::ADCalling(); }
-AdsManagerHook& AdManager() { return LevelHooks::AdsManager(); }
+AnimationManager* Animations()
+{
+    return AnimationManager::instance;
+}
+ADCallingHook& Ads()
+{
+    return LevelHooks::ADCalling();
+}
+AdsManagerHook& AdManager()
+{
+    return LevelHooks::AdsManager();
+}
 
 keys::IntKey CounterOf(int mode)
 {
     switch (mode)
     {
-    case levels::kModeNight: return keys::NightUnlockedLevels;
-    case levels::kModeTime: return keys::TimeUnlockedLevels;
-    case levels::kModeNoHit: return keys::NoHitUnlockedLevels;
-    default: return keys::DayUnlockedLevels;
+    case levels::kModeNight:
+        return keys::NightUnlockedLevels;
+    case levels::kModeTime:
+        return keys::TimeUnlockedLevels;
+    case levels::kModeNoHit:
+        return keys::NoHitUnlockedLevels;
+    default:
+        return keys::DayUnlockedLevels;
     }
 }
 
@@ -124,7 +141,8 @@ void MainManager::StartOpening()
     if (loadingfillbar)
     {
         loadingfillbar->SetFillAmount(0.0f);
-        engine::ui::TweenFill(*loadingfillbar, 1.0f, kOpeningSeconds).OnComplete([this] { ShowMainMenuPanel(); });
+        engine::ui::TweenFill(*loadingfillbar, 1.0f, kOpeningSeconds)
+            .OnComplete([this] { ShowMainMenuPanel(); });
     }
     else
     {
@@ -132,7 +150,8 @@ void MainManager::StartOpening()
     }
     if (loadingfillamount)
         loadingfillamount->text = std::string(1, '0'); // not = "0": GCC 12's false -Wrestrict at -O3
-    Invoke("StartLevel", [this] { StartLevel(); }, kOpeningSeconds);
+    Invoke(
+        "StartLevel", [this] { StartLevel(); }, kOpeningSeconds);
 }
 
 void MainManager::Update()
@@ -215,7 +234,8 @@ void MainManager::LevelButton(int i)
 
 int MainManager::LockedLevelCount() const
 {
-    const int icons = static_cast<int>(daylocks.size() + nightlocks.size() + timelocks.size() + nohitlocks.size());
+    const int icons =
+        static_cast<int>(daylocks.size() + nightlocks.size() + timelocks.size() + nohitlocks.size());
     const int open = ranks::CompletedLevelSum(GetStore());
     return icons - open;
 }
@@ -309,10 +329,17 @@ void MainManager::ShowLockState(int mode)
     const std::vector<engine::ui::Button*>* buttons = &daybuttons;
     switch (mode)
     {
-    case levels::kModeNight: locks = &nightlocks, buttons = &nightbuttons; break;
-    case levels::kModeTime: locks = &timelocks, buttons = &timebuttons; break;
-    case levels::kModeNoHit: locks = &nohitlocks, buttons = &nohitbuttons; break;
-    default: break;
+    case levels::kModeNight:
+        locks = &nightlocks, buttons = &nightbuttons;
+        break;
+    case levels::kModeTime:
+        locks = &timelocks, buttons = &timebuttons;
+        break;
+    case levels::kModeNoHit:
+        locks = &nohitlocks, buttons = &nohitbuttons;
+        break;
+    default:
+        break;
     }
     const int offset = levels::FirstLevelOffset(mode);
     for (size_t n = 0; n < locks->size(); ++n)
@@ -322,7 +349,8 @@ void MainManager::ShowLockState(int mode)
         if (n < buttons->size() && (*buttons)[n])
         {
             // A locked level still answers a tap (with a message), so it only looks dimmed.
-            (*buttons)[n]->colors.normal = open ? engine::Color::White() : engine::Color{0.62f, 0.66f, 0.74f, 1.0f};
+            (*buttons)[n]->colors.normal =
+                open ? engine::Color::White() : engine::Color{0.62f, 0.66f, 0.74f, 1.0f};
         }
     }
 }

@@ -10,8 +10,8 @@
 // - Level buttons are locked beyond each mode's completed-level counter; a locked one says so.
 // - SetCar takes only an owned car and writes both "CarIndex" and "CarEquiped", so the level drives
 //   and shows the car chosen here.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "engine/core/Routine.h"
 #include "look/Icons.h"
 #include "progress/ProgressHooks.h"
@@ -106,7 +106,7 @@ public:
     engine::GameObject* CarParent = nullptr;
     engine::Animator* CameraAnimator = nullptr; ///< boolean "ingaradge" moves it to the garage view
     engine::ui::Image* carImage = nullptr;
-    std::vector<engine::GameObject*> starsimg; ///< the rate-us panel's five stars
+    std::vector<engine::GameObject*> starsimg;      ///< the rate-us panel's five stars
     std::vector<engine::ui::Button*> rewardButtons; ///< the rank-reward buttons of ranks 2 to 9
     engine::Color dayambientColor, daysideWalk, dayDirectionLight, dayCameraColorBG;
     std::shared_ptr<engine::Material> sideWalkMAterial;
@@ -114,9 +114,9 @@ public:
     engine::Camera* mainCamera = nullptr;
 
     // ---- Settings of the scene --------------------------------------------------------------------
-    std::string storePage;   ///< the store-page address; the app's identifier is appended
-    std::string moreGames;   ///< the page of the maker's other games
-    std::string shareTitle;  ///< the share text's title
+    std::string storePage;  ///< the store-page address; the app's identifier is appended
+    std::string moreGames;  ///< the page of the maker's other games
+    std::string shareTitle; ///< the share text's title
     /// Car names of the store list, position 0..3, whose save files say which cars are owned.
     std::array<std::string, kCarCount> carNames{"Civic", "Tesla", "Truck", "Prado"};
 

@@ -13,7 +13,7 @@ namespace kerbside
 
 namespace
 {
-constexpr float kPulse = 0.06f; ///< how much the focused button grows and shrinks
+constexpr float kPulse = 0.06f;        ///< how much the focused button grows and shrinks
 constexpr float kRowTolerance = 40.0f; ///< pixels: buttons this close in height read as one row
 
 std::vector<engine::ui::Button*> Candidates(engine::Scene& scene, engine::GameObject* root)
@@ -28,13 +28,15 @@ std::vector<engine::ui::Button*> Candidates(engine::Scene& scene, engine::GameOb
         if (b->IsActiveAndEnabled() && b->IsInteractable())
             usable.push_back(b);
     // Reading order: rows from the top of the screen, left to right within a row.
-    std::stable_sort(usable.begin(), usable.end(), [](engine::ui::Button* a, engine::ui::Button* b) {
-        const engine::Vec2 pa = a->rectTransform().ScreenRect().Center();
-        const engine::Vec2 pb = b->rectTransform().ScreenRect().Center();
-        if (std::fabs(pa.y - pb.y) > kRowTolerance)
-            return pa.y > pb.y;
-        return pa.x < pb.x;
-    });
+    std::stable_sort(usable.begin(), usable.end(),
+                     [](engine::ui::Button* a, engine::ui::Button* b)
+                     {
+                         const engine::Vec2 pa = a->rectTransform().ScreenRect().Center();
+                         const engine::Vec2 pb = b->rectTransform().ScreenRect().Center();
+                         if (std::fabs(pa.y - pb.y) > kRowTolerance)
+                             return pa.y > pb.y;
+                         return pa.x < pb.x;
+                     });
     return usable;
 }
 } // namespace

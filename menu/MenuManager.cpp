@@ -2,8 +2,8 @@
 
 #include "camera/StoreCameraMovement.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Slider.h"
@@ -11,12 +11,12 @@
 #include "engine/ui/Toggle.h"
 #include "garage/CatalogueManager.h"
 #include "garage/StoreManager.h"
+#include "level/LevelHooks.h"
+#include "level/LevelNumbers.h"
 #include "menu/MenuScreen.h"
 #include "menu/MenuSystem.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
-#include "level/LevelHooks.h"
-#include "level/LevelNumbers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,8 +130,9 @@ void MenuManager::ShowSideOfDrive(bool right)
 float MenuManager::StoredMusicVolume(const engine::ProgressStore& store)
 {
     // "Music" is the main menu's switch and this slider at once; the store reads either as a float.
-    return prefs::Has(store, keys::MusicVolume) ? std::clamp(prefs::Get(store, keys::MusicVolume, 0.0f), 0.0f, 1.0f)
-                                                : 1.0f;
+    return prefs::Has(store, keys::MusicVolume)
+               ? std::clamp(prefs::Get(store, keys::MusicVolume, 0.0f), 0.0f, 1.0f)
+               : 1.0f;
 }
 
 float MenuManager::StoredSoundVolume(const engine::ProgressStore& store)

@@ -55,28 +55,29 @@ public:
     static constexpr int kLevelsPerScreen = 25;
 
     // Scene references.
-    engine::ui::Text* Message = nullptr;            ///< the message line; on only while a message shows
-    engine::GameObject* MessageBox = nullptr;       ///< shown and hidden with the message (its backing); null: the label
-    engine::ui::Text* coins = nullptr;              ///< "Coins" balance
-    engine::ui::Text* gems = nullptr;               ///< "gems" balance
-    std::vector<engine::ui::Button*> Levels;        ///< level buttons in level order (normal, then hard)
-    engine::ui::Button* HardMode = nullptr;         ///< opens the hard level screen
-    engine::ui::Scrollbar* NormalSlider = nullptr;  ///< scroll position of the normal level screen
-    engine::ui::Scrollbar* HardSlider = nullptr;    ///< scroll position of the hard level screen
-    engine::ui::Toggle* LeftToggle = nullptr;       ///< left-hand drive
-    engine::ui::Toggle* RightToggle = nullptr;      ///< right-hand drive
-    engine::ui::Slider* MusicSlider = nullptr;      ///< music volume, 0..1
-    engine::ui::Slider* SoundSlider = nullptr;      ///< sound volume, 0..1
-    engine::GameObject* PaintPanel = nullptr;       ///< car store: paints
-    engine::GameObject* RimPanel = nullptr;         ///< car store: rims
-    engine::GameObject* DecalePanel = nullptr;      ///< car store: decals (the sensors)
-    engine::GameObject* MainGarage = nullptr;       ///< the showroom set-up of the main screen
-    engine::GameObject* StoreGarage = nullptr;      ///< the set-up of the car store
-    engine::GameObject* MainCamera = nullptr;       ///< the main screen's camera
+    engine::ui::Text* Message = nullptr; ///< the message line; on only while a message shows
+    engine::GameObject* MessageBox =
+        nullptr;                       ///< shown and hidden with the message (its backing); null: the label
+    engine::ui::Text* coins = nullptr; ///< "Coins" balance
+    engine::ui::Text* gems = nullptr;  ///< "gems" balance
+    std::vector<engine::ui::Button*> Levels;       ///< level buttons in level order (normal, then hard)
+    engine::ui::Button* HardMode = nullptr;        ///< opens the hard level screen
+    engine::ui::Scrollbar* NormalSlider = nullptr; ///< scroll position of the normal level screen
+    engine::ui::Scrollbar* HardSlider = nullptr;   ///< scroll position of the hard level screen
+    engine::ui::Toggle* LeftToggle = nullptr;      ///< left-hand drive
+    engine::ui::Toggle* RightToggle = nullptr;     ///< right-hand drive
+    engine::ui::Slider* MusicSlider = nullptr;     ///< music volume, 0..1
+    engine::ui::Slider* SoundSlider = nullptr;     ///< sound volume, 0..1
+    engine::GameObject* PaintPanel = nullptr;      ///< car store: paints
+    engine::GameObject* RimPanel = nullptr;        ///< car store: rims
+    engine::GameObject* DecalePanel = nullptr;     ///< car store: decals (the sensors)
+    engine::GameObject* MainGarage = nullptr;      ///< the showroom set-up of the main screen
+    engine::GameObject* StoreGarage = nullptr;     ///< the set-up of the car store
+    engine::GameObject* MainCamera = nullptr;      ///< the main screen's camera
 
     // Settings the builder copies from the game's settings file.
-    std::string storePageAddress;                   ///< followed by the app's identifier
-    std::string shareTitle;                         ///< the title handed to the share sheet
+    std::string storePageAddress; ///< followed by the app's identifier
+    std::string shareTitle;       ///< the title handed to the share sheet
 
     // Screens, looked up by name when the scene starts.
     MenuSystem* menuSystem = nullptr;

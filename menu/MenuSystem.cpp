@@ -1,7 +1,7 @@
 #include "menu/MenuSystem.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "menu/MenuScreen.h"
 

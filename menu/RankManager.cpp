@@ -1,7 +1,7 @@
 #include "menu/RankManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "progress/Keys.h"
 #include "progress/ProgressHooks.h"
@@ -16,8 +16,7 @@ RankManager* RankManager::instance = nullptr;
 
 namespace
 {
-template <typename T>
-T* At(const std::vector<T*>& list, int i)
+template <typename T> T* At(const std::vector<T*>& list, int i)
 {
     return i >= 0 && i < static_cast<int>(list.size()) ? list[static_cast<size_t>(i)] : nullptr;
 }
@@ -121,11 +120,12 @@ void RankManager::GetReward(int r)
 void RankManager::RefreshRewardButtons()
 {
     engine::ProgressStore& store = GetStore();
-    const int claimable =
-        ranks::ClaimableRewardRank(ranks::RankOf(ranks::CompletedLevelSum(store)), ranks::RewardsTaken(store));
+    const int claimable = ranks::ClaimableRewardRank(ranks::RankOf(ranks::CompletedLevelSum(store)),
+                                                     ranks::RewardsTaken(store));
     for (size_t b = 0; b < RanksRewardsButtonsReal.size(); ++b)
         if (RanksRewardsButtonsReal[b])
-            RanksRewardsButtonsReal[b]->interactable = static_cast<int>(b) + ranks::kFirstRewardRank == claimable;
+            RanksRewardsButtonsReal[b]->interactable =
+                static_cast<int>(b) + ranks::kFirstRewardRank == claimable;
     // A reward's cover stays only over ranks not reached yet.
     const int reached = ranks::RankOf(ranks::CompletedLevelSum(store));
     for (int i = 0; i < static_cast<int>(RanksRewardsButtons.size()); ++i)

@@ -31,11 +31,11 @@ public:
     std::vector<engine::GameObject*> RanksRewardsButtons; ///< per rank, hidden at the current rank's place
     std::vector<engine::GameObject*> CurrentRankSprite;   ///< per rank, the "you are here" marker (9)
     std::vector<engine::ui::Button*> RanksRewardsButtonsReal; ///< reward buttons of ranks 2 to 9
-    std::vector<engine::ui::Image*> Rankfillbar;          ///< one bar per rank step
-    std::vector<engine::ui::Image*> rankimages;           ///< rank badges, rank r at r - 1 (9)
-    engine::ui::Image* currentRank = nullptr;             ///< shows the current rank's badge
-    engine::ui::Image* fillingbar = nullptr;              ///< progress inside the current rank
-    engine::ui::Text* rankText = nullptr;                 ///< the rank number
+    std::vector<engine::ui::Image*> Rankfillbar;              ///< one bar per rank step
+    std::vector<engine::ui::Image*> rankimages;               ///< rank badges, rank r at r - 1 (9)
+    engine::ui::Image* currentRank = nullptr;                 ///< shows the current rank's badge
+    engine::ui::Image* fillingbar = nullptr;                  ///< progress inside the current rank
+    engine::ui::Text* rankText = nullptr;                     ///< the rank number
 
     ~RankManager() override;
     void Start() override;

@@ -1,7 +1,7 @@
 #include "menu/UpdateManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "progress/Keys.h"
 
 #include <charconv>
@@ -23,7 +23,8 @@ bool ParseVersion(std::string_view text, std::vector<long>& parts)
     while (start <= text.size())
     {
         const size_t dot = text.find('.', start);
-        const std::string_view piece = text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
+        const std::string_view piece =
+            text.substr(start, dot == std::string_view::npos ? text.npos : dot - start);
         long value = 0;
         auto [ptr, ec] = std::from_chars(piece.data(), piece.data() + piece.size(), value);
         if (piece.empty() || ec != std::errc() || ptr != piece.data() + piece.size() || value < 0)

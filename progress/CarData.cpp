@@ -39,7 +39,8 @@ bool CarData::Encode(std::vector<std::uint8_t>& out, std::string* error) const
 
 std::optional<CarData> CarData::Decode(std::span<const std::uint8_t> bytes, std::string* error)
 {
-    engine::serialization::ReadResult result = engine::serialization::DecodeClassRecord(bytes, kCarDataSchema);
+    engine::serialization::ReadResult result =
+        engine::serialization::DecodeClassRecord(bytes, kCarDataSchema);
     if (!result)
     {
         if (error)

@@ -2,8 +2,8 @@
 // One car of a garage list or of the gameplay scene: its ratings, name, price, ownership and the
 // chosen paint, rim and sensor. The saved fields come from the car's save file; the builder sets
 // the rest (and the defaults of the saved ones) from the car data.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <array>
 #include <memory>
@@ -35,8 +35,10 @@ public:
     bool Unlocked = false;              ///< the car is owned
     int Price = 0;                      ///< price in coins; not saved
     engine::GameObject* Body = nullptr; ///< the body mesh whose material shows the paint; not saved
-    std::shared_ptr<engine::Material> BodyMaterial; ///< the body's paint material (shared by its panels); not saved
-    std::shared_ptr<engine::Material> RimMaterial;  ///< the wheel rims' material (shared by the four); not saved
+    std::shared_ptr<engine::Material>
+        BodyMaterial; ///< the body's paint material (shared by its panels); not saved
+    std::shared_ptr<engine::Material>
+        RimMaterial; ///< the wheel rims' material (shared by the four); not saved
     /// Parking sensors on the bumpers: the rear set (shown with any sensor) and the front set (with 6);
     /// not saved.
     std::array<engine::GameObject*, 2> SensorMarks{};

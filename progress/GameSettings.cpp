@@ -79,7 +79,8 @@ public:
             return Problem(field, "must be a number of seconds");
         const double d = value.get<double>();
         if (!std::isfinite(d) || d < 0.0 || d > max)
-            return Problem(field, "must be between 0 and " + std::to_string(static_cast<int>(max)) + " seconds");
+            return Problem(field,
+                           "must be between 0 and " + std::to_string(static_cast<int>(max)) + " seconds");
         out = static_cast<float>(d);
     }
 

@@ -34,17 +34,17 @@ struct AdNetworkBehaviour
 /// Ad identifiers of the two ad networks ("ads" in the file).
 struct AdSettings
 {
-    std::string appId;              ///< first network's app identifier ("app_id")
-    std::string banner;             ///< banner ad unit ("banner")
-    std::string rectangle;          ///< medium rectangle at the Native1 position ("rectangle")
-    std::string rectangle1;         ///< medium rectangle at the Native2 position ("rectangle1")
-    std::string interstitial;       ///< general interstitial ("interstitial")
-    std::string splashInterstitial; ///< splash interstitial ("splash_interstitial")
-    std::string rewarded;           ///< rewarded video ("rewarded")
-    std::string secondNetworkGame;  ///< second network's game setting ("second_network_game")
-    std::string levelBanner;        ///< the banner a level makes afresh when it starts ("level_banner")
-    std::string levelRectangle1;    ///< the rectangle at Native2 a level makes afresh ("level_rectangle1")
-    bool testMode = false;          ///< the networks' test identifiers and every placement on ("test_mode")
+    std::string appId;                ///< first network's app identifier ("app_id")
+    std::string banner;               ///< banner ad unit ("banner")
+    std::string rectangle;            ///< medium rectangle at the Native1 position ("rectangle")
+    std::string rectangle1;           ///< medium rectangle at the Native2 position ("rectangle1")
+    std::string interstitial;         ///< general interstitial ("interstitial")
+    std::string splashInterstitial;   ///< splash interstitial ("splash_interstitial")
+    std::string rewarded;             ///< rewarded video ("rewarded")
+    std::string secondNetworkGame;    ///< second network's game setting ("second_network_game")
+    std::string levelBanner;          ///< the banner a level makes afresh when it starts ("level_banner")
+    std::string levelRectangle1;      ///< the rectangle at Native2 a level makes afresh ("level_rectangle1")
+    bool testMode = false;            ///< the networks' test identifiers and every placement on ("test_mode")
     AdNetworkBehaviour firstNetwork;  ///< ("first_network")
     AdNetworkBehaviour secondNetwork; ///< ("second_network")
 };
@@ -58,8 +58,10 @@ struct GameSettings
     std::string version;           ///< the game's published version, for the update prompt ("version")
     AdSettings ads;                ///< ("ads")
     std::string remoteConfigUrl;   ///< where the remote ad settings are fetched from ("remote_config_url")
-    std::string analyticsEndpoint; ///< where analytics events are sent on; empty keeps them local ("analytics_endpoint")
-    float splashSeconds = 5.0f;    ///< seconds the splash shows before the main menu loads ("splash_seconds"), 0..60
+    std::string analyticsEndpoint; ///< where analytics events are sent on; empty keeps them local
+                                   ///< ("analytics_endpoint")
+    float splashSeconds =
+        5.0f; ///< seconds the splash shows before the main menu loads ("splash_seconds"), 0..60
 };
 
 /// One problem found in a settings file.

@@ -143,29 +143,30 @@ inline constexpr IntKey SudanColor{"SudanColor"};
 inline constexpr StringKey UserName{"UserName"};
 
 // ---- Ad placement flags: a placement shows when its flag is "true" or "True" -----------------------
-inline constexpr StringKey MainMenu{"MainMenu"};         ///< main-menu banner
-inline constexpr StringKey SettingPanel{"SettingPanel"}; ///< settings panel ad
-inline constexpr StringKey Store{"Store"};               ///< garage store ad
-inline constexpr StringKey MapSelection{"MapSelection"}; ///< mode and map selection ad
-inline constexpr StringKey LevelPanel{"levelPanel"};     ///< level selection ad; nothing writes it
-inline constexpr StringKey Loading{"Loading"};           ///< loading screen ad; nothing writes it
-inline constexpr StringKey GameWin{"GameWin"};           ///< won-level interstitial
-inline constexpr StringKey GameFail{"GameFail"};         ///< failed-level interstitial
-inline constexpr StringKey GamePause{"GamePause"};       ///< pause panel ad
-inline constexpr StringKey ExitPanel{"ExitPanel"};       ///< exit panel ad
-inline constexpr StringKey Zenitbanner{"Zenitbanner"};   ///< the first network's banner
-inline constexpr StringKey Native_GameWin{"Native_GameWin"};       ///< rectangle on the won-level panel
-inline constexpr StringKey Native_GameFail{"Native_GameFail"};     ///< rectangle on the failed-level panel
-inline constexpr StringKey Native_Pause{"Native_Pause"};           ///< rectangle on the pause panel
-inline constexpr StringKey Native_LevelPanel{"Native_LevelPanel"}; ///< written "true" in test mode; never read
-inline constexpr StringKey Native_MainPanel{"Native_MainPanel"};   ///< main-panel rectangle; nothing writes it
-inline constexpr StringKey Native_splash{"Native_splash"};         ///< splash rectangle; nothing writes it
-inline constexpr StringKey Native_MapPanel{"Native_MapPanel"};     ///< map-panel rectangle; nothing writes it
-inline constexpr StringKey Native_Setting{"Native_Setting"};       ///< settings rectangle; nothing writes it
-inline constexpr StringKey Native_Store{"Native_Store"};           ///< store rectangle; nothing writes it
-inline constexpr StringKey Native_Level{"Native_Level"};           ///< level rectangle; nothing writes it
-inline constexpr StringKey Native_loading{"Native_loading"};       ///< loading rectangle; nothing writes it
-inline constexpr StringKey Native_Exit{"Native_Exit"};             ///< exit rectangle; nothing writes it
+inline constexpr StringKey MainMenu{"MainMenu"};               ///< main-menu banner
+inline constexpr StringKey SettingPanel{"SettingPanel"};       ///< settings panel ad
+inline constexpr StringKey Store{"Store"};                     ///< garage store ad
+inline constexpr StringKey MapSelection{"MapSelection"};       ///< mode and map selection ad
+inline constexpr StringKey LevelPanel{"levelPanel"};           ///< level selection ad; nothing writes it
+inline constexpr StringKey Loading{"Loading"};                 ///< loading screen ad; nothing writes it
+inline constexpr StringKey GameWin{"GameWin"};                 ///< won-level interstitial
+inline constexpr StringKey GameFail{"GameFail"};               ///< failed-level interstitial
+inline constexpr StringKey GamePause{"GamePause"};             ///< pause panel ad
+inline constexpr StringKey ExitPanel{"ExitPanel"};             ///< exit panel ad
+inline constexpr StringKey Zenitbanner{"Zenitbanner"};         ///< the first network's banner
+inline constexpr StringKey Native_GameWin{"Native_GameWin"};   ///< rectangle on the won-level panel
+inline constexpr StringKey Native_GameFail{"Native_GameFail"}; ///< rectangle on the failed-level panel
+inline constexpr StringKey Native_Pause{"Native_Pause"};       ///< rectangle on the pause panel
+inline constexpr StringKey Native_LevelPanel{
+    "Native_LevelPanel"};                                        ///< written "true" in test mode; never read
+inline constexpr StringKey Native_MainPanel{"Native_MainPanel"}; ///< main-panel rectangle; nothing writes it
+inline constexpr StringKey Native_splash{"Native_splash"};       ///< splash rectangle; nothing writes it
+inline constexpr StringKey Native_MapPanel{"Native_MapPanel"};   ///< map-panel rectangle; nothing writes it
+inline constexpr StringKey Native_Setting{"Native_Setting"};     ///< settings rectangle; nothing writes it
+inline constexpr StringKey Native_Store{"Native_Store"};         ///< store rectangle; nothing writes it
+inline constexpr StringKey Native_Level{"Native_Level"};         ///< level rectangle; nothing writes it
+inline constexpr StringKey Native_loading{"Native_loading"};     ///< loading rectangle; nothing writes it
+inline constexpr StringKey Native_Exit{"Native_Exit"};           ///< exit rectangle; nothing writes it
 
 // ---- Ad unit settings and custom-ad links ----------------------------------------------------------
 inline constexpr StringKey APPID{"APPID"};                           ///< first network's app identifier
@@ -176,21 +177,21 @@ inline constexpr StringKey ZenitRewarded{"ZenitRewarded"};           ///< first 
 inline constexpr StringKey ZenitRect{"ZenitRect"};                   ///< first medium-rectangle ad unit
 inline constexpr StringKey ZenitRect1{"ZenitRect1"};                 ///< second medium-rectangle ad unit
 inline constexpr StringKey Quill{"quill"};                           ///< second network's game setting
-inline constexpr StringKey BannerclickURL{"BannerclickURL"};         ///< custom banner's link; nothing writes it
-inline constexpr StringKey RectclickURL{"RectclickURL"};             ///< custom rectangle's link; nothing writes it
+inline constexpr StringKey BannerclickURL{"BannerclickURL"}; ///< custom banner's link; nothing writes it
+inline constexpr StringKey RectclickURL{"RectclickURL"};     ///< custom rectangle's link; nothing writes it
 
 /// The twelve placement flags that the first run and the remote configuration write, in that order.
 inline constexpr std::array<StringKey, 12> PlacementFlags{
-    MainMenu,       SettingPanel,    Store,        MapSelection, GameWin,   GameFail,
-    Zenitbanner,    Native_GameWin,  Native_GameFail, Native_Pause, GamePause, ExitPanel};
+    MainMenu,    SettingPanel,   Store,           MapSelection, GameWin,   GameFail,
+    Zenitbanner, Native_GameWin, Native_GameFail, Native_Pause, GamePause, ExitPanel};
 /// The eight ad unit settings that the first run and the remote configuration write, in that order.
-inline constexpr std::array<StringKey, 8> AdUnitSettings{APPID,     Zenitebanner, Interstitial, SplashInterstitial,
-                                                         ZenitRewarded, ZenitRect, ZenitRect1, Quill};
+inline constexpr std::array<StringKey, 8> AdUnitSettings{
+    APPID, Zenitebanner, Interstitial, SplashInterstitial, ZenitRewarded, ZenitRect, ZenitRect1, Quill};
 /// The twenty remote configuration parameters, each stored under its own name: flags, then ad units.
 inline constexpr std::array<StringKey, 20> RemoteParameters{
-    MainMenu,    SettingPanel,   Store,           MapSelection, GameWin,   GameFail,     Zenitbanner,
-    Native_GameWin, Native_GameFail, Native_Pause, GamePause,    ExitPanel, APPID,        Zenitebanner,
-    Interstitial, SplashInterstitial, ZenitRewarded, ZenitRect, ZenitRect1, Quill};
+    MainMenu,       SettingPanel,       Store,         MapSelection, GameWin,    GameFail, Zenitbanner,
+    Native_GameWin, Native_GameFail,    Native_Pause,  GamePause,    ExitPanel,  APPID,    Zenitebanner,
+    Interstitial,   SplashInterstitial, ZenitRewarded, ZenitRect,    ZenitRect1, Quill};
 
 /// One fixed key of the register and its type, for tools that list or check the store.
 struct KeyInfo
@@ -217,7 +218,8 @@ inline float Get(const engine::ProgressStore& store, keys::FloatKey key, float d
     return store.GetFloat(key.name, defaultValue);
 }
 /// The game reads strings without a default, which gives "".
-inline std::string Get(const engine::ProgressStore& store, keys::StringKey key, std::string_view defaultValue = {})
+inline std::string Get(const engine::ProgressStore& store, keys::StringKey key,
+                       std::string_view defaultValue = {})
 {
     return store.GetString(key.name, defaultValue);
 }
@@ -226,11 +228,17 @@ inline int Get(const engine::ProgressStore& store, keys::IndexedIntKey key, int 
     return store.GetInt(keys::Indexed(key, index), defaultValue);
 }
 
-inline void Set(engine::ProgressStore& store, keys::IntKey key, int value) { store.SetInt(key.name, value); }
+inline void Set(engine::ProgressStore& store, keys::IntKey key, int value)
+{
+    store.SetInt(key.name, value);
+}
 // An int key given a float is a bug (it would truncate silently): refuse it at compile time.
 void Set(engine::ProgressStore& store, keys::IntKey key, float value) = delete;
 void Set(engine::ProgressStore& store, keys::IntKey key, double value) = delete;
-inline void Set(engine::ProgressStore& store, keys::FloatKey key, float value) { store.SetFloat(key.name, value); }
+inline void Set(engine::ProgressStore& store, keys::FloatKey key, float value)
+{
+    store.SetFloat(key.name, value);
+}
 inline void Set(engine::ProgressStore& store, keys::StringKey key, std::string_view value)
 {
     store.SetString(key.name, value);
@@ -240,9 +248,18 @@ inline void Set(engine::ProgressStore& store, keys::IndexedIntKey key, int index
     store.SetInt(keys::Indexed(key, index), value);
 }
 
-inline bool Has(const engine::ProgressStore& store, keys::IntKey key) { return store.HasKey(key.name); }
-inline bool Has(const engine::ProgressStore& store, keys::FloatKey key) { return store.HasKey(key.name); }
-inline bool Has(const engine::ProgressStore& store, keys::StringKey key) { return store.HasKey(key.name); }
+inline bool Has(const engine::ProgressStore& store, keys::IntKey key)
+{
+    return store.HasKey(key.name);
+}
+inline bool Has(const engine::ProgressStore& store, keys::FloatKey key)
+{
+    return store.HasKey(key.name);
+}
+inline bool Has(const engine::ProgressStore& store, keys::StringKey key)
+{
+    return store.HasKey(key.name);
+}
 inline bool Has(const engine::ProgressStore& store, keys::IndexedIntKey key, int index)
 {
     return store.HasKey(keys::Indexed(key, index));

@@ -43,8 +43,8 @@ int CompletedLevelSum(const engine::ProgressStore& store)
 {
     // Each counter is whatever the store holds, so the sum is taken wide and held in the int range.
     std::int64_t sum = 0;
-    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels, keys::TimeUnlockedLevels,
-                                       keys::NoHitUnlockedLevels})
+    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels,
+                                       keys::TimeUnlockedLevels, keys::NoHitUnlockedLevels})
         sum += prefs::Get(store, counter, 1);
     return SaturateToInt(sum);
 }

@@ -56,7 +56,8 @@ std::uint64_t RewardManager::LocalTicksNow()
     std::tm local{};
     localtime_r(&seconds, &local);
     // The clock the date is kept in is the local one, so the zone's offset is part of the count.
-    const auto offsetTicks = static_cast<std::int64_t>(local.tm_gmtoff) * static_cast<std::int64_t>(kTicksPerSecond);
+    const auto offsetTicks =
+        static_cast<std::int64_t>(local.tm_gmtoff) * static_cast<std::int64_t>(kTicksPerSecond);
     return kTicksAtUnixEpoch + static_cast<std::uint64_t>(sinceEpoch / 100 + offsetTicks);
 }
 

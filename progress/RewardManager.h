@@ -28,10 +28,10 @@ public:
     static constexpr int kLeast = 30;
     static constexpr int kMost = 59;
 
-    std::uint64_t LastDate = 0;                ///< tick count of the last claim; 0 until read
-    float WaitInMiliSeconds = 86400000.0f;     ///< waiting time between rewards, ms (24 hours)
-    std::string DateData;                      ///< kept for the record's shape; not used
-    int amount = 0;                            ///< amount of the last claim
+    std::uint64_t LastDate = 0;            ///< tick count of the last claim; 0 until read
+    float WaitInMiliSeconds = 86400000.0f; ///< waiting time between rewards, ms (24 hours)
+    std::string DateData;                  ///< kept for the record's shape; not used
+    int amount = 0;                        ///< amount of the last claim
 
     /// The clock, in ticks; the local clock unless a test or tool sets another.
     std::function<std::uint64_t()> Now = LocalTicksNow;

@@ -22,18 +22,30 @@ constexpr int SaturateToInt(std::int64_t value)
     return static_cast<int>(std::clamp<std::int64_t>(value, kIntMin, kIntMax));
 }
 /// a + b, held at the ends of the int range.
-constexpr int SaturatingAdd(int a, int b) { return SaturateToInt(std::int64_t{a} + b); }
+constexpr int SaturatingAdd(int a, int b)
+{
+    return SaturateToInt(std::int64_t{a} + b);
+}
 /// a - b, held at the ends of the int range.
-constexpr int SaturatingSub(int a, int b) { return SaturateToInt(std::int64_t{a} - b); }
+constexpr int SaturatingSub(int a, int b)
+{
+    return SaturateToInt(std::int64_t{a} - b);
+}
 /// a × factor, held at the ends of the int range.
-constexpr int SaturatingMul(int a, int factor) { return SaturateToInt(std::int64_t{a} * factor); }
+constexpr int SaturatingMul(int a, int factor)
+{
+    return SaturateToInt(std::int64_t{a} * factor);
+}
 
 /// Global level numbers a course exists for.
 inline constexpr int kFirstLevelNumber = 1;
 inline constexpr int kLastLevelNumber = 100;
 /// A stored level number brought into 1..100, for the places that use it as a level: a store edited
 /// by hand (or a skip past the last level) must not index past the courses or overflow a +1.
-constexpr int ClampLevel(int level) { return std::clamp(level, kFirstLevelNumber, kLastLevelNumber); }
+constexpr int ClampLevel(int level)
+{
+    return std::clamp(level, kFirstLevelNumber, kLastLevelNumber);
+}
 
 } // namespace kerbside
 

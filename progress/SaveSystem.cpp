@@ -1,8 +1,8 @@
 #include "progress/SaveSystem.h"
 
 #include "engine/base/Log.h"
-#include "engine/serialization/RecordFile.h"
 #include "engine/platform/DataDirectory.h"
+#include "engine/serialization/RecordFile.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"

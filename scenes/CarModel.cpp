@@ -90,12 +90,14 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
     for (float side : {-1.0f, 1.0f})
     {
         const float x = side * (o.width * 0.5f - 0.28f);
-        PlaceMesh(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), headLamp, Vec3(x, lampY, front - 0.02f), &root);
-        PlaceMesh(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.34f, 0.12f, 0.08f), 0.03f, 1), tailLamp, Vec3(x, lampY, -front + 0.02f), &root);
+        PlaceMesh(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), headLamp,
+                  Vec3(x, lampY, front - 0.02f), &root);
+        PlaceMesh(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.34f, 0.12f, 0.08f), 0.03f, 1), tailLamp,
+                  Vec3(x, lampY, -front + 0.02f), &root);
         PlaceMesh(scene, "BrakeLamp", Mesh::RoundedBox(Vec3(0.36f, 0.13f, 0.06f), 0.03f, 1), brakeLamp,
-             Vec3(x, lampY, -front - 0.01f), &brake.transform());
+                  Vec3(x, lampY, -front - 0.01f), &brake.transform());
         PlaceMesh(scene, "ReverseLamp", Mesh::RoundedBox(Vec3(0.12f, 0.1f, 0.05f), 0.02f, 1), reverseLamp,
-             Vec3(side * 0.32f, lampY - 0.16f, -front - 0.01f), &reverse.transform());
+                  Vec3(side * 0.32f, lampY - 0.16f, -front - 0.01f), &reverse.transform());
     }
     brake.SetActive(false);
     reverse.SetActive(false);
@@ -122,8 +124,8 @@ CarStyle StyleForCar(std::string_view specName)
     return CarStyle::Hatchback;
 }
 
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec, CarStyle style,
-                       const Color& paintColor)
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec,
+                       CarStyle style, const Color& paintColor)
 {
     CarModel model;
     GameObject& rootObject = scene.CreateObject("Model", &parent);
@@ -136,8 +138,9 @@ CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const Ca
 
     const float bodyHeight = o.bodyTop - o.bodyBottom;
     const float bodyY = o.bodyBottom + bodyHeight * 0.5f;
-    PlaceMesh(scene, "Body", Mesh::RoundedBox(Vec3(o.width, bodyHeight, o.length), std::min(0.2f, bodyHeight * 0.4f), 3),
-         model.paint, Vec3(0.0f, bodyY, 0.0f), &root);
+    PlaceMesh(scene, "Body",
+              Mesh::RoundedBox(Vec3(o.width, bodyHeight, o.length), std::min(0.2f, bodyHeight * 0.4f), 3),
+              model.paint, Vec3(0.0f, bodyY, 0.0f), &root);
     const float cabinHeight = std::max(0.3f, o.roofTop - o.bodyTop);
     const float cabinY = o.bodyTop + cabinHeight * 0.5f - 0.02f;
     if (style == CarStyle::Pickup)
@@ -145,53 +148,57 @@ CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const Ca
         // A cab at the front and an open bed behind it.
         const float cabLength = std::min(o.cabinLength, o.length * 0.38f);
         const float cabZ = o.length * 0.5f - 1.0f - cabLength * 0.5f;
-        PlaceMesh(scene, "Cab", Mesh::RoundedBox(Vec3(o.width * 0.94f, cabinHeight, cabLength), 0.16f, 3), glass,
-             Vec3(0.0f, cabinY, cabZ), &root);
-        PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * 0.9f, 0.08f, cabLength * 0.85f), 0.04f, 2), model.paint,
-             Vec3(0.0f, o.bodyTop + cabinHeight - 0.02f, cabZ), &root);
+        PlaceMesh(scene, "Cab", Mesh::RoundedBox(Vec3(o.width * 0.94f, cabinHeight, cabLength), 0.16f, 3),
+                  glass, Vec3(0.0f, cabinY, cabZ), &root);
+        PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * 0.9f, 0.08f, cabLength * 0.85f), 0.04f, 2),
+                  model.paint, Vec3(0.0f, o.bodyTop + cabinHeight - 0.02f, cabZ), &root);
         const float bedLength = o.length * 0.5f + cabZ - cabLength * 0.5f - 0.1f;
         const float bedZ = -o.length * 0.5f + bedLength * 0.5f + 0.05f;
         for (float side : {-1.0f, 1.0f})
         {
             PlaceMesh(scene, "BedSide", Mesh::Box(Vec3(0.08f, 0.32f, bedLength)), model.paint,
-                 Vec3(side * (o.width * 0.5f - 0.04f), o.bodyTop + 0.16f, bedZ), &root);
+                      Vec3(side * (o.width * 0.5f - 0.04f), o.bodyTop + 0.16f, bedZ), &root);
         }
         PlaceMesh(scene, "Tailgate", Mesh::Box(Vec3(o.width, 0.32f, 0.08f)), model.paint,
-             Vec3(0.0f, o.bodyTop + 0.16f, -o.length * 0.5f + 0.04f), &root);
+                  Vec3(0.0f, o.bodyTop + 0.16f, -o.length * 0.5f + 0.04f), &root);
         PlaceMesh(scene, "BedFloor", Mesh::Box(Vec3(o.width - 0.16f, 0.04f, bedLength)), trim,
-             Vec3(0.0f, o.bodyTop + 0.01f, bedZ), &root);
+                  Vec3(0.0f, o.bodyTop + 0.01f, bedZ), &root);
     }
     else
     {
         const float taper = style == CarStyle::Saloon ? 0.88f : style == CarStyle::Suv ? 0.96f : 0.9f;
         const float radius = style == CarStyle::Suv ? 0.12f : 0.24f;
-        PlaceMesh(scene, "Cabin", Mesh::RoundedBox(Vec3(o.width * taper, cabinHeight, o.cabinLength), radius, 3), glass,
-             Vec3(0.0f, cabinY, o.cabinOffset), &root);
-        PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(o.width * taper - 0.08f, 0.09f, o.cabinLength * 0.8f), 0.045f, 2),
-             model.paint, Vec3(0.0f, o.bodyTop + cabinHeight - 0.03f, o.cabinOffset - 0.05f), &root);
+        PlaceMesh(scene, "Cabin",
+                  Mesh::RoundedBox(Vec3(o.width * taper, cabinHeight, o.cabinLength), radius, 3), glass,
+                  Vec3(0.0f, cabinY, o.cabinOffset), &root);
+        PlaceMesh(scene, "Roof",
+                  Mesh::RoundedBox(Vec3(o.width * taper - 0.08f, 0.09f, o.cabinLength * 0.8f), 0.045f, 2),
+                  model.paint, Vec3(0.0f, o.bodyTop + cabinHeight - 0.03f, o.cabinOffset - 0.05f), &root);
         if (style == CarStyle::Suv)
         {
             PlaceMesh(scene, "RoofRails", Mesh::Box(Vec3(o.width * 0.8f, 0.05f, o.cabinLength * 0.7f)), trim,
-                 Vec3(0.0f, o.bodyTop + cabinHeight + 0.04f, o.cabinOffset), &root);
+                      Vec3(0.0f, o.bodyTop + cabinHeight + 0.04f, o.cabinOffset), &root);
         }
     }
     PlaceMesh(scene, "BumperFront", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
-         Vec3(0.0f, o.bodyBottom + 0.08f, o.length * 0.5f - 0.08f), &root);
+              Vec3(0.0f, o.bodyBottom + 0.08f, o.length * 0.5f - 0.08f), &root);
     PlaceMesh(scene, "BumperRear", Mesh::RoundedBox(Vec3(o.width + 0.04f, 0.22f, 0.26f), 0.09f, 2), trim,
-         Vec3(0.0f, o.bodyBottom + 0.08f, -o.length * 0.5f + 0.08f), &root);
+              Vec3(0.0f, o.bodyBottom + 0.08f, -o.length * 0.5f + 0.08f), &root);
     PlaceMesh(scene, "Grille", Mesh::Box(Vec3(o.width * 0.45f, 0.14f, 0.04f)), trim,
-         Vec3(0.0f, o.bodyTop - 0.2f, o.length * 0.5f + 0.01f), &root);
+              Vec3(0.0f, o.bodyTop - 0.2f, o.length * 0.5f + 0.01f), &root);
     for (float side : {-1.0f, 1.0f})
     {
-        PlaceMesh(scene, "Mirror", Mesh::RoundedBox(Vec3(0.2f, 0.12f, 0.1f), 0.04f, 1), model.paint,
-             Vec3(side * (o.width * 0.5f + 0.08f), o.bodyTop + 0.08f, o.cabinOffset + o.cabinLength * 0.45f), &root);
+        PlaceMesh(
+            scene, "Mirror", Mesh::RoundedBox(Vec3(0.2f, 0.12f, 0.1f), 0.04f, 1), model.paint,
+            Vec3(side * (o.width * 0.5f + 0.08f), o.bodyTop + 0.08f, o.cabinOffset + o.cabinLength * 0.45f),
+            &root);
     }
     auto shade = std::make_shared<Material>("CarShadow", Color{1, 1, 1, 1});
     shade->SetMainTexture(ContactShadow());
     shade->queue = engine::RenderQueue::Decal;
     shade->unlit = true;
     PlaceMesh(scene, "ContactShadow", Mesh::Plane(o.width + 0.7f, o.length + 0.5f, 1.0f), shade,
-         Vec3(0.0f, 0.01f - 0.0f, 0.0f), &root)
+              Vec3(0.0f, 0.01f - 0.0f, 0.0f), &root)
         .GetComponent<engine::MeshRenderer>()
         ->castShadows = false;
     Lamps(scene, model, root, o);
@@ -204,8 +211,8 @@ void DressWheel(engine::Scene& scene, GameObject& wheel, float radius, bool left
     static std::shared_ptr<Material> rim = Paint("Rim", Color{0.75f, 0.77f, 0.8f, 1}, 0.7f);
     const float width = std::max(0.18f, radius * 0.8f);
     PlaceMesh(scene, "Tyre", Mesh::Wheel(radius, width, 18), tyre, Vec3(0.0f), &wheel.transform());
-    PlaceMesh(scene, "Rim", Mesh::Cylinder(radius * 0.6f, width * 0.86f, 12), rim, Vec3(leftSide ? -0.01f : 0.01f, 0, 0),
-         &wheel.transform(), Vec3(0.0f, 0.0f, 90.0f));
+    PlaceMesh(scene, "Rim", Mesh::Cylinder(radius * 0.6f, width * 0.86f, 12), rim,
+              Vec3(leftSide ? -0.01f : 0.01f, 0, 0), &wheel.transform(), Vec3(0.0f, 0.0f, 90.0f));
 }
 
 } // namespace kerbside

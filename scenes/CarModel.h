@@ -28,16 +28,16 @@ enum class CarStyle
 
 struct CarModel
 {
-    engine::GameObject* root = nullptr;       ///< child of the car body, at its origin
-    std::shared_ptr<engine::Material> paint;  ///< the body's material; recolouring it repaints the car
+    engine::GameObject* root = nullptr;          ///< child of the car body, at its origin
+    std::shared_ptr<engine::Material> paint;     ///< the body's material; recolouring it repaints the car
     engine::GameObject* brakeLights = nullptr;   ///< glowing tail lamps, shown while braking
     engine::GameObject* reverseLights = nullptr; ///< white lamps, shown in reverse
     engine::GameObject* headlights = nullptr;    ///< spot lights, shown at night
 };
 
 /// Builds the body under parent, sized by the car's boxes, in the given paint.
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec, CarStyle style,
-                       const engine::Color& paint);
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec,
+                       CarStyle style, const engine::Color& paint);
 
 /// Gives a visual wheel object its tyre and rim, radius in metres; the rim faces outwards on the side.
 void DressWheel(engine::Scene& scene, engine::GameObject& wheel, float radius, bool leftSide);

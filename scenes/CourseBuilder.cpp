@@ -254,8 +254,8 @@ void DressObstacle(GameObject& o, const Obstacle& ob, Palette& palette)
         // A striped arm at bonnet height with a counterweight at its hinge; the collider fills the
         // space under it, as the arm stops any car body that tries to pass.
         const float arm = std::min(0.14f, s.y * 0.3f);
-        Piece(o, "Arm", Mesh::Box({s.x, arm, std::min(s.z, 0.12f)}), palette.Solid(ob.color, palette.Stripes()),
-              {0, s.y - arm * 0.5f, 0});
+        Piece(o, "Arm", Mesh::Box({s.x, arm, std::min(s.z, 0.12f)}),
+              palette.Solid(ob.color, palette.Stripes()), {0, s.y - arm * 0.5f, 0});
         Piece(o, "Weight", Mesh::Box({0.35f, 0.3f, 0.3f}), palette.Solid(Color{0.2f, 0.2f, 0.22f, 1}),
               {-s.x * 0.5f + 0.18f, s.y - 0.15f, 0});
         break;

@@ -32,9 +32,9 @@ namespace kerbside
 struct BuiltCourse
 {
     engine::GameObject* root = nullptr;
-    engine::GameObject* floor = nullptr;        ///< carries the floor's MeshRenderer
-    engine::GameObject* parkingSpot = nullptr;  ///< the trigger object named "ParkingSpot"
-    std::vector<engine::GameObject*> obstacles; ///< in the course's order
+    engine::GameObject* floor = nullptr;         ///< carries the floor's MeshRenderer
+    engine::GameObject* parkingSpot = nullptr;   ///< the trigger object named "ParkingSpot"
+    std::vector<engine::GameObject*> obstacles;  ///< in the course's order
     std::vector<engine::GameObject*> lampLights; ///< the street lamps' lights, built switched off
 };
 

@@ -1,8 +1,8 @@
 #include "scenes/GameScenes.h"
 
 #include "ads/AdObjects.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GarageScene.h"
 #include "scenes/LoadingScene.h"
@@ -34,11 +34,16 @@ void RegisterGameScenes(engine::Engine& engine, const GameScenesOptions& options
     std::vector<engine::SceneDef> scenes;
     const std::filesystem::path assets = AssetsDirectory();
     scenes.push_back({std::string(kSceneNameSplash), [](engine::Scene& scene) { BuildSplashScene(scene); }});
-    scenes.push_back({std::string(kSceneNameMainMenu), [assets](engine::Scene& scene) { BuildMainMenuScene(scene, assets); }});
-    scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
-    scenes.push_back({std::string(kSceneNameLoading), [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
-    scenes.push_back({std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
-    scenes.push_back({std::string(kSceneNameTutorial), [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameMainMenu),
+                      [assets](engine::Scene& scene) { BuildMainMenuScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameGameplay),
+                      [assets](engine::Scene& scene) { BuildGameplayScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameLoading),
+                      [assets](engine::Scene& scene) { BuildLoadingScene(scene, assets); }});
+    scenes.push_back(
+        {std::string(kSceneNameGarage), [assets](engine::Scene& scene) { BuildGarageScene(scene, assets); }});
+    scenes.push_back({std::string(kSceneNameTutorial),
+                      [assets](engine::Scene& scene) { BuildTutorialScene(scene, assets); }});
     scenes.push_back({"Showcase", [](engine::Scene& scene) { BuildShowcase(scene, false); }});
     scenes.push_back({"Showcase Night", [](engine::Scene& scene) { BuildShowcase(scene, true); }});
     // The ad objects come first in every scene; the first scene's live for the whole run.

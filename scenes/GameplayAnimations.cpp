@@ -1,10 +1,10 @@
 #include "scenes/GameplayAnimations.h"
 
+#include "look/Style.h"
 #include "menu/AnimationManager.h"
 #include "menu/ButtonScript.h"
 #include "scenes/GameplayWiring.h"
 #include "vehicle/ControlsManager.h"
-#include "look/Style.h"
 
 #include <vector>
 
@@ -48,7 +48,8 @@ ui::RectTransform& HideCard(GameObject& card)
 PopUps BuildPopUps(GameObject& canvas)
 {
     PopUps p;
-    Modal message = MakeModal(canvas, "GameplayPopUpPanel", {1000.0f, 440.0f}, "HOLD ON", style::kPrimaryDeep);
+    Modal message =
+        MakeModal(canvas, "GameplayPopUpPanel", {1000.0f, 440.0f}, "HOLD ON", style::kPrimaryDeep);
     p.gameplay = message.root;
     p.gameplayCard = &HideCard(*message.card);
     p.popuptext = &Label(*message.card, "popuptext", "", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 50.0f},
@@ -60,9 +61,10 @@ PopUps BuildPopUps(GameObject& canvas)
     Modal offer = MakeModal(canvas, "RandomCarPopUp", {1100.0f, 560.0f}, "TRY A NEW CAR", style::kTeal);
     p.randomCar = offer.root;
     p.randomCarCard = &HideCard(*offer.card);
-    Icon(*offer.card, "Gift", look::Sprite::Gift, {0.5f, 0.5f}, {0.0f, 110.0f}, {120.0f, 120.0f}, style::kPrimary);
-    Label(*offer.card, "Offer", "Watch a video and drive a random car in the next level", look::TextRole::Body,
-          {0.5f, 0.5f}, {0.0f, -10.0f}, {1000.0f, 90.0f});
+    Icon(*offer.card, "Gift", look::Sprite::Gift, {0.5f, 0.5f}, {0.0f, 110.0f}, {120.0f, 120.0f},
+         style::kPrimary);
+    Label(*offer.card, "Offer", "Watch a video and drive a random car in the next level",
+          look::TextRole::Body, {0.5f, 0.5f}, {0.0f, -10.0f}, {1000.0f, 90.0f});
     p.watch = &Button(*offer.card, "Watch", "WATCH", look::ButtonKind::Success, {0.5f, 0.0f}, {200.0f, 60.0f},
                       {360.0f, 110.0f}, look::Sprite::Video)
                    .button;

@@ -18,13 +18,13 @@ struct Gameplay;
 /// pop-up animation starts from.
 struct PopUps
 {
-    engine::GameObject* gameplay = nullptr;         ///< the message pop-up's object (GameplayPopUpPanel)
+    engine::GameObject* gameplay = nullptr; ///< the message pop-up's object (GameplayPopUpPanel)
     engine::ui::RectTransform* gameplayCard = nullptr;
-    engine::ui::Text* popuptext = nullptr;          ///< its message
+    engine::ui::Text* popuptext = nullptr; ///< its message
     engine::ui::Button* gameplayOk = nullptr;
-    engine::GameObject* randomCar = nullptr;        ///< the random-car offer's object (RandomCarPopUp)
+    engine::GameObject* randomCar = nullptr; ///< the random-car offer's object (RandomCarPopUp)
     engine::ui::RectTransform* randomCarCard = nullptr;
-    engine::ui::Button* watch = nullptr;            ///< watch a video for a random car
+    engine::ui::Button* watch = nullptr; ///< watch a video for a random car
     engine::ui::Button* noThanks = nullptr;
 };
 

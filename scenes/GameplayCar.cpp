@@ -1,7 +1,7 @@
 #include "scenes/GameplayCar.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -86,7 +86,8 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     engine::ProgressStore& store = scene.GetEngine().Store();
     // One car: the one whose body shows is the one whose physics drive.
     const size_t chosen = LevelCarIndex(store, garage);
-    const std::string chosenSpec = chosen < garage.storeCars.size() ? garage.storeCars[chosen].carSpec : "civic";
+    const std::string chosenSpec =
+        chosen < garage.storeCars.size() ? garage.storeCars[chosen].carSpec : "civic";
     CarSpec carSpec = LoadSpec(assetsDir, chosenSpec);
 
     PlayerCar car;
@@ -104,7 +105,8 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     {
         const std::string specName = i < garage.storeCars.size() ? garage.storeCars[i].carSpec : "civic";
         CarSpec look = specName == chosenSpec ? carSpec : LoadSpec(assetsDir, specName);
-        CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(specName), garage.colours.mainMenuColours[0]);
+        CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(specName),
+                                       garage.colours.mainMenuColours[0]);
         model.root->name = i < garage.storeCars.size() ? garage.storeCars[i].name : "Car";
         model.root->SetActive(i == chosen);
         car.bodies.push_back(model.root);

@@ -29,14 +29,14 @@ struct PlayerCar
     CarParts parts;
     std::vector<engine::GameObject*> bodies; ///< one per garage car, same order
     std::vector<CarModel> models;
-    size_t shown = 0;                        ///< the index of the body on show
-    CarItem* item = nullptr;                 ///< the shown car's record
+    size_t shown = 0;        ///< the index of the body on show
+    CarItem* item = nullptr; ///< the shown car's record
     std::array<engine::GameObject*, 4> headlights{};
 
     const CarModel& ShownModel() const { return models[shown]; }
 };
 
-PlayerCar BuildPlayerCar(engine::Scene& scene, const std::filesystem::path& assetsDir, const GarageData& garage,
-                         const CourseData& course);
+PlayerCar BuildPlayerCar(engine::Scene& scene, const std::filesystem::path& assetsDir,
+                         const GarageData& garage, const CourseData& course);
 
 } // namespace kerbside::gameplay

@@ -6,13 +6,13 @@
 #include "level/LevelManager.h"
 #include "level/SoundManager.h"
 #include "level/TutorialManager.h"
-#include "scenes/GameplayWiring.h"
+#include "look/Style.h"
 #include "scenes/GameplayWidgets.h"
+#include "scenes/GameplayWiring.h"
 #include "vehicle/ControlsManager.h"
 #include "vehicle/DashboardReadout.h"
 #include "vehicle/GamepadDriving.h"
 #include "vehicle/UserInput.h"
-#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -39,11 +39,13 @@ GameObject& Face(GameObject& button, const char* name, const char* word, Color c
     ui::Image& rim = Icon(face, "Rim", look::Sprite::Ring, {0.5f, 0.5f}, {0, 0}, kEngineButtonSize * 0.92f,
                           Color{1, 1, 1, 0.55f});
     rim.raycastTarget = false;
-    ui::Text& big = Label(face, "Word", word, look::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
+    ui::Text& big =
+        Label(face, "Word", word, look::TextRole::Body, {0.5f, 0.5f}, {0, 10.0f}, {136.0f, 50.0f});
     big.bold = true;
     big.fontSize = 34.0f;
     big.raycastTarget = false;
-    ui::Text& small = Label(face, "Engine", "ENGINE", look::TextRole::Caption, {0.5f, 0.5f}, {0, -32.0f}, {140.0f, 36.0f});
+    ui::Text& small =
+        Label(face, "Engine", "ENGINE", look::TextRole::Caption, {0.5f, 0.5f}, {0, -32.0f}, {140.0f, 36.0f});
     small.raycastTarget = false;
     return face;
 }
@@ -73,7 +75,8 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     name = std::string("SidePanelPedals") + suffix;
     GameObject& pedals = Node(*panel.root, name.c_str(), {pedalSide, 0.5f}, {0, 40.0f}, {130.0f, 460.0f});
     RectOf(pedals).pivot = {0.5f, 0.5f};
-    RectOf(pedals).anchoredPosition.x = ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].leftX, pedalSide);
+    RectOf(pedals).anchoredPosition.x =
+        ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].leftX, pedalSide);
     if (panel.zoomRow)
     {
         panel.zoomRow->transform().SetParent(&pedals.transform(), false);
@@ -86,12 +89,14 @@ ControlsUi::Side BuildSide(GameObject& screen, const DrivePanel& panel, bool rig
     name = std::string("SidePanelWheel") + suffix;
     GameObject& wheel = Node(*panel.root, name.c_str(), {wheelSide, 0.78f}, {0, 0}, {300.0f, 84.0f});
     RectOf(wheel).pivot = {0.5f, 0.5f};
-    RectOf(wheel).anchoredPosition.x = ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].rightX, wheelSide);
+    RectOf(wheel).anchoredPosition.x =
+        ControlsManager::AnchoredTarget(ControlsManager::kLayouts[0].rightX, wheelSide);
     ui::Image& plate = wheel.AddComponent<ui::Image>();
     plate.color = Color{0.03f, 0.1f, 0.24f, 0.72f};
     plate.cornerRadius = 42.0f;
     plate.raycastTarget = false;
-    ui::Text& readout = Label(wheel, "Readout", "0 MPH   D", look::TextRole::Body, {0.5f, 0.5f}, {0, 0}, {280.0f, 70.0f});
+    ui::Text& readout =
+        Label(wheel, "Readout", "0 MPH   D", look::TextRole::Body, {0.5f, 0.5f}, {0, 0}, {280.0f, 70.0f});
     readout.bold = true;
     readout.raycastTarget = false;
     wheel.AddComponent<DashboardReadout>().label = &readout;
@@ -115,8 +120,8 @@ ControlsUi BuildControlsUi(Gameplay& g)
     ui::Image& shade = veil.AddComponent<ui::Image>();
     shade.color = Color{0.02f, 0.05f, 0.12f, 0.45f};
     veil.AddComponent<ui::Button>();
-    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", look::TextRole::Heading, {0.5f, 0.0f},
-                           {0.0f, 420.0f}, {1100.0f, 80.0f});
+    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", look::TextRole::Heading,
+                           {0.5f, 0.0f}, {0.0f, 420.0f}, {1100.0f, 80.0f});
     hint.bold = true;
     hint.raycastTarget = false;
     c.stopControls = &veil;
@@ -136,8 +141,8 @@ ControlsUi BuildControlsUi(Gameplay& g)
     // watch, under its buttons.
     if (g.popUps.randomCarCard)
     {
-        c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "", look::TextRole::Caption,
-                                    {0.5f, 0.0f}, {0.0f, 12.0f}, {1000.0f, 36.0f});
+        c.randomCarMessage = &Label(g.popUps.randomCarCard->gameObject(), "Message", "",
+                                    look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, 12.0f}, {1000.0f, 36.0f});
         c.randomCarMessage->color = style::kTextMuted;
     }
     return c;
@@ -146,8 +151,8 @@ ControlsUi BuildControlsUi(Gameplay& g)
 void WireControlsUi(ControlsManager& controls, const Gameplay& g)
 {
     const ControlsUi& c = g.controlsUi;
-    controls.neutralcarsound = g.sound && g.sound->neutralcarsoundspeaker ? &g.sound->neutralcarsoundspeaker->gameObject()
-                                                                          : nullptr;
+    controls.neutralcarsound =
+        g.sound && g.sound->neutralcarsoundspeaker ? &g.sound->neutralcarsoundspeaker->gameObject() : nullptr;
     controls.RandomCarPopUp = g.popUps.randomCar;
     controls.userInput = g.input;
     controls.leftpanel = {c.left.pedalSidePanel, c.right.pedalSidePanel};
@@ -165,7 +170,8 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
     controls.DrivePanelLeft = g.left.root;
     controls.DrivePanelRight = g.right.root;
     // The first-run layout choice's three buttons are the ones a preview enlarges.
-    auto choice = [&](const char* name) -> GameObject* {
+    auto choice = [&](const char* name) -> GameObject*
+    {
         engine::Transform* t = g.panels.orientation.card->transform().Find(name);
         return t ? &t->gameObject() : nullptr;
     };
@@ -176,7 +182,8 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
     for (const ControlsUi::Side* side : {&c.left, &c.right})
         side->engineButton->onClick.AddListener([&controls] { controls.SwitchEngine(); });
     // The pop-ups' own buttons (OK, the offer's) are bound with their animations.
-    c.stopControls->GetComponent<ui::Button>()->onClick.AddListener([&controls] { controls.ShowPopUp(true); });
+    c.stopControls->GetComponent<ui::Button>()->onClick.AddListener([&controls]
+                                                                    { controls.ShowPopUp(true); });
     for (ControlsUi::Side side : {c.left, c.right})
     {
         if (auto* readout = side.wheelSidePanel->gameObject().GetComponent<DashboardReadout>())
@@ -192,7 +199,8 @@ SoundManager& BuildSound(Gameplay& g)
     engine::Scene& scene = g.car.parts.body->GetScene();
     GameObject& object = scene.CreateObject("SoundManager");
     SoundManager& sound = object.AddComponent<SoundManager>();
-    auto speaker = [&](const char* name, engine::AudioClipPtr clip, bool loop) -> engine::AudioSource& {
+    auto speaker = [&](const char* name, engine::AudioClipPtr clip, bool loop) -> engine::AudioSource&
+    {
         GameObject& o = scene.CreateObject(name, &object.transform());
         engine::AudioSource& source = o.AddComponent<engine::AudioSource>();
         source.clip = std::move(clip);
@@ -228,12 +236,14 @@ void BuildGamepad(Gameplay& g)
     }
     LevelManager* lm = g.levelManager;
     pad.onPause = [lm] { lm->Pause(); };
-    pad.onCameraView = [onCameraAngle = g.rig.onCameraAngle] {
+    pad.onCameraView = [onCameraAngle = g.rig.onCameraAngle]
+    {
         if (onCameraAngle)
             onCameraAngle();
     };
     // The A button works whichever lever is on the screen, so it shifts and sounds as a finger does.
-    pad.onGearLever = [left = g.left.gearLever, right = g.right.gearLever, input = g.input] {
+    pad.onGearLever = [left = g.left.gearLever, right = g.right.gearLever, input = g.input]
+    {
         ui::Button* lever = right && right->gameObject().activeInHierarchy() ? right : left;
         lever ? lever->onClick.Invoke() : input->ShiftGear();
     };
@@ -248,9 +258,10 @@ void WireSoundButtons(SoundManager& sound, const Gameplay& g)
     }
     // Every other button clicks, except the driving controls (they have their own sounds or none)
     // and the engine buttons (the engine's start is its sound).
-    auto quiet = [&](const GameObject& o) {
-        for (const GameObject* root : {g.left.root, g.right.root, g.controlsUi.left.root, g.controlsUi.right.root,
-                                       g.controlsUi.stopControls})
+    auto quiet = [&](const GameObject& o)
+    {
+        for (const GameObject* root : {g.left.root, g.right.root, g.controlsUi.left.root,
+                                       g.controlsUi.right.root, g.controlsUi.stopControls})
         {
             if (root && (&o == root || o.transform().IsChildOf(root->transform())))
                 return true;

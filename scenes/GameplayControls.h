@@ -31,15 +31,15 @@ struct ControlsUi
 {
     struct Side
     {
-        engine::GameObject* root = nullptr;       ///< this side's engine button
-        engine::GameObject* onImage = nullptr;    ///< START face, shown while the engine is off
-        engine::GameObject* offImage = nullptr;   ///< STOP face, shown while it runs
+        engine::GameObject* root = nullptr;     ///< this side's engine button
+        engine::GameObject* onImage = nullptr;  ///< START face, shown while the engine is off
+        engine::GameObject* offImage = nullptr; ///< STOP face, shown while it runs
         engine::ui::Button* engineButton = nullptr;
         engine::ui::RectTransform* pedalSidePanel = nullptr; ///< the zoom slider's strip (leftpanel)
         engine::ui::RectTransform* wheelSidePanel = nullptr; ///< the speed and gear read-out (rightpanel)
     };
     Side left, right;
-    engine::GameObject* stopControls = nullptr; ///< the veil while the engine is off
+    engine::GameObject* stopControls = nullptr;   ///< the veil while the engine is off
     engine::ui::Text* randomCarMessage = nullptr; ///< on the random-car offer: why there is no video
 };
 

@@ -1,10 +1,10 @@
 #include "scenes/GameplayDriving.h"
 
+#include "look/Style.h"
 #include "scenes/GameplayWidgets.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/SteeringWheelDisplay.h"
 #include "vehicle/UserInput.h"
-#include "look/Style.h"
 
 namespace kerbside::gameplay
 {
@@ -17,7 +17,8 @@ namespace ui = engine::ui;
 
 namespace
 {
-ui::Button& Pedal(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size)
+ui::Button& Pedal(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position,
+                  Vec2 size)
 {
     GameObject& o = Node(parent, name, anchor, position, size);
     ui::Image& img = o.AddComponent<ui::Image>();
@@ -42,7 +43,8 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     const float pedalSide = 1.0f - wheelSide;
     const float inward = rightHand ? -1.0f : 1.0f;
 
-    GameObject& wheelObject = Node(root, "SteeringWheel", {wheelSide, 0.0f}, {inward * 300.0f, 290.0f}, {460.0f, 460.0f});
+    GameObject& wheelObject =
+        Node(root, "SteeringWheel", {wheelSide, 0.0f}, {inward * 300.0f, 290.0f}, {460.0f, 460.0f});
     ui::Image& ring = wheelObject.AddComponent<ui::Image>();
     ring.color = Color{1, 1, 1, 0.0f};
     p.wheel = &wheelObject.AddComponent<ui::SteeringWheel>();
@@ -56,7 +58,8 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     wheelObject.AddComponent<SteeringWheelDisplay>().driver = &driver;
 
     // The third layout steers with two buttons where the wheel would be.
-    GameObject& steer = Node(root, "SteerButtons", {wheelSide, 0.0f}, {inward * 120.0f, 150.0f}, {460.0f, 220.0f});
+    GameObject& steer =
+        Node(root, "SteerButtons", {wheelSide, 0.0f}, {inward * 120.0f, 150.0f}, {460.0f, 220.0f});
     for (float direction : {-1.0f, 1.0f})
     {
         GameObject& b = Node(steer, direction < 0.0f ? "SteerLeft" : "SteerRight", {0.5f, 0.5f},
@@ -64,8 +67,8 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
         ui::Image& disc = b.AddComponent<ui::Image>();
         disc.sprite = look::Sprite::Circle;
         disc.color = Color{0.1f, 0.45f, 0.85f, 0.85f};
-        Icon(b, "Arrow", direction < 0.0f ? look::Sprite::ArrowLeft : look::Sprite::ArrowRight, {0.5f, 0.5f}, {0, 0},
-             {120.0f, 120.0f})
+        Icon(b, "Arrow", direction < 0.0f ? look::Sprite::ArrowLeft : look::Sprite::ArrowRight, {0.5f, 0.5f},
+             {0, 0}, {120.0f, 120.0f})
             .raycastTarget = false;
         ui::SteerButton& button = b.AddComponent<ui::SteerButton>();
         button.direction = direction;
@@ -80,31 +83,40 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     const float pedalX = -inward * 1.0f;
     ui::Button& accelerator = Pedal(root, "Accelerator", look::Sprite::PedalAccelerator, {pedalSide, 0.0f},
                                     {pedalX * 170.0f, 200.0f}, {190.0f, 300.0f});
-    ui::Button& brake = Pedal(root, "Brake", look::Sprite::PedalBrake, {pedalSide, 0.0f}, {pedalX * 400.0f, 170.0f},
-                              {200.0f, 240.0f});
-    accelerator.onPress.AddListener([&input] {
-        input.Forward(true);
-        input.StopCameraMove(true);
-    });
-    accelerator.onRelease.AddListener([&input] {
-        input.Forward(false);
-        input.StopCameraMove(false);
-    });
-    brake.onPress.AddListener([&input] {
-        input.Handbreak(true);
-        input.StopCameraMove(true);
-    });
+    ui::Button& brake = Pedal(root, "Brake", look::Sprite::PedalBrake, {pedalSide, 0.0f},
+                              {pedalX * 400.0f, 170.0f}, {200.0f, 240.0f});
+    accelerator.onPress.AddListener(
+        [&input]
+        {
+            input.Forward(true);
+            input.StopCameraMove(true);
+        });
+    accelerator.onRelease.AddListener(
+        [&input]
+        {
+            input.Forward(false);
+            input.StopCameraMove(false);
+        });
+    brake.onPress.AddListener(
+        [&input]
+        {
+            input.Handbreak(true);
+            input.StopCameraMove(true);
+        });
     // Letting go of the brake frees the wheels: the brake only holds the car while it is pressed.
-    brake.onRelease.AddListener([&input] {
-        input.Handbreak(false);
-        input.ResetTyreTorques();
-        input.StopCameraMove(false);
-    });
+    brake.onRelease.AddListener(
+        [&input]
+        {
+            input.Handbreak(false);
+            input.ResetTyreTorques();
+            input.StopCameraMove(false);
+        });
     p.accelerator = &accelerator.gameObject();
     p.brake = &brake.gameObject();
 
     // The gear lever: one button whose plate shows D or R.
-    GameObject& lever = Node(root, "GearLever", {pedalSide, 0.0f}, {pedalX * 610.0f, 190.0f}, {150.0f, 260.0f});
+    GameObject& lever =
+        Node(root, "GearLever", {pedalSide, 0.0f}, {pedalX * 610.0f, 190.0f}, {150.0f, 260.0f});
     lever.AddComponent<ui::Image>().color = Color{1, 1, 1, 0.0f};
     ui::Button& leverButton = lever.AddComponent<ui::Button>();
     leverButton.onClick.AddListener([&input] { input.ShiftGear(); });
@@ -125,7 +137,7 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
 
     // Brake release: frees the wheels after the brake pedal held them.
     look::StyledButton release = Button(root, "BrakeRelease", "", look::ButtonKind::Icon, {pedalSide, 0.0f},
-                                      {pedalX * 400.0f, 380.0f}, {110.0f, 110.0f}, look::Sprite::Restart);
+                                        {pedalX * 400.0f, 380.0f}, {110.0f, 110.0f}, look::Sprite::Restart);
     release.button.onClick.AddListener([&input] { input.ResetTyreTorques(); });
     p.release = &release.button;
 
@@ -134,9 +146,13 @@ DrivePanel BuildDrivePanel(GameObject& drivingScreen, const char* name, bool rig
     look::StyledSlider zoom = look::MakeSlider(zoomRow, "ZoomSlider", {420.0f, 56.0f}, 35.0f, 75.0f, 50.0f);
     RectOf(zoom.slider.gameObject()).transform().SetLocalEulerAngles(Vec3(0, 0, 90.0f));
     // The slider sets the driving camera's field of view: up is wider (out), down is closer (in).
-    Label(zoomRow, "ZoomCaption", "ZOOM", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f}, {140.0f, 44.0f}).bold = true;
-    Label(zoomRow, "ZoomOut", "-", look::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
-    Label(zoomRow, "ZoomIn", "+", look::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold = true;
+    Label(zoomRow, "ZoomCaption", "ZOOM", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, -44.0f},
+          {140.0f, 44.0f})
+        .bold = true;
+    Label(zoomRow, "ZoomOut", "-", look::TextRole::Body, {0.5f, 1.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold =
+        true;
+    Label(zoomRow, "ZoomIn", "+", look::TextRole::Body, {0.5f, 0.0f}, {-62.0f, 0.0f}, {40.0f, 50.0f}).bold =
+        true;
     p.zoom = &zoom.slider;
     p.zoomRow = &zoomRow;
     return p;

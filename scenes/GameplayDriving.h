@@ -39,7 +39,7 @@ struct DrivePanel
 };
 
 /// Builds the panel under the driving screen and binds its controls to the driver's input.
-DrivePanel BuildDrivePanel(engine::GameObject& drivingScreen, const char* name, bool rightHand, UserInput& input,
-                           CarUserControl& driver);
+DrivePanel BuildDrivePanel(engine::GameObject& drivingScreen, const char* name, bool rightHand,
+                           UserInput& input, CarUserControl& driver);
 
 } // namespace kerbside::gameplay

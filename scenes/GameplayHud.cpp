@@ -1,7 +1,7 @@
 #include "scenes/GameplayHud.h"
 
-#include "scenes/GameplayWidgets.h"
 #include "look/Style.h"
+#include "scenes/GameplayWidgets.h"
 
 #include <string>
 
@@ -17,15 +17,16 @@ namespace style = kerbside::look::style;
 namespace
 {
 // A rounded chip with an icon and a value; the value label has its own name so it can be found.
-ui::Text& Chip(GameObject& parent, const char* name, const char* valueName, look::Sprite sprite, Color iconColor,
-               Vec2 anchor, Vec2 position, float width, std::string_view text, GameObject** chipOut = nullptr)
+ui::Text& Chip(GameObject& parent, const char* name, const char* valueName, look::Sprite sprite,
+               Color iconColor, Vec2 anchor, Vec2 position, float width, std::string_view text,
+               GameObject** chipOut = nullptr)
 {
     ui::Image& chip = look::MakePanel(parent, name, {width, 96.0f}, Color{0.03f, 0.1f, 0.24f, 0.72f});
     chip.cornerRadius = 48.0f;
     Place(chip, anchor, position);
     Icon(chip.gameObject(), "Icon", sprite, {0.0f, 0.5f}, {16.0f, 0.0f}, {70.0f, 70.0f}, iconColor);
-    ui::Text& label = Label(chip.gameObject(), valueName, text, look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
-                            {width - 116.0f, 80.0f});
+    ui::Text& label = Label(chip.gameObject(), valueName, text, look::TextRole::Body, {0.0f, 0.5f},
+                            {100.0f, 0.0f}, {width - 116.0f, 80.0f});
     label.alignment = ui::TextAnchor::MiddleLeft;
     label.bold = true;
     if (chipOut)
@@ -41,8 +42,8 @@ Hud BuildHud(GameObject& canvas)
     GameObject& play = FullScreen(canvas, "GamePlayPanel");
     h.gameplayPanel = &play;
 
-    h.level = &Chip(play, "LevelChip", "LevelNumber", look::Sprite::Car, style::kPrimary, {0.0f, 1.0f}, {30.0f, -28.0f}, 300.0f, "1",
-                    &h.levelChip);
+    h.level = &Chip(play, "LevelChip", "LevelNumber", look::Sprite::Car, style::kPrimary, {0.0f, 1.0f},
+                    {30.0f, -28.0f}, 300.0f, "1", &h.levelChip);
     ui::Text& levelCaption = Label(*h.levelChip, "Caption", "LEVEL", look::TextRole::Caption, {0.0f, 0.5f},
                                    {100.0f, 0.0f}, {120.0f, 60.0f});
     levelCaption.alignment = ui::TextAnchor::MiddleLeft;
@@ -51,16 +52,17 @@ Hud BuildHud(GameObject& canvas)
     // The lives chip shows the hits the car can still take; the life total the level reads keeps its
     // own label in the chip, hidden.
     GameObject* livesChip = nullptr;
-    h.lives = &Chip(play, "LivesChip", "TotalLife", look::Sprite::Heart, style::kDanger, {0.0f, 1.0f}, {350.0f, -28.0f},
-                    200.0f, "2", &livesChip);
+    h.lives = &Chip(play, "LivesChip", "TotalLife", look::Sprite::Heart, style::kDanger, {0.0f, 1.0f},
+                    {350.0f, -28.0f}, 200.0f, "2", &livesChip);
     h.lives->gameObject().SetActive(false);
-    h.livesLeft = &Label(*livesChip, "LivesLeft", "2", look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f}, {84.0f, 80.0f});
+    h.livesLeft = &Label(*livesChip, "LivesLeft", "2", look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
+                         {84.0f, 80.0f});
     h.livesLeft->alignment = ui::TextAnchor::MiddleLeft;
     h.livesLeft->bold = true;
-    h.hits = &Chip(play, "HitsChip", "Hits", look::Sprite::Close, Color{1.0f, 0.6f, 0.4f, 1}, {0.0f, 1.0f}, {570.0f, -28.0f},
-                   200.0f, "0");
-    h.coins = &Chip(play, "CoinsChip", "Coins", look::Sprite::Coin, style::kCoin, {1.0f, 1.0f}, {-200.0f, -28.0f}, 320.0f, "0");
-
+    h.hits = &Chip(play, "HitsChip", "Hits", look::Sprite::Close, Color{1.0f, 0.6f, 0.4f, 1}, {0.0f, 1.0f},
+                   {570.0f, -28.0f}, 200.0f, "0");
+    h.coins = &Chip(play, "CoinsChip", "Coins", look::Sprite::Coin, style::kCoin, {1.0f, 1.0f},
+                    {-200.0f, -28.0f}, 320.0f, "0");
 
     // The timed mode's ring and clock, hidden unless the mode shows them.
     GameObject& timer = Node(play, "TimerMode", {0.0f, 1.0f}, {40.0f, -140.0f}, {150.0f, 150.0f});
@@ -77,9 +79,11 @@ Hud BuildHud(GameObject& canvas)
     ring.SetFillAmount(0.0f);
     Icon(clock, "Clock", look::Sprite::Camera, {0.5f, 0.5f}, {0, 0}, {0, 0});
     // The seconds left, large in the ring, over a small unit.
-    ui::Text& clockLabel = Label(clock, "TimeLeft", "", look::TextRole::Heading, {0.5f, 0.5f}, {0, 8.0f}, {130.0f, 70.0f});
+    ui::Text& clockLabel =
+        Label(clock, "TimeLeft", "", look::TextRole::Heading, {0.5f, 0.5f}, {0, 8.0f}, {130.0f, 70.0f});
     clockLabel.bold = true;
-    ui::Text& unit = Label(clock, "Label", "SEC", look::TextRole::Caption, {0.5f, 0.5f}, {0, -38.0f}, {100.0f, 34.0f});
+    ui::Text& unit =
+        Label(clock, "Label", "SEC", look::TextRole::Caption, {0.5f, 0.5f}, {0, -38.0f}, {100.0f, 34.0f});
     unit.color = style::kTextMuted;
     h.timeLeft = &clockLabel;
     timer.SetActive(false);
@@ -87,15 +91,16 @@ Hud BuildHud(GameObject& canvas)
     h.timerClock = &clock;
     h.timerRing = &ring;
 
-    look::StyledButton angle = Button(play, "CameraAngle", "", look::ButtonKind::Icon, {1.0f, 1.0f}, {-560.0f, -28.0f},
-                                    {96.0f, 96.0f}, look::Sprite::Camera);
+    look::StyledButton angle = Button(play, "CameraAngle", "", look::ButtonKind::Icon, {1.0f, 1.0f},
+                                      {-560.0f, -28.0f}, {96.0f, 96.0f}, look::Sprite::Camera);
     h.cameraAngle = &angle.button;
-    h.angleName = &Label(play, "ViewName", "", look::TextRole::Caption, {1.0f, 1.0f}, {-530.0f, -128.0f}, {160.0f, 40.0f});
-    look::StyledButton skip = Button(play, "Skip", "SKIP", look::ButtonKind::Secondary, {1.0f, 1.0f}, {-720.0f, -32.0f},
-                                   {230.0f, 88.0f}, look::Sprite::Video);
+    h.angleName = &Label(play, "ViewName", "", look::TextRole::Caption, {1.0f, 1.0f}, {-530.0f, -128.0f},
+                         {160.0f, 40.0f});
+    look::StyledButton skip = Button(play, "Skip", "SKIP", look::ButtonKind::Secondary, {1.0f, 1.0f},
+                                     {-720.0f, -32.0f}, {230.0f, 88.0f}, look::Sprite::Video);
     h.skip = &skip.button.gameObject();
-    look::StyledButton random = Button(play, "RandomCarButton", "", look::ButtonKind::Icon, {1.0f, 1.0f}, {-1000.0f, -28.0f},
-                                     {96.0f, 96.0f}, look::Sprite::Gift);
+    look::StyledButton random = Button(play, "RandomCarButton", "", look::ButtonKind::Icon, {1.0f, 1.0f},
+                                       {-1000.0f, -28.0f}, {96.0f, 96.0f}, look::Sprite::Gift);
     h.randomCar = &random.button.gameObject();
 
     // The rear-view mirror's frame: four bars round an open glass. The UI is drawn over the cameras,
@@ -141,7 +146,8 @@ Hud BuildHud(GameObject& canvas)
     flash.raycastTarget = false;
     h.hitFlash = &flash;
 
-    ui::Text& message = Label(canvas, "Message", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 240.0f}, {1400.0f, 100.0f});
+    ui::Text& message = Label(canvas, "Message", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 240.0f},
+                              {1400.0f, 100.0f});
     message.gameObject().SetActive(false);
     h.message = &message;
     return h;
@@ -149,8 +155,8 @@ Hud BuildHud(GameObject& canvas)
 
 void BuildPauseButton(Hud& hud)
 {
-    hud.pause = &Button(*hud.gameplayPanel, "Pause", "", look::ButtonKind::Icon, {1.0f, 1.0f}, {-30.0f, -150.0f},
-                        {110.0f, 110.0f}, look::Sprite::Pause)
+    hud.pause = &Button(*hud.gameplayPanel, "Pause", "", look::ButtonKind::Icon, {1.0f, 1.0f},
+                        {-30.0f, -150.0f}, {110.0f, 110.0f}, look::Sprite::Pause)
                      .button;
 }
 

@@ -39,14 +39,14 @@ struct Panels
     engine::ui::Button* reviveCoins = nullptr;
     engine::ui::Button* reviveVideo = nullptr;
     engine::ui::Text* failures = nullptr;
-    engine::GameObject* next = nullptr;  ///< the results panel's NEXT
-    engine::GameObject* home = nullptr;  ///< the results panel's HOME, in NEXT's place on a mode's last level
-    engine::GameObject* skip = nullptr;  ///< the results panel's SKIP
+    engine::GameObject* next = nullptr; ///< the results panel's NEXT
+    engine::GameObject* home = nullptr; ///< the results panel's HOME, in NEXT's place on a mode's last level
+    engine::GameObject* skip = nullptr; ///< the results panel's SKIP
     engine::ui::Button* doubleReward = nullptr;
-    std::array<engine::ui::RectTransform*, 3> stars{};  ///< the results' three stars, grown in one by one
-    std::array<engine::ui::RectTransform*, 3> greys{};  ///< the results' reward rows, slid in one by one
-    engine::ui::RectTransform* nextGrow = nullptr;      ///< NEXT, grown to its resting scale
-    engine::ui::Button* randomCar = nullptr;            ///< the results' random-car offer
+    std::array<engine::ui::RectTransform*, 3> stars{}; ///< the results' three stars, grown in one by one
+    std::array<engine::ui::RectTransform*, 3> greys{}; ///< the results' reward rows, slid in one by one
+    engine::ui::RectTransform* nextGrow = nullptr;     ///< NEXT, grown to its resting scale
+    engine::ui::Button* randomCar = nullptr;           ///< the results' random-car offer
     engine::GameObject* reviveButtons = nullptr;
     engine::ui::Text* countdownDigit = nullptr;
     engine::ui::Image* countdownRing = nullptr;
@@ -64,6 +64,7 @@ Panels BuildPanels(engine::GameObject& canvas);
 
 /// The panels' buttons and sliders call the level controller, the GUI controller and the panel
 /// animations (a chosen control layout is laid out by the control-layout animation).
-void BindPanelButtons(const Panels& panels, LevelManager& level, GUIManager& gui, AnimationManager& animations);
+void BindPanelButtons(const Panels& panels, LevelManager& level, GUIManager& gui,
+                      AnimationManager& animations);
 
 } // namespace kerbside::gameplay

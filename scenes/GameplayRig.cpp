@@ -50,7 +50,7 @@ std::shared_ptr<engine::AnimatorController> IntroController()
         const float left = 1.0f - ease;
         const float yaw = -70.0f * left;
         const engine::Quat turn = engine::AngleAxis(yaw, Vec3(0, 1, 0));
-        curve.position.push_back({clip->length * t, turn * Vec3(0.0f, 9.0f * left, -10.0f * left) });
+        curve.position.push_back({clip->length * t, turn * Vec3(0.0f, 9.0f * left, -10.0f * left)});
         curve.rotation.push_back({clip->length * t, turn * engine::AngleAxis(22.0f * left, Vec3(1, 0, 0))});
     }
     clip->curves.push_back(curve);

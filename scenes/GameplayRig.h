@@ -34,10 +34,10 @@ struct GameplayRig
     engine::Transform* pivot = nullptr;         ///< the rig's pivot on the car
     engine::Transform* followTransform = nullptr;
     engine::Animator* introAnimator = nullptr;
-    engine::GameObject* introObject = nullptr;  ///< carries the intro's hand-over
-    engine::GameObject* celebration = nullptr;  ///< confetti, shown on success
-    std::function<void()> onCameraAngle;        ///< the camera-angle button's action
-    CameraAngleManager* angles = nullptr;       ///< the view presets
+    engine::GameObject* introObject = nullptr; ///< carries the intro's hand-over
+    engine::GameObject* celebration = nullptr; ///< confetti, shown on success
+    std::function<void()> onCameraAngle;       ///< the camera-angle button's action
+    CameraAngleManager* angles = nullptr;      ///< the view presets
 };
 
 GameplayRig BuildGameplayRig(engine::Scene& scene, engine::GameObject& car, LevelManager& level);

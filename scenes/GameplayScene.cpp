@@ -1,12 +1,12 @@
 #include "scenes/GameplayScene.h"
 
-#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
 #include "garage/CarSelectionManager.h"
 #include "garage/GarageData.h"
 #include "level/GUIManager.h"
+#include "level/GameSounds.h"
 #include "level/KeyboardPause.h"
 #include "level/Layers.h"
 #include "level/LevelManager.h"
@@ -53,7 +53,8 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
 
     // The world, the car and the cameras.
     g.sun = &BuildSun(scene);
-    g.courses = BuildCourses(scene, setup.assetsDir, setup.courses, g.level, g.mode == LevelManager::kPracticeMode);
+    g.courses =
+        BuildCourses(scene, setup.assetsDir, setup.courses, g.level, g.mode == LevelManager::kPracticeMode);
     if (g.courses.built.parkingSpot && setup.bayWins)
     {
         g.courses.built.parkingSpot->AddComponent<ParkingSpot>();
@@ -95,7 +96,8 @@ Gameplay BuildGameplay(engine::Scene& scene, const GameplaySetup& setup)
 
     if (g.courses.loadFailed)
     {
-        g.hud.notice->text = "Level " + std::to_string(g.level) + "'s course could not be loaded: practice ground";
+        g.hud.notice->text =
+            "Level " + std::to_string(g.level) + "'s course could not be loaded: practice ground";
         g.hud.notice->transform().Parent()->gameObject().SetActive(true);
     }
     // A mode's last level has no next level, on either result panel.

@@ -11,7 +11,10 @@ using engine::GameObject;
 using engine::Vec2;
 namespace ui = engine::ui;
 
-ui::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<ui::RectTransform>(); }
+ui::RectTransform& RectOf(GameObject& o)
+{
+    return *o.GetComponent<ui::RectTransform>();
+}
 
 GameObject& Node(GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size)
 {
@@ -33,16 +36,16 @@ ui::Text& Label(GameObject& parent, const char* name, std::string_view text, loo
     return Place(look::MakeLabel(parent, name, text, role, size), anchor, position);
 }
 
-look::StyledButton Button(GameObject& parent, const char* name, std::string_view label, look::ButtonKind kind, Vec2 anchor,
-                        Vec2 position, Vec2 size, look::Sprite icon)
+look::StyledButton Button(GameObject& parent, const char* name, std::string_view label, look::ButtonKind kind,
+                          Vec2 anchor, Vec2 position, Vec2 size, look::Sprite icon)
 {
     look::StyledButton b = look::MakeButton(parent, name, label, kind, size, icon);
     Place(b.button, anchor, position);
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
-                Color color)
+ui::Image& Icon(GameObject& parent, const char* name, look::Sprite sprite, Vec2 anchor, Vec2 position,
+                Vec2 size, Color color)
 {
     return Place(look::MakeIcon(parent, name, sprite, size, color), anchor, position);
 }
@@ -54,8 +57,8 @@ Modal MakeModal(GameObject& canvas, const char* name, Vec2 cardSize, std::string
     ui::Image& card = look::MakePanel(root, "Card", cardSize);
     ui::Image& ribbon = look::MakePanel(card.gameObject(), "Ribbon", {cardSize.x * 0.7f, 130.0f}, titleColor);
     Place(ribbon, {0.5f, 1.0f}, {0.0f, 50.0f});
-    ui::Text& heading =
-        look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading, {cardSize.x * 0.7f, 120.0f});
+    ui::Text& heading = look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading,
+                                        {cardSize.x * 0.7f, 120.0f});
     heading.bold = true;
     root.SetActive(false);
     return {&root, &card.gameObject()};

@@ -16,8 +16,8 @@
 #include "level/course/CourseLoader.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarUserControl.h"
-#include "vehicle/RearViewMirror.h"
 #include "vehicle/ControlsManager.h"
+#include "vehicle/RearViewMirror.h"
 
 namespace kerbside::gameplay
 {
@@ -144,10 +144,12 @@ void WireHudButtons(const Gameplay& g)
     LevelManager& lm = *g.levelManager;
     if (g.rig.angles)
         g.rig.angles->anglename = g.hud.angleName;
-    g.hud.cameraAngle->onClick.AddListener([onCameraAngle = g.rig.onCameraAngle] {
-        if (onCameraAngle)
-            onCameraAngle();
-    });
+    g.hud.cameraAngle->onClick.AddListener(
+        [onCameraAngle = g.rig.onCameraAngle]
+        {
+            if (onCameraAngle)
+                onCameraAngle();
+        });
     if (ui::Button* skipButton = g.hud.skip->GetComponent<ui::Button>())
         skipButton->onClick.AddListener([&lm] { lm.SkipBtn(); });
     g.hud.pause->onClick.AddListener([&lm] { lm.Pause(); });

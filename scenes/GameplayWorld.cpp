@@ -18,8 +18,8 @@ using engine::GameObject;
 using engine::Scene;
 using engine::Vec3;
 
-Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const CourseSource& source, int level,
-                     bool practiceMode)
+Courses BuildCourses(Scene& scene, const std::filesystem::path& assetsDir, const CourseSource& source,
+                     int level, bool practiceMode)
 {
     Courses c;
     c.root = &scene.CreateObject("Levels");

@@ -4,11 +4,11 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
 #include "level/LevelNumbers.h"
+#include "look/Style.h"
 #include "menu/LoadingManager.h"
 #include "menu/LoadingTips.h"
 #include "progress/Keys.h"
 #include "scenes/MenuKit.h"
-#include "look/Style.h"
 
 #include <string>
 
@@ -51,7 +51,8 @@ void BuildLoadingScene(engine::Scene& scene, const std::filesystem::path& assets
     // Diagonal stripes like a parking lot's hatching, faint behind everything.
     for (int i = 0; i < 9; ++i)
     {
-        ui::Image& stripe = look::MakePanel(canvas, "Stripe", {90.0f, 1700.0f}, Color{1.0f, 1.0f, 1.0f, 0.035f});
+        ui::Image& stripe =
+            look::MakePanel(canvas, "Stripe", {90.0f, 1700.0f}, Color{1.0f, 1.0f, 1.0f, 0.035f});
         stripe.shadow.enabled = false;
         stripe.cornerRadius = 0.0f;
         Place(stripe, {0.5f, 0.5f}, {-1100.0f + 280.0f * static_cast<float>(i), 0.0f});
@@ -67,12 +68,14 @@ void BuildLoadingScene(engine::Scene& scene, const std::filesystem::path& assets
     heading.bold = true;
     heading.color = style::kPrimary;
 
-    look::StyledProgressBar bar = look::MakeProgressBar(canvas, "Fill Bar", {1100.0f, 56.0f}, style::kSuccess);
+    look::StyledProgressBar bar =
+        look::MakeProgressBar(canvas, "Fill Bar", {1100.0f, 56.0f}, style::kSuccess);
     Place(bar.back, {0.5f, 0.5f}, {0.0f, -10.0f});
     ui::Text& percent = Label(bar.back.gameObject(), "Percent", "0", look::TextRole::Body, {0.5f, 0.5f},
                               {0.0f, 0.0f}, {300.0f, 56.0f});
     percent.bold = true;
-    Label(canvas, "Loading Label", "LOADING", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 50.0f}, {600.0f, 44.0f})
+    Label(canvas, "Loading Label", "LOADING", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 50.0f},
+          {600.0f, 44.0f})
         .color = style::kTextMuted;
 
     ui::Image& tipCard = look::MakePanel(canvas, "Tip Card", {1300.0f, 200.0f}, style::kPanel);
@@ -80,7 +83,8 @@ void BuildLoadingScene(engine::Scene& scene, const std::filesystem::path& assets
     ui::Image& tipBadge = look::MakePanel(tipCard.gameObject(), "Tip Badge", {190.0f, 64.0f}, style::kTeal);
     tipBadge.cornerRadius = 32.0f;
     Place(tipBadge, {0.5f, 1.0f}, {0.0f, 30.0f});
-    look::MakeLabel(tipBadge.gameObject(), "Tip Title", "TIP", look::TextRole::Caption, {190.0f, 60.0f}).bold = true;
+    look::MakeLabel(tipBadge.gameObject(), "Tip Title", "TIP", look::TextRole::Caption, {190.0f, 60.0f})
+        .bold = true;
     ui::Text& tip = Label(tipCard.gameObject(), "Tip", "", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, -10.0f},
                           {1200.0f, 140.0f});
     tip.fontSize = 44.0f;

@@ -1,8 +1,8 @@
 #include "scenes/MainMenuScene.h"
 
 #include "camera/RotateObject.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -15,6 +15,7 @@
 #include "garage/GarageData.h"
 #include "garage/LockManager.h"
 #include "level/LevelNumbers.h"
+#include "look/Style.h"
 #include "menu/AnimationManager.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
@@ -29,7 +30,6 @@
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
 #include "vehicle/CarSpec.h"
-#include "look/Style.h"
 
 #include <array>
 #include <string>
@@ -72,7 +72,8 @@ struct Backdrop
 
 void Building(Scene& scene, const char* name, Vec3 at, Vec3 size, const Color& wall, const Color& roof)
 {
-    GameObject& b = PlaceMesh(scene, name, Mesh::Box(size), Paint(name, wall, 0.1f), at + Vec3(0, size.y * 0.5f, 0));
+    GameObject& b =
+        PlaceMesh(scene, name, Mesh::Box(size), Paint(name, wall, 0.1f), at + Vec3(0, size.y * 0.5f, 0));
     PlaceMesh(scene, "Roof", Mesh::Box(Vec3(size.x + 0.4f, 0.4f, size.z + 0.4f)), Paint("Roof", roof, 0.1f),
               Vec3(0.0f, size.y * 0.5f + 0.2f, 0.0f), &b.transform());
     // Rows of windows on the side that faces the plaza.
@@ -84,8 +85,8 @@ void Building(Scene& scene, const char* name, Vec3 at, Vec3 size, const Color& w
         {
             const float x = -size.x * 0.5f + 1.3f + 2.6f * static_cast<float>(c);
             const float y = -size.y * 0.5f + 2.0f + 3.0f * static_cast<float>(r);
-            PlaceMesh(scene, "Window", Mesh::Box(Vec3(1.4f, 1.6f, 0.1f)), glass, Vec3(x, y, -size.z * 0.5f - 0.05f),
-                      &b.transform());
+            PlaceMesh(scene, "Window", Mesh::Box(Vec3(1.4f, 1.6f, 0.1f)), glass,
+                      Vec3(x, y, -size.z * 0.5f - 0.05f), &b.transform());
         }
 }
 
@@ -94,8 +95,9 @@ void Tree(Scene& scene, float x, float z, float scale)
     GameObject& root = scene.CreateObject("Tree");
     root.transform().SetPosition(Vec3(x, 0.0f, z));
     root.transform().SetLocalScale(Vec3(scale));
-    PlaceMesh(scene, "Trunk", Mesh::Cylinder(0.16f, 1.6f, 6), Paint("Trunk", Color{0.36f, 0.24f, 0.15f, 1}, 0.05f),
-              Vec3(0.0f, 0.8f, 0.0f), &root.transform());
+    PlaceMesh(scene, "Trunk", Mesh::Cylinder(0.16f, 1.6f, 6),
+              Paint("Trunk", Color{0.36f, 0.24f, 0.15f, 1}, 0.05f), Vec3(0.0f, 0.8f, 0.0f),
+              &root.transform());
     PlaceMesh(scene, "Leaves", Mesh::Cone(1.3f, 3.6f, 8), Paint("Leaves", Color{0.22f, 0.5f, 0.2f, 1}, 0.1f),
               Vec3(0.0f, 1.3f, 0.0f), &root.transform());
 }
@@ -153,19 +155,20 @@ Backdrop BuildBackdrop(Scene& scene)
                   Vec3(-60.0f + 9.0f * static_cast<float>(i), 0.03f, -17.0f));
 
     // The podium: a low drum with a glowing rim, turned by the showroom.
-    PlaceMesh(scene, "Podium Base", Mesh::Cylinder(4.3f, 0.3f, 40), Paint("PodiumBase", Color{0.16f, 0.2f, 0.28f, 1}, 0.5f),
-              kPodium + Vec3(0.0f, 0.15f, 0.0f));
+    PlaceMesh(scene, "Podium Base", Mesh::Cylinder(4.3f, 0.3f, 40),
+              Paint("PodiumBase", Color{0.16f, 0.2f, 0.28f, 1}, 0.5f), kPodium + Vec3(0.0f, 0.15f, 0.0f));
     PlaceMesh(scene, "Podium Rim", Mesh::Cylinder(4.0f, 0.34f, 40),
-              Glow("PodiumRim", Color{1.0f, 0.78f, 0.18f, 1}, Color{0.9f, 0.6f, 0.08f, 1}), kPodium + Vec3(0.0f, 0.17f, 0.0f));
-    PlaceMesh(scene, "Podium Top", Mesh::Cylinder(3.8f, 0.38f, 40), Paint("PodiumTop", Color{0.9f, 0.92f, 0.95f, 1}, 0.6f),
-              kPodium + Vec3(0.0f, 0.19f, 0.0f));
+              Glow("PodiumRim", Color{1.0f, 0.78f, 0.18f, 1}, Color{0.9f, 0.6f, 0.08f, 1}),
+              kPodium + Vec3(0.0f, 0.17f, 0.0f));
+    PlaceMesh(scene, "Podium Top", Mesh::Cylinder(3.8f, 0.38f, 40),
+              Paint("PodiumTop", Color{0.9f, 0.92f, 0.95f, 1}, 0.6f), kPodium + Vec3(0.0f, 0.19f, 0.0f));
 
     Building(scene, "Shop", Vec3(-15.0f, 0.0f, 14.0f), Vec3(12.0f, 9.0f, 8.0f), Color{0.93f, 0.55f, 0.35f, 1},
              Color{0.35f, 0.3f, 0.3f, 1});
-    Building(scene, "Offices", Vec3(1.0f, 0.0f, 20.0f), Vec3(16.0f, 15.0f, 8.0f), Color{0.55f, 0.7f, 0.86f, 1},
-             Color{0.3f, 0.33f, 0.38f, 1});
-    Building(scene, "Flats", Vec3(17.0f, 0.0f, 15.0f), Vec3(11.0f, 12.0f, 8.0f), Color{0.95f, 0.86f, 0.55f, 1},
-             Color{0.45f, 0.3f, 0.25f, 1});
+    Building(scene, "Offices", Vec3(1.0f, 0.0f, 20.0f), Vec3(16.0f, 15.0f, 8.0f),
+             Color{0.55f, 0.7f, 0.86f, 1}, Color{0.3f, 0.33f, 0.38f, 1});
+    Building(scene, "Flats", Vec3(17.0f, 0.0f, 15.0f), Vec3(11.0f, 12.0f, 8.0f),
+             Color{0.95f, 0.86f, 0.55f, 1}, Color{0.45f, 0.3f, 0.25f, 1});
     for (const Vec3& t : {Vec3(-9.0f, 0.0f, 7.0f), Vec3(9.5f, 0.0f, 7.5f), Vec3(-13.0f, 0.0f, -4.0f),
                           Vec3(13.0f, 0.0f, -5.0f), Vec3(-22.0f, 0.0f, 2.0f), Vec3(23.0f, 0.0f, 3.0f)})
         Tree(scene, t.x, t.z, 1.1f + 0.1f * t.z / 7.0f);
@@ -179,7 +182,8 @@ Backdrop BuildBackdrop(Scene& scene)
     const Vec3 eye(0.0f, 2.9f, -9.6f), target(0.0f, 1.0f, 0.0f);
     const Vec3 garageEye(-2.2f, 2.2f, -8.4f), garageTarget(1.4f, 0.8f, 0.0f);
     const engine::Quat lookMenu = engine::LookRotation(glm::normalize(target - eye), Vec3(0, 1, 0));
-    const engine::Quat lookGarage = engine::LookRotation(glm::normalize(garageTarget - garageEye), Vec3(0, 1, 0));
+    const engine::Quat lookGarage =
+        engine::LookRotation(glm::normalize(garageTarget - garageEye), Vec3(0, 1, 0));
     camObject.transform().SetPosition(eye);
     camObject.transform().SetRotation(lookMenu);
     b.camera = &camObject.AddComponent<engine::Camera>();
@@ -192,7 +196,8 @@ Backdrop BuildBackdrop(Scene& scene)
     // A warm spot light over the podium, so the car on show stands out from the street.
     GameObject& spotObject = scene.CreateObject("Showroom Light");
     spotObject.transform().SetPosition(Vec3(0.0f, 9.0f, -4.0f));
-    spotObject.transform().SetRotation(engine::LookRotation(glm::normalize(Vec3(0.0f, -9.0f, 4.0f)), Vec3(0, 1, 0)));
+    spotObject.transform().SetRotation(
+        engine::LookRotation(glm::normalize(Vec3(0.0f, -9.0f, 4.0f)), Vec3(0, 1, 0)));
     engine::Light& spot = spotObject.AddComponent<engine::Light>();
     spot.type = engine::LightType::Spot;
     spot.color = Color{1.0f, 0.95f, 0.85f, 1};
@@ -222,7 +227,8 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
     s.parent = &parent;
     for (size_t i = 0; i < kCarSpecs.size(); ++i)
     {
-        std::optional<CarSpec> spec = LoadCarSpec((assetsDir / "cars" / (std::string(kCarSpecs[i]) + ".json")).string());
+        std::optional<CarSpec> spec =
+            LoadCarSpec((assetsDir / "cars" / (std::string(kCarSpecs[i]) + ".json")).string());
         if (!spec)
             spec = CarSpec{};
         const std::string name = i < garage.storeCars.size() ? garage.storeCars[i].name : kCarSpecs[i];
@@ -240,8 +246,8 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
             for (float side : {-1.0f, 1.0f})
             {
                 GameObject& wheel = scene.CreateObject("Wheel", &body.transform());
-                wheel.transform().SetLocalPosition(Vec3(side * axle->mount.x, axle->mount.y - axle->suspensionDistance * 0.5f,
-                                                        axle->mount.z));
+                wheel.transform().SetLocalPosition(Vec3(
+                    side * axle->mount.x, axle->mount.y - axle->suspensionDistance * 0.5f, axle->mount.z));
                 DressWheel(scene, wheel, axle->radius, side < 0.0f);
             }
         s.cars[i] = &car;
@@ -271,12 +277,13 @@ ui::Image& Bar(GameObject& parent, const char* name, Vec2 size, Color color)
 /// A coin chip: the coin icon and the balance.
 ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
 {
-    ui::Image& chip = Place(look::MakePanel(parent, "Coins", {320.0f, 96.0f}, Color{0.02f, 0.08f, 0.2f, 0.85f}),
-                            anchor, position);
+    ui::Image& chip =
+        Place(look::MakePanel(parent, "Coins", {320.0f, 96.0f}, Color{0.02f, 0.08f, 0.2f, 0.85f}), anchor,
+              position);
     chip.cornerRadius = 48.0f;
     Icon(chip.gameObject(), "Icon", look::Sprite::Coin, {0.0f, 0.5f}, {12.0f, 0.0f}, {76.0f, 76.0f});
-    ui::Text& value = Label(chip.gameObject(), "Value", "0", look::TextRole::Body, {0.0f, 0.5f}, {100.0f, 0.0f},
-                            {200.0f, 80.0f});
+    ui::Text& value = Label(chip.gameObject(), "Value", "0", look::TextRole::Body, {0.0f, 0.5f},
+                            {100.0f, 0.0f}, {200.0f, 80.0f});
     value.alignment = ui::TextAnchor::MiddleLeft;
     value.bold = true;
     value.fontSize = 46.0f;
@@ -286,21 +293,23 @@ ui::Text& CoinChip(GameObject& parent, Vec2 anchor, Vec2 position)
 /// A close button at a card's top-right corner.
 ui::Button& CloseButton(GameObject& card)
 {
-    look::StyledButton b = IconButton(card, "Close", look::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f,
-                                    style::kDanger);
+    look::StyledButton b =
+        IconButton(card, "Close", look::Sprite::Close, {1.0f, 1.0f}, {30.0f, 30.0f}, 110.0f, style::kDanger);
     return b.button;
 }
 
 /// A back arrow at the top-left of a full-screen panel.
 ui::Button& BackButton(GameObject& panel)
 {
-    return IconButton(panel, "Back", look::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f, style::kDanger)
+    return IconButton(panel, "Back", look::Sprite::ArrowLeft, {0.0f, 1.0f}, {40.0f, -40.0f}, 130.0f,
+                      style::kDanger)
         .button;
 }
 
 ui::Text& Heading(GameObject& parent, std::string_view text, Vec2 position)
 {
-    ui::Text& t = Label(parent, "Heading", text, look::TextRole::Title, {0.5f, 1.0f}, position, {1400.0f, 120.0f});
+    ui::Text& t =
+        Label(parent, "Heading", text, look::TextRole::Title, {0.5f, 1.0f}, position, {1400.0f, 120.0f});
     t.bold = true;
     t.color = style::kPrimary;
     t.shadowColor = style::kShadow;
@@ -329,7 +338,8 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     GameObject& up = Slot(panel, "UpBar", {0.5f, 1.0f}, {0.0f, 0.0f}, {1920.0f, 150.0f});
     el.Add("UpBar", up);
     Bar(up, "Shade", {0, 0}, Color{0.02f, 0.08f, 0.2f, 0.55f});
-    ui::Text& logo = Label(up, "Logo", "KERBSIDE", look::TextRole::Title, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
+    ui::Text& logo =
+        Label(up, "Logo", "KERBSIDE", look::TextRole::Title, {0.5f, 0.5f}, {0.0f, 0.0f}, {700.0f, 120.0f});
     logo.bold = true;
     logo.color = style::kPrimary;
     logo.shadowColor = style::kPrimaryDeep;
@@ -338,42 +348,44 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
 
     GameObject& exitSlot = Slot(panel, "ExitButton", {0.0f, 1.0f}, {30.0f, -20.0f}, {110.0f, 110.0f});
     el.Add("ExitButton", exitSlot);
-    look::StyledButton exit = IconButton(exitSlot, "Exit", look::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f,
-                                       style::kDanger);
+    look::StyledButton exit =
+        IconButton(exitSlot, "Exit", look::Sprite::Power, {0.5f, 0.5f}, {0.0f, 0.0f}, 110.0f, style::kDanger);
     exit.button.onClick.AddListener([&mm] { mm.ShowQuitPanel(true); });
 
     GameObject& guestSlot = Slot(panel, "GuestButton", {0.0f, 1.0f}, {160.0f, -25.0f}, {290.0f, 100.0f});
     el.Add("GuestButton", guestSlot);
     look::StyledButton guest = Button(guestSlot, "Guest", "GUEST", look::ButtonKind::Secondary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {290.0f, 100.0f}, look::Sprite::User);
+                                      {0.0f, 0.0f}, {290.0f, 100.0f}, look::Sprite::User);
     CompactIcon(guest, 60.0f);
-    guest.button.onClick.AddListener([&mm] {
-        if (mm.GetDataPanel)
-            mm.GetDataPanel->SetActive(true);
-        if (mm.onPanelsChanged)
-            mm.onPanelsChanged();
-    });
+    guest.button.onClick.AddListener(
+        [&mm]
+        {
+            if (mm.GetDataPanel)
+                mm.GetDataPanel->SetActive(true);
+            if (mm.onPanelsChanged)
+                mm.onPanelsChanged();
+        });
 
     // The rank bar under the top bar: badge, "RANK n" and the progress inside the rank.
     GameObject& ranksSlot = Slot(panel, "RanksBar", {0.0f, 1.0f}, {30.0f, -170.0f}, {460.0f, 120.0f});
     el.Add("RanksBar", ranksSlot);
-    look::StyledButton ranks = Button(ranksSlot, "Ranks", "", look::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f},
-                                    {460.0f, 120.0f});
+    look::StyledButton ranks = Button(ranksSlot, "Ranks", "", look::ButtonKind::Secondary, {0.5f, 0.5f},
+                                      {0.0f, 0.0f}, {460.0f, 120.0f});
     ranks.background.color = Color{0.02f, 0.08f, 0.2f, 0.8f};
     ranks.button.onClick.AddListener([&mm] { mm.ShowRanksPanel(true); });
     p.rankBadge = &Icon(ranks.button.gameObject(), "Badge", look::Sprite::Star, {0.0f, 0.5f}, {14.0f, 0.0f},
                         {96.0f, 96.0f}, BadgeOf(1).color);
-    ui::Text& rankWord = Label(ranks.button.gameObject(), "Rank Word", "RANK", look::TextRole::Caption, {0.0f, 1.0f},
-                               {124.0f, -8.0f}, {120.0f, 44.0f});
+    ui::Text& rankWord = Label(ranks.button.gameObject(), "Rank Word", "RANK", look::TextRole::Caption,
+                               {0.0f, 1.0f}, {124.0f, -8.0f}, {120.0f, 44.0f});
     rankWord.alignment = ui::TextAnchor::MiddleLeft;
     rankWord.color = style::kTextMuted;
     rankWord.bold = true;
-    p.rankText = &Label(ranks.button.gameObject(), "Rank", "1", look::TextRole::Body, {0.0f, 1.0f}, {236.0f, -4.0f},
-                        {120.0f, 50.0f});
+    p.rankText = &Label(ranks.button.gameObject(), "Rank", "1", look::TextRole::Body, {0.0f, 1.0f},
+                        {236.0f, -4.0f}, {120.0f, 50.0f});
     p.rankText->alignment = ui::TextAnchor::MiddleLeft;
     p.rankText->bold = true;
-    look::StyledProgressBar rankBar = look::MakeProgressBar(ranks.button.gameObject(), "Progress", {300.0f, 30.0f},
-                                                        style::kPrimary);
+    look::StyledProgressBar rankBar =
+        look::MakeProgressBar(ranks.button.gameObject(), "Progress", {300.0f, 30.0f}, style::kPrimary);
     Place(rankBar.back, {0.0f, 0.0f}, {124.0f, 22.0f});
     p.rankFill = &rankBar.fill;
 
@@ -396,47 +408,51 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
     {
         GameObject& slot = Slot(panel, r.name, {0.0f, 0.0f}, {r.x, 20.0f}, {120.0f, 120.0f});
         el.Add(r.name, slot);
-        look::StyledButton b = IconButton(slot, r.button, r.icon, {0.5f, 0.5f}, {0.0f, 0.0f}, 120.0f, r.color);
+        look::StyledButton b =
+            IconButton(slot, r.button, r.icon, {0.5f, 0.5f}, {0.0f, 0.0f}, 120.0f, r.color);
         const std::string name = r.name;
-        b.button.onClick.AddListener([&mm, name] {
-            if (name == "MoreButton")
-                mm.More();
-            else if (name == "SettingsButton")
-                mm.ShowSettingsPanel(true);
-            else if (name == "ShareButton")
-                mm.Share();
-            else
-                mm.ShowRateUsPanel(true);
-        });
+        b.button.onClick.AddListener(
+            [&mm, name]
+            {
+                if (name == "MoreButton")
+                    mm.More();
+                else if (name == "SettingsButton")
+                    mm.ShowSettingsPanel(true);
+                else if (name == "ShareButton")
+                    mm.Share();
+                else
+                    mm.ShowRateUsPanel(true);
+            });
     }
 
     GameObject& coinsSlot = Slot(panel, "GetFreeCoinsButton", {0.0f, 0.5f}, {30.0f, 20.0f}, {360.0f, 130.0f});
     el.Add("GetFreeCoinsButton", coinsSlot);
-    look::StyledButton freeCoins = Button(coinsSlot, "Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f},
-                                        {0.0f, 0.0f}, {360.0f, 130.0f}, look::Sprite::Video);
+    look::StyledButton freeCoins = Button(coinsSlot, "Free Coins", "FREE COINS", look::ButtonKind::Success,
+                                          {0.5f, 0.5f}, {0.0f, 0.0f}, {360.0f, 130.0f}, look::Sprite::Video);
     freeCoins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
 
     // The big buttons on the right: play, the showroom and the garage.
     GameObject& garageBar = Slot(panel, "GaradgeBar", {1.0f, 0.0f}, {-40.0f, 180.0f}, {560.0f, 520.0f});
     el.Add("GaradgeBar", garageBar);
-    look::StyledButton play = Button(garageBar, "Play", "PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {0.0f, 0.0f},
-                                   {560.0f, 190.0f}, look::Sprite::Play);
+    look::StyledButton play = Button(garageBar, "Play", "PLAY", look::ButtonKind::Primary, {0.5f, 1.0f},
+                                     {0.0f, 0.0f}, {560.0f, 190.0f}, look::Sprite::Play);
     if (play.label)
         play.label->fontSize = 84.0f;
     play.button.onClick.AddListener([&mm] { mm.ShowModesPanel(true); });
     look::StyledButton cars = Button(garageBar, "Cars", "CARS", look::ButtonKind::Secondary, {0.0f, 0.0f},
-                                   {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Car);
+                                     {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Car);
     CompactIcon(cars, 70.0f);
     cars.button.onClick.AddListener([&mm] { mm.ShowGaradgePanel(true); });
-    look::StyledButton garage = Button(garageBar, "Garage", "GARAGE", look::ButtonKind::Secondary, {1.0f, 0.0f},
-                                     {0.0f, 160.0f}, {270.0f, 130.0f}, look::Sprite::Settings);
+    look::StyledButton garage =
+        Button(garageBar, "Garage", "GARAGE", look::ButtonKind::Secondary, {1.0f, 0.0f}, {0.0f, 160.0f},
+               {270.0f, 130.0f}, look::Sprite::Settings);
     CompactIcon(garage, 56.0f);
     garage.label->bestFit = false; // one line at a fixed size, rather than a wrapped word
     garage.label->horizontalOverflow = ui::HorizontalWrap::Overflow;
     garage.label->fontSize = 34.0f;
     garage.button.onClick.AddListener([&mm] { mm.OpenGarage(); });
-    look::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", look::ButtonKind::Success, {0.5f, 0.0f},
-                                       {0.0f, 0.0f}, {560.0f, 130.0f}, look::Sprite::Car);
+    look::StyledButton practice = Button(garageBar, "Practice", "PRACTICE", look::ButtonKind::Success,
+                                         {0.5f, 0.0f}, {0.0f, 0.0f}, {560.0f, 130.0f}, look::Sprite::Car);
     practice.button.onClick.AddListener([&mm] { mm.OpenPracticeGame(); });
     return p;
 }
@@ -446,7 +462,7 @@ MainPanelParts BuildMainPanel(GameObject& canvas, MainManager& mm, MenuElements&
 
 struct ModeLook
 {
-    const char* slot;  ///< the animated element's name
+    const char* slot; ///< the animated element's name
     const char* title;
     look::Sprite icon;
     Color color;
@@ -461,7 +477,8 @@ constexpr std::array<ModeLook, 5> kModeTiles{{
     {"MissionsMode", "PRACTICE", look::Sprite::Car, Color::FromBytes(64, 200, 90), levels::kModePractice},
 }};
 
-GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& el, std::vector<ui::Text*>& progress)
+GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& el,
+                            std::vector<ui::Text*>& progress)
 {
     GameObject& panel = FullScreen(canvas, "ModesPanel");
     FullScreen(panel, "Shade").AddComponent<ui::Image>().color = Color{0.02f, 0.06f, 0.16f, 0.9f};
@@ -474,15 +491,17 @@ GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& e
         const float x = -720.0f + 360.0f * static_cast<float>(i);
         GameObject& slot = Slot(panel, m.slot, {0.5f, 0.5f}, {x, -40.0f}, tile);
         el.Add(m.slot, slot);
-        look::StyledButton b = Button(slot, m.title, "", look::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f}, tile);
+        look::StyledButton b =
+            Button(slot, m.title, "", look::ButtonKind::Secondary, {0.5f, 0.5f}, {0.0f, 0.0f}, tile);
         b.background.color = style::kPanel;
         ui::Image& head = look::MakePanel(b.button.gameObject(), "Head", {tile.x, 300.0f}, m.color);
         head.shadow.enabled = false;
         Place(head, {0.5f, 1.0f}, {0.0f, 0.0f});
         look::MakeIcon(head.gameObject(), "Icon", m.icon, {170.0f, 170.0f},
-                     m.icon == look::Sprite::Heart || m.icon == look::Sprite::Star ? Color::White() : Color::White());
-        ui::Text& title = Label(b.button.gameObject(), "Title", m.title, look::TextRole::Heading, {0.5f, 0.0f},
-                                {0.0f, 90.0f}, {tile.x - 30.0f, 80.0f});
+                       m.icon == look::Sprite::Heart || m.icon == look::Sprite::Star ? Color::White()
+                                                                                     : Color::White());
+        ui::Text& title = Label(b.button.gameObject(), "Title", m.title, look::TextRole::Heading,
+                                {0.5f, 0.0f}, {0.0f, 90.0f}, {tile.x - 30.0f, 80.0f});
         title.bold = true;
         title.bestFit = true;
         title.maxSize = style::kHeading;
@@ -492,12 +511,14 @@ GameObject& BuildModesPanel(GameObject& canvas, MainManager& mm, MenuElements& e
         count.color = style::kTextMuted;
         progress.push_back(&count);
         const int mode = m.mode;
-        b.button.onClick.AddListener([&mm, mode] {
-            if (mode == levels::kModePractice)
-                mm.OpenPracticeGame();
-            else
-                mm.ShowModeLevels(mode);
-        });
+        b.button.onClick.AddListener(
+            [&mm, mode]
+            {
+                if (mode == levels::kModePractice)
+                    mm.OpenPracticeGame();
+                else
+                    mm.ShowModeLevels(mode);
+            });
     }
     return panel;
 }
@@ -522,15 +543,15 @@ GameObject& LevelPage(GameObject& chapters, MainManager& mm, int mode, LevelButt
         const float x = (static_cast<float>(col) - static_cast<float>(columns - 1) * 0.5f) * gapX;
         const float y = (static_cast<float>(rows - 1) * 0.5f - static_cast<float>(row)) * gapY;
         const int level = levels::FirstLevelOffset(mode) + n;
-        look::StyledButton b = Button(page, "Level " + std::to_string(level), std::to_string(n), look::ButtonKind::Primary,
-                                    {0.5f, 0.5f}, {x, y}, size);
+        look::StyledButton b = Button(page, "Level " + std::to_string(level), std::to_string(n),
+                                      look::ButtonKind::Primary, {0.5f, 0.5f}, {x, y}, size);
         if (b.label)
         {
             b.label->fontSize = 60.0f;
             b.label->bold = true;
         }
-        ui::Image& lock = Icon(b.button.gameObject(), "Lock", look::Sprite::Lock, {1.0f, 1.0f}, {14.0f, 14.0f},
-                               {64.0f, 64.0f}, Color::White());
+        ui::Image& lock = Icon(b.button.gameObject(), "Lock", look::Sprite::Lock, {1.0f, 1.0f},
+                               {14.0f, 14.0f}, {64.0f, 64.0f}, Color::White());
         lock.shadow.enabled = true;
         b.button.onClick.AddListener([&mm, level] { mm.LevelButton(level); });
         out.locks.push_back(&lock.gameObject());
@@ -551,13 +572,17 @@ GameObject& BuildLevelsPanel(GameObject& canvas, MainManager& mm, MenuElements& 
     ui::Image& card = chapters.AddComponent<ui::Image>();
     card.color = Color{0.08f, 0.24f, 0.47f, 0.92f};
     card.cornerRadius = style::kCornerRadius;
-    const std::array<int, 4> modes{levels::kModeDay, levels::kModeNight, levels::kModeTime, levels::kModeNoHit};
+    const std::array<int, 4> modes{levels::kModeDay, levels::kModeNight, levels::kModeTime,
+                                   levels::kModeNoHit};
     for (size_t i = 0; i < modes.size(); ++i)
     {
         LevelButtons lb;
         mm.levelPages[i] = &LevelPage(chapters, mm, modes[i], lb);
         auto& locks = i == 0 ? mm.daylocks : i == 1 ? mm.nightlocks : i == 2 ? mm.timelocks : mm.nohitlocks;
-        auto& buttons = i == 0 ? mm.daybuttons : i == 1 ? mm.nightbuttons : i == 2 ? mm.timebuttons : mm.nohitbuttons;
+        auto& buttons = i == 0   ? mm.daybuttons
+                        : i == 1 ? mm.nightbuttons
+                        : i == 2 ? mm.timebuttons
+                                 : mm.nohitbuttons;
         locks = lb.locks;
         buttons = lb.buttons;
     }
@@ -565,13 +590,13 @@ GameObject& BuildLevelsPanel(GameObject& canvas, MainManager& mm, MenuElements& 
     // The two video offers beside the grid.
     GameObject& ad1 = Slot(panel, "GameAd1", {1.0f, 0.5f}, {-40.0f, 120.0f}, {400.0f, 200.0f});
     el.Add("GameAd1", ad1);
-    look::StyledButton unlock = Button(ad1, "Unlock Next Level", "NEXT LEVEL", look::ButtonKind::Success, {0.5f, 0.5f},
-                                     {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Video);
+    look::StyledButton unlock = Button(ad1, "Unlock Next Level", "NEXT LEVEL", look::ButtonKind::Success,
+                                       {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Video);
     unlock.button.onClick.AddListener([&mm] { mm.UnlockNextLevel_btn(); });
     GameObject& ad2 = Slot(panel, "GameAd2", {1.0f, 0.5f}, {-40.0f, -140.0f}, {400.0f, 200.0f});
     el.Add("GameAd2", ad2);
-    look::StyledButton coins = Button(ad2, "Level Free Coins", "FREE COINS", look::ButtonKind::Primary, {0.5f, 0.5f},
-                                    {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Coin);
+    look::StyledButton coins = Button(ad2, "Level Free Coins", "FREE COINS", look::ButtonKind::Primary,
+                                      {0.5f, 0.5f}, {0.0f, 0.0f}, {400.0f, 200.0f}, look::Sprite::Coin);
     coins.icon->color = Color::White(); // the coin keeps its own gold
     coins.button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     return panel;
@@ -591,7 +616,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
         look::Sprite icon;
         float y;
     };
-    for (Row r : {Row{"Music", "MUSIC", look::Sprite::MusicOn, 210.0f}, Row{"Sound", "SOUND", look::Sprite::SoundOn, 70.0f}})
+    for (Row r : {Row{"Music", "MUSIC", look::Sprite::MusicOn, 210.0f},
+                  Row{"Sound", "SOUND", look::Sprite::SoundOn, 70.0f}})
     {
         GameObject& row = Node(*m.card, r.name, {0.5f, 0.5f}, {0.0f, r.y}, {1000.0f, 120.0f});
         Icon(row, "Icon", r.icon, {0.0f, 0.5f}, {20.0f, 0.0f}, {90.0f, 90.0f});
@@ -599,8 +625,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
                                 {400.0f, 90.0f});
         label.alignment = ui::TextAnchor::MiddleLeft;
         label.bold = true;
-        look::StyledButton sw = Button(row, std::string(r.name) + " Switch", "", look::ButtonKind::Icon, {1.0f, 0.5f},
-                                     {-20.0f, 0.0f}, {220.0f, 110.0f});
+        look::StyledButton sw = Button(row, std::string(r.name) + " Switch", "", look::ButtonKind::Icon,
+                                       {1.0f, 0.5f}, {-20.0f, 0.0f}, {220.0f, 110.0f});
         sw.background.cornerRadius = 55.0f;
         ui::Image& face = look::MakeIcon(sw.button.gameObject(), "Face", look::Sprite::Check, {80.0f, 80.0f});
         if (std::string_view(r.name) == "Music")
@@ -616,8 +642,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
             sw.background.color = style::kSuccess;
         }
     }
-    ui::Text& controls = Label(*m.card, "Controls", "CONTROLS", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, -40.0f},
-                               {900.0f, 60.0f});
+    ui::Text& controls = Label(*m.card, "Controls", "CONTROLS", look::TextRole::Body, {0.5f, 0.5f},
+                               {0.0f, -40.0f}, {900.0f, 60.0f});
     controls.bold = true;
     controls.color = style::kTextMuted;
     struct Layout
@@ -632,12 +658,13 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
     for (size_t i = 0; i < layouts.size(); ++i)
     {
         const Layout l = layouts[i];
-        look::StyledButton b = Tile(*m.card, std::string("Layout ") + std::to_string(l.value), l.label, l.icon,
-                                  {0.5f, 0.5f}, {-360.0f + 360.0f * static_cast<float>(i), -200.0f}, {320.0f, 200.0f});
+        look::StyledButton b =
+            Tile(*m.card, std::string("Layout ") + std::to_string(l.value), l.label, l.icon, {0.5f, 0.5f},
+                 {-360.0f + 360.0f * static_cast<float>(i), -200.0f}, {320.0f, 200.0f});
         b.button.onClick.AddListener([&mm, l] { mm.SetOrientation(l.value); });
-        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", look::Sprite::Check, {1.0f, 1.0f}, {18.0f, 18.0f},
-                               {70.0f, 70.0f}, style::kSuccess);
-        GameObject*& marker = l.value == 1 ? mm.currentOrientation1
+        ui::Image& mark = Icon(b.button.gameObject(), "Chosen", look::Sprite::Check, {1.0f, 1.0f},
+                               {18.0f, 18.0f}, {70.0f, 70.0f}, style::kSuccess);
+        GameObject*& marker = l.value == 1   ? mm.currentOrientation1
                               : l.value == 2 ? mm.currentOrientation2
                                              : mm.currentOrientation3;
         marker = &mark.gameObject();
@@ -648,8 +675,8 @@ GameObject& BuildSettingsPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildQuitPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "QuitPanel", {1000.0f, 560.0f}, "EXIT", style::kDanger);
-    Label(*m.card, "Question", "Leave the car park for now?", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 50.0f},
-          {900.0f, 180.0f});
+    Label(*m.card, "Question", "Leave the car park for now?", look::TextRole::Heading, {0.5f, 0.5f},
+          {0.0f, 50.0f}, {900.0f, 180.0f});
     Button(*m.card, "Yes", "YES", look::ButtonKind::Danger, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
            look::Sprite::Power)
         .button.onClick.AddListener([&mm] { mm.QuitApplication(); });
@@ -670,14 +697,14 @@ RateParts BuildRatePanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "RateUsPanel", {1100.0f, 640.0f}, "RATE US", style::kPrimaryDeep);
     CloseButton(*m.card).onClick.AddListener([&mm] { mm.ShowRateUsPanel(false); });
-    Label(*m.card, "Ask", "Enjoying Kerbside? Tell other drivers!", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 150.0f},
-          {1000.0f, 80.0f});
+    Label(*m.card, "Ask", "Enjoying Kerbside? Tell other drivers!", look::TextRole::Body, {0.5f, 0.5f},
+          {0.0f, 150.0f}, {1000.0f, 80.0f});
     GameObject& stars = Slot(*m.card, "Stars", {0.5f, 0.5f}, {0.0f, 20.0f}, {900.0f, 170.0f});
     for (int i = 1; i <= 5; ++i)
     {
         const float x = -360.0f + 180.0f * static_cast<float>(i - 1);
-        look::StyledButton b = Button(stars, "Star " + std::to_string(i), "", look::ButtonKind::Icon, {0.5f, 0.5f}, {x, 0.0f},
-                                    {160.0f, 160.0f});
+        look::StyledButton b = Button(stars, "Star " + std::to_string(i), "", look::ButtonKind::Icon,
+                                      {0.5f, 0.5f}, {x, 0.0f}, {160.0f, 160.0f});
         b.background.color = Color::Clear();
         b.background.shadow.enabled = false;
         look::MakeIcon(b.button.gameObject(), "Empty", look::Sprite::StarEmpty, {150.0f, 150.0f});
@@ -685,10 +712,11 @@ RateParts BuildRatePanel(GameObject& canvas, MainManager& mm)
         mm.starsimg.push_back(&full.gameObject());
         b.button.onClick.AddListener([&mm, i] { mm.SetStars(i); });
     }
-    Button(*m.card, "Rate", "RATE", look::ButtonKind::Primary, {0.5f, 0.0f}, {-200.0f, 60.0f}, {340.0f, 130.0f},
-           look::Sprite::Star)
+    Button(*m.card, "Rate", "RATE", look::ButtonKind::Primary, {0.5f, 0.0f}, {-200.0f, 60.0f},
+           {340.0f, 130.0f}, look::Sprite::Star)
         .button.onClick.AddListener([&mm] { mm.RateUs(); });
-    Button(*m.card, "Later", "LATER", look::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 60.0f}, {340.0f, 130.0f})
+    Button(*m.card, "Later", "LATER", look::ButtonKind::Secondary, {0.5f, 0.0f}, {200.0f, 60.0f},
+           {340.0f, 130.0f})
         .button.onClick.AddListener([&mm] { mm.ShowRateUsPanel(false); });
     return {m.root, m, &stars};
 }
@@ -697,8 +725,10 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
 {
     Modal m = MakeModal(canvas, "Popup", {900.0f, 480.0f}, "KERBSIDE");
     element = m.card;
-    mm.PopUpText = &Label(*m.card, "Text", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 200.0f});
-    Button(*m.card, "Ok", "OK", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f}, look::Sprite::Check)
+    mm.PopUpText =
+        &Label(*m.card, "Text", "", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 200.0f});
+    Button(*m.card, "Ok", "OK", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {320.0f, 120.0f},
+           look::Sprite::Check)
         .button.onClick.AddListener([&mm] { mm.ShowPopUp(false); });
     return *m.root;
 }
@@ -706,8 +736,8 @@ GameObject& BuildPopUp(GameObject& canvas, MainManager& mm, GameObject*& element
 GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "RewardPanel", {900.0f, 640.0f}, "NEW CAR!", style::kSuccess);
-    mm.carImage = &Icon(*m.card, "Car Image", look::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f}, {300.0f, 300.0f},
-                        style::kPrimary);
+    mm.carImage = &Icon(*m.card, "Car Image", look::Sprite::Car, {0.5f, 0.5f}, {0.0f, 60.0f},
+                        {300.0f, 300.0f}, style::kPrimary);
     Button(*m.card, "Ok", "GREAT", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {360.0f, 120.0f})
         .button.onClick.AddListener([&mm] { mm.CloseRewardPopup(); });
     return *m.root;
@@ -716,15 +746,16 @@ GameObject& BuildRewardPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
 {
     Modal m = MakeModal(canvas, "GetDataPanel", {1100.0f, 700.0f}, "WELCOME, DRIVER");
-    Icon(*m.card, "Avatar", look::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f}, style::kTextMuted);
+    Icon(*m.card, "Avatar", look::Sprite::User, {0.5f, 0.5f}, {0.0f, 150.0f}, {170.0f, 170.0f},
+         style::kTextMuted);
     Label(*m.card, "Ask", "Who is behind the wheel?", look::TextRole::Body, {0.5f, 0.5f}, {0.0f, 30.0f},
           {1000.0f, 70.0f});
     look::StyledToggle male = look::MakeToggle(*m.card, "maleToggle", "MALE", false);
     Place(male.toggle, {0.5f, 0.5f}, {-230.0f, -80.0f});
     look::StyledToggle female = look::MakeToggle(*m.card, "femaleToggle", "FEMALE", false);
     Place(female.toggle, {0.5f, 0.5f}, {230.0f, -80.0f});
-    Button(*m.card, "Skip", "PLAY AS GUEST", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f}, {560.0f, 130.0f},
-           look::Sprite::Play)
+    Button(*m.card, "Skip", "PLAY AS GUEST", look::ButtonKind::Primary, {0.5f, 0.0f}, {0.0f, 50.0f},
+           {560.0f, 130.0f}, look::Sprite::Play)
         .button.onClick.AddListener([&mm] { mm.SkipUserData(); });
     return *m.root;
 }
@@ -732,12 +763,13 @@ GameObject& BuildUserDataPanel(GameObject& canvas, MainManager& mm)
 GameObject& BuildUpdatePanel(GameObject& canvas, UpdateManager& update, MenuFocus& focus)
 {
     Modal m = MakeModal(canvas, "UpdatePanel", {1000.0f, 560.0f}, "UPDATE", style::kSuccess);
-    Label(*m.card, "Text", "A new version of Kerbside is out.", look::TextRole::Heading, {0.5f, 0.5f}, {0.0f, 60.0f},
-          {900.0f, 140.0f});
-    Button(*m.card, "Update", "UPDATE", look::ButtonKind::Success, {0.5f, 0.0f}, {-220.0f, 60.0f}, {380.0f, 130.0f},
-           look::Sprite::Next)
+    Label(*m.card, "Text", "A new version of Kerbside is out.", look::TextRole::Heading, {0.5f, 0.5f},
+          {0.0f, 60.0f}, {900.0f, 140.0f});
+    Button(*m.card, "Update", "UPDATE", look::ButtonKind::Success, {0.5f, 0.0f}, {-220.0f, 60.0f},
+           {380.0f, 130.0f}, look::Sprite::Next)
         .button.onClick.AddListener([&update] { update.UpdateBtn(); });
-    Button(*m.card, "Skip", "SKIP", look::ButtonKind::Secondary, {0.5f, 0.0f}, {220.0f, 60.0f}, {380.0f, 130.0f})
+    Button(*m.card, "Skip", "SKIP", look::ButtonKind::Secondary, {0.5f, 0.0f}, {220.0f, 60.0f},
+           {380.0f, 130.0f})
         .button.onClick.AddListener([&update] { update.SkipBtn(); });
     (void)focus;
     return *m.root;
@@ -746,7 +778,8 @@ GameObject& BuildUpdatePanel(GameObject& canvas, UpdateManager& update, MenuFocu
 // ---------------------------------------------------------------------------------------------------
 // Ranks
 
-GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm, ui::Image*& dim, GameObject*& card)
+GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm, ui::Image*& dim,
+                            GameObject*& card)
 {
     Modal m = MakeModal(canvas, "RanksPanel", {1300.0f, 680.0f}, "RANKS", style::kPrimaryDeep);
     dim = m.dim;
@@ -760,7 +793,8 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
                            {400.0f, 50.0f});
     word.alignment = ui::TextAnchor::MiddleLeft;
     word.color = style::kTextMuted;
-    rm.rankText = &Label(now, "Rank", "1", look::TextRole::Title, {0.0f, 1.0f}, {520.0f, 0.0f}, {200.0f, 100.0f});
+    rm.rankText =
+        &Label(now, "Rank", "1", look::TextRole::Title, {0.0f, 1.0f}, {520.0f, 0.0f}, {200.0f, 100.0f});
     rm.rankText->bold = true;
     rm.rankText->alignment = ui::TextAnchor::MiddleLeft;
     look::StyledProgressBar bar = look::MakeProgressBar(now, "Progress", {900.0f, 40.0f}, style::kPrimary);
@@ -773,18 +807,20 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
     for (int i = 0; i < ranks::kTopRank; ++i)
     {
         const float x = -572.0f + 143.0f * static_cast<float>(i);
-        GameObject& node = Node(row, "Rank " + std::to_string(i + 1), {0.5f, 0.5f}, {x, 80.0f}, {120.0f, 120.0f});
+        GameObject& node =
+            Node(row, "Rank " + std::to_string(i + 1), {0.5f, 0.5f}, {x, 80.0f}, {120.0f, 120.0f});
         RankBadgeLook look = BadgeOf(i + 1);
         ui::Image& dull = Icon(node, "Dull", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f},
                                Color{0.5f, 0.55f, 0.65f, 0.55f});
-        ui::Image& shine = Icon(node, "Shine", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, look.color);
+        ui::Image& shine =
+            Icon(node, "Shine", look.sprite, {0.5f, 0.5f}, {0.0f, 0.0f}, {100.0f, 100.0f}, look.color);
         shine.gameObject().SetActive(false);
-        ui::Text& n = Label(node, "Number", std::to_string(i + 1), look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, -4.0f},
-                            {60.0f, 50.0f});
+        ui::Text& n = Label(node, "Number", std::to_string(i + 1), look::TextRole::Caption, {0.5f, 0.5f},
+                            {0.0f, -4.0f}, {60.0f, 50.0f});
         n.bold = true;
         n.color = style::kTextDark;
-        ui::Image& here = Icon(node, "You", look::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f}, {60.0f, 60.0f},
-                               style::kSuccess);
+        ui::Image& here = Icon(node, "You", look::Sprite::ArrowRight, {0.5f, 1.0f}, {0.0f, 56.0f},
+                               {60.0f, 60.0f}, style::kSuccess);
         // Turned about its own middle, so it points straight down at its rank.
         ui::RectTransform* hereRect = here.gameObject().GetComponent<ui::RectTransform>();
         hereRect->pivot = {0.5f, 0.5f};
@@ -795,32 +831,36 @@ GameObject& BuildRanksPanel(GameObject& canvas, MainManager& mm, RankManager& rm
         rm.CurrentRankSprite.push_back(&here.gameObject());
         if (i + 1 < ranks::kTopRank)
         {
-            look::StyledProgressBar step = look::MakeProgressBar(row, "Step " + std::to_string(i + 1), {80.0f, 16.0f},
-                                                             style::kPrimary);
+            look::StyledProgressBar step =
+                look::MakeProgressBar(row, "Step " + std::to_string(i + 1), {80.0f, 16.0f}, style::kPrimary);
             Place(step.back, {0.5f, 0.5f}, {x + 71.5f, 80.0f});
             step.fill.SetFillAmount(0.0f);
             rm.Rankfillbar.push_back(&step.fill);
         }
         // The reward of rank i + 1 (ranks 2 to 9), or the start mark under rank 1.
-        GameObject& under = Node(row, "Under " + std::to_string(i + 1), {0.5f, 0.5f}, {x, -75.0f}, {135.0f, 145.0f});
+        GameObject& under =
+            Node(row, "Under " + std::to_string(i + 1), {0.5f, 0.5f}, {x, -75.0f}, {135.0f, 145.0f});
         const ranks::RankReward reward = ranks::RewardOf(i + 1);
         if (reward.coins == 0)
         {
-            Label(under, "Start", "START", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 0.0f}, {150.0f, 50.0f}).color =
-                style::kTextMuted;
+            Label(under, "Start", "START", look::TextRole::Caption, {0.5f, 0.5f}, {0.0f, 0.0f},
+                  {150.0f, 50.0f})
+                .color = style::kTextMuted;
             rm.RanksRewardsButtons.push_back(&Node(under, "Cover", {0.5f, 0.5f}, {0.0f, 0.0f}, {1.0f, 1.0f}));
             continue;
         }
-        look::StyledButton claim = Button(under, "Reward " + std::to_string(i + 1), "", look::ButtonKind::Success,
-                                        {0.5f, 0.5f}, {0.0f, 0.0f}, {130.0f, 145.0f});
-        Icon(claim.button.gameObject(), "Gift", look::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f}, {80.0f, 80.0f});
-        ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins), look::TextRole::Caption,
-                                 {0.5f, 0.0f}, {0.0f, 8.0f}, {140.0f, 50.0f});
+        look::StyledButton claim =
+            Button(under, "Reward " + std::to_string(i + 1), "", look::ButtonKind::Success, {0.5f, 0.5f},
+                   {0.0f, 0.0f}, {130.0f, 145.0f});
+        Icon(claim.button.gameObject(), "Gift", look::Sprite::Gift, {0.5f, 1.0f}, {0.0f, -8.0f},
+             {80.0f, 80.0f});
+        ui::Text& amount = Label(claim.button.gameObject(), "Coins", std::to_string(reward.coins),
+                                 look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, 8.0f}, {140.0f, 50.0f});
         amount.bold = true;
         claim.button.contentGraphics.push_back(&amount);
         // The lock over a reward not reached yet; the rank panel lifts it at the rank reached.
-        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", look::Sprite::Lock, {1.0f, 1.0f}, {16.0f, 16.0f},
-                                {56.0f, 56.0f});
+        ui::Image& cover = Icon(claim.button.gameObject(), "Cover", look::Sprite::Lock, {1.0f, 1.0f},
+                                {16.0f, 16.0f}, {56.0f, 56.0f});
         rm.RanksRewardsButtons.push_back(&cover.gameObject());
         const int rank = i + 1;
         claim.button.onClick.AddListener([&rm, rank] { rm.GetReward(rank); });
@@ -852,8 +892,9 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     // One information card per car: name, ratings and select or buy.
     for (int i = 0; i < MainManager::kCarCount; ++i)
     {
-        const StoreCarEntry entry = static_cast<size_t>(i) < garage.storeCars.size() ? garage.storeCars[static_cast<size_t>(i)]
-                                                                                      : StoreCarEntry{};
+        const StoreCarEntry entry = static_cast<size_t>(i) < garage.storeCars.size()
+                                        ? garage.storeCars[static_cast<size_t>(i)]
+                                        : StoreCarEntry{};
         GameObject& info = Slot(panel, "Car Panel " + std::to_string(i + 1), {1.0f, 0.5f}, {-40.0f, 40.0f},
                                 {460.0f, 560.0f});
         ui::Image& card = info.AddComponent<ui::Image>();
@@ -862,34 +903,40 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
         Label(info, "Name", entry.name.empty() ? "CAR" : entry.name, look::TextRole::Heading, {0.5f, 1.0f},
               {0.0f, -20.0f}, {420.0f, 80.0f})
             .bold = true;
-        const std::array<std::pair<const char*, int>, 4> ratings{
-            {{"SPEED", entry.speed}, {"POWER", entry.power}, {"BRAKE", entry.brake}, {"HANDLING", entry.handling}}};
+        const std::array<std::pair<const char*, int>, 4> ratings{{{"SPEED", entry.speed},
+                                                                  {"POWER", entry.power},
+                                                                  {"BRAKE", entry.brake},
+                                                                  {"HANDLING", entry.handling}}};
         for (size_t r = 0; r < ratings.size(); ++r)
         {
             const float y = -130.0f - 70.0f * static_cast<float>(r);
-            ui::Text& what = Label(info, ratings[r].first, ratings[r].first, look::TextRole::Caption, {0.0f, 1.0f},
-                                   {30.0f, y}, {180.0f, 40.0f});
+            ui::Text& what = Label(info, ratings[r].first, ratings[r].first, look::TextRole::Caption,
+                                   {0.0f, 1.0f}, {30.0f, y}, {180.0f, 40.0f});
             what.alignment = ui::TextAnchor::MiddleLeft;
             what.color = style::kTextMuted;
-            look::StyledProgressBar rating = look::MakeProgressBar(info, "Rating", {200.0f, 24.0f}, style::kTeal);
+            look::StyledProgressBar rating =
+                look::MakeProgressBar(info, "Rating", {200.0f, 24.0f}, style::kTeal);
             Place(rating.back, {0.0f, 1.0f}, {220.0f, y - 8.0f});
             rating.fill.SetFillAmount(static_cast<float>(ratings[r].second) / 100.0f);
         }
         const int carIndex = i + 1;
         look::StyledButton select = Button(info, "Select", "SELECT", look::ButtonKind::Success, {0.5f, 0.0f},
-                                         {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Check);
+                                           {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Check);
         select.button.onClick.AddListener([&mm, carIndex] { mm.SetCar(carIndex); });
         mm.carSelectButtons[static_cast<size_t>(i)] = &select.button.gameObject();
         if (i > 0)
         {
             const int price = garage.prices.CarPrice(carIndex);
-            look::StyledButton buy = Button(info, "Buy", "BUY " + std::to_string(price), look::ButtonKind::Primary,
-                                          {0.5f, 0.0f}, {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Coin);
+            look::StyledButton buy =
+                Button(info, "Buy", "BUY " + std::to_string(price), look::ButtonKind::Primary, {0.5f, 0.0f},
+                       {0.0f, 30.0f}, {380.0f, 120.0f}, look::Sprite::Coin);
             buy.icon->color = Color::White();
-            buy.button.onClick.AddListener([&lock, &mm, carIndex] {
-                lock.BuyCar(carIndex);
-                mm.RefreshSelectButtons(); // a car just bought can be chosen at once
-            });
+            buy.button.onClick.AddListener(
+                [&lock, &mm, carIndex]
+                {
+                    lock.BuyCar(carIndex);
+                    mm.RefreshSelectButtons(); // a car just bought can be chosen at once
+                });
             lock.BuyButtons.push_back(&buy.button.gameObject());
         }
         mm.carSelctionPanels[static_cast<size_t>(i)] = &info;
@@ -907,7 +954,7 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     {
         const float x = -490.0f + 140.0f * static_cast<float>(c - 1);
         look::StyledButton swatch = Button(colours, "Colour " + std::to_string(c), "", look::ButtonKind::Icon,
-                                         {0.5f, 0.5f}, {x, 0.0f}, {110.0f, 110.0f});
+                                           {0.5f, 0.5f}, {x, 0.0f}, {110.0f, 110.0f});
         swatch.background.color = garage.colours.mainMenuColours[static_cast<size_t>(c - 1)];
         swatch.background.cornerRadius = 55.0f;
         swatch.button.onClick.AddListener([&lock, c] { lock.ColorCar(c); });
@@ -920,16 +967,17 @@ GameObject& BuildGaragePanel(GameObject& canvas, MainManager& mm, LockManager& l
     }
     GameObject& apply = Slot(panel, "ApplyColorsButton", {1.0f, 0.0f}, {-40.0f, 40.0f}, {420.0f, 130.0f});
     el.Add("ApplyColorsButton", apply);
-    look::StyledButton applyButton = Button(apply, "Apply", "APPLY PAINT", look::ButtonKind::Primary, {0.5f, 0.5f},
-                                          {0.0f, 0.0f}, {420.0f, 130.0f}, look::Sprite::Coin);
+    look::StyledButton applyButton = Button(apply, "Apply", "APPLY PAINT", look::ButtonKind::Primary,
+                                            {0.5f, 0.5f}, {0.0f, 0.0f}, {420.0f, 130.0f}, look::Sprite::Coin);
     applyButton.icon->color = Color::White();
     applyButton.button.onClick.AddListener([&lock] { lock.ApplyColor(); });
     GameObject& ad = Slot(panel, "GameAd", {0.0f, 1.0f}, {40.0f, -200.0f}, {360.0f, 120.0f});
     el.Add("GameAd", ad);
-    GameObject& freeCoins = Slot(panel, "GetFreeCoinsButtonGaradge", {0.0f, 0.0f}, {40.0f, 220.0f}, {360.0f, 120.0f});
+    GameObject& freeCoins =
+        Slot(panel, "GetFreeCoinsButtonGaradge", {0.0f, 0.0f}, {40.0f, 220.0f}, {360.0f, 120.0f});
     el.Add("GetFreeCoinsButtonGaradge", freeCoins);
-    Button(freeCoins, "Garage Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f}, {0.0f, 0.0f},
-           {360.0f, 120.0f}, look::Sprite::Video)
+    Button(freeCoins, "Garage Free Coins", "FREE COINS", look::ButtonKind::Success, {0.5f, 0.5f},
+           {0.0f, 0.0f}, {360.0f, 120.0f}, look::Sprite::Video)
         .button.onClick.AddListener([&mm] { mm.WatchVideo(); });
     mm.garageCoins = &CoinChip(ad, {0.5f, 0.5f}, {0.0f, 0.0f});
     return panel;
@@ -1042,13 +1090,15 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
         for (size_t i = 0; i < 4 && i < modeProgress.size(); ++i)
         {
             const int mode = kModeTiles[i].mode;
-            const int counter = prefs::Get(store, counters[static_cast<size_t>(mode == levels::kModeDay     ? 0
-                                                                               : mode == levels::kModeNight ? 1
-                                                                               : mode == levels::kModeTime  ? 2
-                                                                                                            : 3)],
+            const int counter = prefs::Get(store,
+                                           counters[static_cast<size_t>(mode == levels::kModeDay     ? 0
+                                                                        : mode == levels::kModeNight ? 1
+                                                                        : mode == levels::kModeTime  ? 2
+                                                                                                     : 3)],
                                            1);
             const int open = std::min(counter, levels::LevelsInMode(mode));
-            modeProgress[i]->text = std::to_string(open) + " / " + std::to_string(levels::LevelsInMode(mode)) + " OPEN";
+            modeProgress[i]->text =
+                std::to_string(open) + " / " + std::to_string(levels::LevelsInMode(mode)) + " OPEN";
         }
         if (modeProgress.size() > 4)
             modeProgress[4]->text = "FREE DRIVE";
@@ -1081,7 +1131,8 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     lock.PradoBody = showroom.paints[3];
     lock.carRecords = {showroom.records[1], showroom.records[2], showroom.records[3]};
 
-    focus.topPanel = [&mm, &update]() -> GameObject* {
+    focus.topPanel = [&mm, &update]() -> GameObject*
+    {
         if (update.UpdatePanel && update.UpdatePanel->activeSelf())
             return update.UpdatePanel;
         return mm.TopPanel();
@@ -1098,7 +1149,8 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     {
         const std::string_view n = name;
         AnimationManager::Element* field = nullptr;
-        for (auto [fieldName, slot] : std::initializer_list<std::pair<std::string_view, AnimationManager::Element*>>{
+        for (auto [fieldName, slot] :
+             std::initializer_list<std::pair<std::string_view, AnimationManager::Element*>>{
                  {"UpBar", &animations.UpBar},
                  {"ExitButton", &animations.ExitButton},
                  {"GuestButton", &animations.GuestButton},

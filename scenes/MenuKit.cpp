@@ -16,7 +16,10 @@ using engine::Vec2;
 namespace ui = engine::ui;
 namespace style = kerbside::look::style;
 
-ui::RectTransform& RectOf(GameObject& o) { return *o.GetComponent<ui::RectTransform>(); }
+ui::RectTransform& RectOf(GameObject& o)
+{
+    return *o.GetComponent<ui::RectTransform>();
+}
 
 GameObject& Node(GameObject& parent, std::string name, Vec2 anchor, Vec2 position, Vec2 size)
 {
@@ -45,7 +48,7 @@ ui::Text& Label(GameObject& parent, std::string name, std::string_view text, loo
 }
 
 look::StyledButton Button(GameObject& parent, std::string name, std::string_view label, look::ButtonKind kind,
-                        Vec2 anchor, Vec2 position, Vec2 size, look::Sprite icon)
+                          Vec2 anchor, Vec2 position, Vec2 size, look::Sprite icon)
 {
     look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
     Place(b.button, anchor, position);
@@ -66,8 +69,8 @@ void CompactIcon(look::StyledButton& b, float iconSize)
     (void)size;
 }
 
-look::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, look::Sprite icon, Vec2 anchor,
-                      Vec2 position, Vec2 size, look::ButtonKind kind)
+look::StyledButton Tile(GameObject& parent, std::string name, std::string_view label, look::Sprite icon,
+                        Vec2 anchor, Vec2 position, Vec2 size, look::ButtonKind kind)
 {
     look::StyledButton b = look::MakeButton(parent, std::move(name), label, kind, size, icon);
     Place(b.button, anchor, position);
@@ -82,17 +85,18 @@ look::StyledButton Tile(GameObject& parent, std::string name, std::string_view l
     return b;
 }
 
-look::StyledButton IconButton(GameObject& parent, std::string name, look::Sprite icon, Vec2 anchor, Vec2 position,
-                            float diameter, Color color)
+look::StyledButton IconButton(GameObject& parent, std::string name, look::Sprite icon, Vec2 anchor,
+                              Vec2 position, float diameter, Color color)
 {
-    look::StyledButton b = look::MakeButton(parent, std::move(name), "", look::ButtonKind::Icon, {diameter, diameter}, icon);
+    look::StyledButton b =
+        look::MakeButton(parent, std::move(name), "", look::ButtonKind::Icon, {diameter, diameter}, icon);
     b.background.color = color;
     Place(b.button, anchor, position);
     return b;
 }
 
-ui::Image& Icon(GameObject& parent, std::string name, look::Sprite sprite, Vec2 anchor, Vec2 position, Vec2 size,
-                Color color)
+ui::Image& Icon(GameObject& parent, std::string name, look::Sprite sprite, Vec2 anchor, Vec2 position,
+                Vec2 size, Color color)
 {
     return Place(look::MakeIcon(parent, std::move(name), sprite, size, color), anchor, position);
 }
@@ -100,9 +104,9 @@ ui::Image& Icon(GameObject& parent, std::string name, look::Sprite sprite, Vec2 
 RankBadgeLook BadgeOf(int rank)
 {
     static constexpr std::array<Color, 10> tints{
-        Color::FromBytes(205, 127, 50), Color::FromBytes(215, 145, 70), Color::FromBytes(225, 165, 90),
+        Color::FromBytes(205, 127, 50),  Color::FromBytes(215, 145, 70),  Color::FromBytes(225, 165, 90),
         Color::FromBytes(200, 205, 215), Color::FromBytes(220, 225, 235), Color::FromBytes(240, 245, 255),
-        Color::FromBytes(255, 205, 60), Color::FromBytes(255, 185, 40), Color::FromBytes(255, 160, 20),
+        Color::FromBytes(255, 205, 60),  Color::FromBytes(255, 185, 40),  Color::FromBytes(255, 160, 20),
         Color::FromBytes(255, 120, 40)};
     const size_t i = static_cast<size_t>(std::clamp(rank, 1, 10) - 1);
     return {rank >= 9 ? look::Sprite::Trophy : look::Sprite::Star, rank >= 9 ? Color::White() : tints[i]};
@@ -115,13 +119,15 @@ std::vector<ui::Image*> BadgeTemplates(GameObject& parent, int count)
     for (int r = 1; r <= count; ++r)
     {
         RankBadgeLook look = BadgeOf(r);
-        badges.push_back(&look::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color));
+        badges.push_back(
+            &look::MakeIcon(holder, "Badge " + std::to_string(r), look.sprite, {10.0f, 10.0f}, look.color));
     }
     holder.SetActive(false);
     return badges;
 }
 
-Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string_view title, Color ribbonColor)
+Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string_view title,
+                Color ribbonColor)
 {
     Modal m;
     GameObject& root = FullScreen(canvas, std::move(name));
@@ -138,7 +144,8 @@ Modal MakeModal(GameObject& canvas, std::string name, Vec2 cardSize, std::string
     m.card = &card;
     ui::Image& ribbon = look::MakePanel(card, "Ribbon", {cardSize.x * 0.64f, 120.0f}, ribbonColor);
     Place(ribbon, {0.5f, 1.0f}, {0.0f, 50.0f});
-    m.title = &look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading, {cardSize.x * 0.62f, 110.0f});
+    m.title = &look::MakeLabel(ribbon.gameObject(), "Title", title, look::TextRole::Heading,
+                               {cardSize.x * 0.62f, 110.0f});
     m.title->bold = true;
     return m;
 }

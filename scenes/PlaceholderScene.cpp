@@ -1,7 +1,7 @@
 #include "scenes/PlaceholderScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 namespace kerbside
 {

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/UI.h"
 #include "level/RankShower.h"
-#include "scenes/MenuKit.h"
 #include "look/Style.h"
+#include "scenes/MenuKit.h"
 
 namespace kerbside
 {
@@ -33,19 +33,22 @@ RankShower& BuildRankShower(GameObject& passCard)
     title.bold = true;
     title.color = style::kPrimary;
     rs.rankSprites = BadgeTemplates(side, 10);
-    rs.currentRank = &Icon(side, "Current Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
-    rs.currentRankNumber = &look::MakeLabel(rs.currentRank->gameObject(), "Number", "1", look::TextRole::Heading,
-                                          {120.0f, 80.0f});
+    rs.currentRank =
+        &Icon(side, "Current Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -100.0f}, {170.0f, 170.0f});
+    rs.currentRankNumber = &look::MakeLabel(rs.currentRank->gameObject(), "Number", "1",
+                                            look::TextRole::Heading, {120.0f, 80.0f});
     rs.currentRankNumber->bold = true;
     rs.currentRankNumber->color = style::kTextDark;
     rs.currentRankNumber->shadowColor = Color::Clear();
     look::StyledProgressBar bar = look::MakeProgressBar(side, "Rank Bar", {280.0f, 34.0f}, style::kPrimary);
     Place(bar.back, {0.5f, 1.0f}, {0.0f, -300.0f});
     rs.rankfillbar = &bar.fill;
-    Label(side, "Next Word", "NEXT", look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f}).color =
-        style::kTextMuted;
-    rs.nextRank = &Icon(side, "Next Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
-    rs.nextRankNumber = &look::MakeLabel(rs.nextRank->gameObject(), "Number", "2", look::TextRole::Caption, {80.0f, 50.0f});
+    Label(side, "Next Word", "NEXT", look::TextRole::Caption, {0.5f, 1.0f}, {0.0f, -350.0f}, {300.0f, 44.0f})
+        .color = style::kTextMuted;
+    rs.nextRank =
+        &Icon(side, "Next Rank", look::Sprite::Star, {0.5f, 1.0f}, {0.0f, -390.0f}, {100.0f, 100.0f});
+    rs.nextRankNumber =
+        &look::MakeLabel(rs.nextRank->gameObject(), "Number", "2", look::TextRole::Caption, {80.0f, 50.0f});
     rs.nextRankNumber->bold = true;
     rs.nextRankNumber->color = style::kTextDark;
     rs.nextRankNumber->shadowColor = Color::Clear();
@@ -54,8 +57,8 @@ RankShower& BuildRankShower(GameObject& passCard)
     ui::Image& popup = look::MakePanel(side, "RewardPopUpPanel", {340.0f, 170.0f}, style::kPrimaryDeep);
     Place(popup, {0.5f, 0.0f}, {0.0f, -185.0f});
     rs.RewardPopUpPanel = &popup.gameObject();
-    ui::Text& saying = look::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!", look::TextRole::Body,
-                                     {320.0f, 160.0f});
+    ui::Text& saying = look::MakeLabel(popup.gameObject(), "Saying", "NEW RANK REACHED!",
+                                       look::TextRole::Body, {320.0f, 160.0f});
     saying.bold = true;
     saying.bestFit = true;
     saying.minSize = 16.0f;

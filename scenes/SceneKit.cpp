@@ -18,7 +18,8 @@ std::shared_ptr<engine::Material> Paint(const char* name, const engine::Color& c
     return m;
 }
 
-std::shared_ptr<engine::Material> Glow(const char* name, const engine::Color& color, const engine::Color& emission)
+std::shared_ptr<engine::Material> Glow(const char* name, const engine::Color& color,
+                                       const engine::Color& emission)
 {
     auto m = Paint(name, color, 0.6f);
     m->SetColor(engine::kEmissionProperty, emission);

@@ -61,7 +61,7 @@ void Decal(Scene& scene, const char* name, const std::shared_ptr<Material>& mate
            float width, float length, float yaw = 0.0f)
 {
     GameObject& o = PlaceMesh(scene, name, Mesh::Plane(width, length, 1.0f), material, Vec3(x, 0.003f, z),
-                          nullptr, Vec3(0.0f, yaw, 0.0f));
+                              nullptr, Vec3(0.0f, yaw, 0.0f));
     o.GetComponent<MeshRenderer>()->castShadows = false;
 }
 
@@ -130,9 +130,11 @@ void BuildGround(Scene& scene, const Kit& k)
         PlaceMesh(scene, "Road", Mesh::Plane(22.0f, 70.0f, 0.25f, 6), k.asphalt, Vec3(2.0f, 0.0f, 10.0f));
     road.GetComponent<MeshRenderer>()->castShadows = false;
     PlaceMesh(scene, "Sidewalk", Mesh::Box(Vec3(3.7f, 0.12f, 70.0f), 0.35f), k.concrete,
-          Vec3(-11.15f, 0.06f, 10.0f));
-    PlaceMesh(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(-9.15f, 0.08f, 10.0f));
-    PlaceMesh(scene, "KerbRight", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb, Vec3(13.15f, 0.08f, 10.0f));
+              Vec3(-11.15f, 0.06f, 10.0f));
+    PlaceMesh(scene, "KerbLeft", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb,
+              Vec3(-9.15f, 0.08f, 10.0f));
+    PlaceMesh(scene, "KerbRight", Mesh::Box(Vec3(0.3f, 0.16f, 70.0f), 0.5f), k.kerb,
+              Vec3(13.15f, 0.08f, 10.0f));
     const struct
     {
         float x, z, w, d;
@@ -142,13 +144,15 @@ void BuildGround(Scene& scene, const Kit& k)
                  {2.0f, -62.5f, 200.0f, 75.0f}};
     for (const auto& g : grass)
     {
-        GameObject& o = PlaceMesh(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 8), k.grass, Vec3(g.x, 0.0f, g.z));
+        GameObject& o =
+            PlaceMesh(scene, "Grass", Mesh::Plane(g.w, g.d, 0.2f, 8), k.grass, Vec3(g.x, 0.0f, g.z));
         o.GetComponent<MeshRenderer>()->castShadows = false;
     }
     // The road's ends have no kerb; a strip of concrete closes them off cleanly.
-    PlaceMesh(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete, Vec3(2.0f, 0.06f, 45.3f));
     PlaceMesh(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete,
-          Vec3(2.0f, 0.06f, -25.3f));
+              Vec3(2.0f, 0.06f, 45.3f));
+    PlaceMesh(scene, "RoadEnd", Mesh::Box(Vec3(22.6f, 0.12f, 0.6f), 0.35f), k.concrete,
+              Vec3(2.0f, 0.06f, -25.3f));
 }
 
 void BuildMarkings(Scene& scene, const Kit& k)
@@ -194,15 +198,15 @@ void Barrier(Scene& scene, const Kit& k, float x, float z, float yaw)
     root.transform().SetPosition(Vec3(x, 0.0f, z));
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
     PlaceMesh(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.32f, 0.08f), 0.03f, 1), k.barrier,
-          Vec3(0.0f, 0.85f, 0.0f), &root.transform());
+              Vec3(0.0f, 0.85f, 0.0f), &root.transform());
     PlaceMesh(scene, "BarrierBoard", Mesh::RoundedBox(Vec3(2.2f, 0.2f, 0.08f), 0.03f, 1), k.barrier,
-          Vec3(0.0f, 0.4f, 0.0f), &root.transform());
+              Vec3(0.0f, 0.4f, 0.0f), &root.transform());
     for (float side : {-0.95f, 0.95f})
     {
-        PlaceMesh(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal, Vec3(side, 0.52f, 0.04f),
-              &root.transform());
-        PlaceMesh(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal, Vec3(side, 0.03f, 0.04f),
-              &root.transform());
+        PlaceMesh(scene, "BarrierLeg", Mesh::Box(Vec3(0.08f, 1.05f, 0.08f)), k.metal,
+                  Vec3(side, 0.52f, 0.04f), &root.transform());
+        PlaceMesh(scene, "BarrierFoot", Mesh::Box(Vec3(0.12f, 0.06f, 0.7f)), k.metal,
+                  Vec3(side, 0.03f, 0.04f), &root.transform());
     }
 }
 
@@ -213,9 +217,9 @@ void Lamp(Scene& scene, const Kit& k, float x, float z, float yaw)
     root.transform().SetEulerAngles(Vec3(0.0f, yaw, 0.0f));
     PlaceMesh(scene, "LampPole", k.lampPole, k.post, Vec3(0.0f, 2.6f, 0.0f), &root.transform());
     PlaceMesh(scene, "LampArm", k.lampArm, k.post, Vec3(0.6f, 5.1f, 0.0f), &root.transform(),
-          Vec3(0.0f, 90.0f, 0.0f));
+              Vec3(0.0f, 90.0f, 0.0f));
     PlaceMesh(scene, "LampHead", k.lampBox, k.lampHead, Vec3(1.25f, 5.0f, 0.0f), &root.transform(),
-          Vec3(0.0f, 90.0f, 0.0f));
+              Vec3(0.0f, 90.0f, 0.0f));
     if (!k.night)
         return;
     GameObject& glow = scene.CreateObject("LampLight", &root.transform());
@@ -322,33 +326,34 @@ GameObject& BuildShowcaseCar(Scene& scene, const char* name, const Color& paint,
 
     const auto wheel = Mesh::Wheel(0.36f, 0.26f, 16);
     const auto rimMesh = Mesh::Cylinder(0.21f, 0.22f, 12);
-    PlaceMesh(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 2), body, Vec3(0.0f, 0.62f, 0.0f),
-          root);
+    PlaceMesh(scene, "Body", Mesh::RoundedBox(Vec3(1.82f, 0.6f, 4.2f), 0.2f, 2), body,
+              Vec3(0.0f, 0.62f, 0.0f), root);
     PlaceMesh(scene, "Cabin", Mesh::RoundedBox(Vec3(1.58f, 0.56f, 2.2f), 0.24f, 2), glass,
-          Vec3(0.0f, 1.14f, -0.3f), root);
-    PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body, Vec3(0.0f, 1.42f, -0.4f),
-          root);
+              Vec3(0.0f, 1.14f, -0.3f), root);
+    PlaceMesh(scene, "Roof", Mesh::RoundedBox(Vec3(1.5f, 0.09f, 1.7f), 0.045f, 2), body,
+              Vec3(0.0f, 1.42f, -0.4f), root);
     PlaceMesh(scene, "BumperFront", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
-          Vec3(0.0f, 0.4f, 2.02f), root);
+              Vec3(0.0f, 0.4f, 2.02f), root);
     PlaceMesh(scene, "BumperRear", Mesh::RoundedBox(Vec3(1.86f, 0.22f, 0.28f), 0.09f, 2), trim,
-          Vec3(0.0f, 0.4f, -2.02f), root);
+              Vec3(0.0f, 0.4f, -2.02f), root);
     PlaceMesh(scene, "Grille", Mesh::Box(Vec3(0.8f, 0.14f, 0.04f)), trim, Vec3(0.0f, 0.66f, 2.1f), root);
     PlaceMesh(scene, "Plate", Mesh::Box(Vec3(0.46f, 0.11f, 0.03f)),
-          Paint("Plate", Color{0.95f, 0.95f, 0.9f, 1}, 0.3f), Vec3(0.0f, 0.42f, 2.17f), root);
+              Paint("Plate", Color{0.95f, 0.95f, 0.9f, 1}, 0.3f), Vec3(0.0f, 0.42f, 2.17f), root);
     for (float side : {-1.0f, 1.0f})
     {
         PlaceMesh(scene, "HeadLamp", Mesh::RoundedBox(Vec3(0.38f, 0.13f, 0.08f), 0.03f, 1), headLamp,
-              Vec3(side * 0.6f, 0.74f, 2.08f), root);
+                  Vec3(side * 0.6f, 0.74f, 2.08f), root);
         PlaceMesh(scene, "TailLamp", Mesh::RoundedBox(Vec3(0.36f, 0.12f, 0.08f), 0.03f, 1), tailLamp,
-              Vec3(side * 0.62f, 0.76f, -2.08f), root);
+                  Vec3(side * 0.62f, 0.76f, -2.08f), root);
         PlaceMesh(scene, "Mirror", Mesh::RoundedBox(Vec3(0.22f, 0.12f, 0.1f), 0.04f, 1), body,
-              Vec3(side * 0.98f, 1.0f, 0.62f), root);
+                  Vec3(side * 0.98f, 1.0f, 0.62f), root);
         for (float end : {-1.0f, 1.0f})
         {
             const Vec3 at(side * 0.84f, 0.36f, end * 1.36f);
             // Wheels sit in the body's shadow anyway; leaving them out of the shadow map saves a
             // third of a car's triangles there.
-            PlaceMesh(scene, "Wheel", wheel, tyre, at, root).GetComponent<MeshRenderer>()->castShadows = false;
+            PlaceMesh(scene, "Wheel", wheel, tyre, at, root).GetComponent<MeshRenderer>()->castShadows =
+                false;
             PlaceMesh(scene, "Rim", rimMesh, rim, at, root, Vec3(0.0f, 0.0f, 90.0f))
                 .GetComponent<MeshRenderer>()
                 ->castShadows = false;

@@ -3,10 +3,10 @@
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UI.h"
+#include "look/Style.h"
 #include "menu/SplashManager.h"
 #include "progress/GameSettings.h"
 #include "scenes/MenuKit.h"
-#include "look/Style.h"
 
 namespace kerbside
 {
@@ -44,8 +44,8 @@ void Road(GameObject& canvas)
     ui::Image& bay = look::MakePanel(road, "Bay", {300.0f, 90.0f}, Color{1.0f, 1.0f, 1.0f, 0.0f});
     bay.shadow.enabled = false;
     Place(bay, {0.5f, 0.5f}, {520.0f, 60.0f});
-    ui::Image& bayMark = Icon(road, "Bay Mark", look::Sprite::Check, {0.5f, 0.5f}, {520.0f, 62.0f}, {70.0f, 70.0f},
-                              style::kSuccess);
+    ui::Image& bayMark = Icon(road, "Bay Mark", look::Sprite::Check, {0.5f, 0.5f}, {520.0f, 62.0f},
+                              {70.0f, 70.0f}, style::kSuccess);
     (void)bayMark;
 }
 } // namespace
@@ -87,7 +87,8 @@ void BuildSplashScene(engine::Scene& scene)
     bar.slider.colors.disabled = Color::White();
     bar.handle.gameObject().SetActive(false);
     bar.fill.color = style::kSuccess;
-    Label(canvas, "Loading Label", "LOADING", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, 385.0f}, {600.0f, 50.0f})
+    Label(canvas, "Loading Label", "LOADING", look::TextRole::Caption, {0.5f, 0.0f}, {0.0f, 385.0f},
+          {600.0f, 50.0f})
         .color = style::kTextMuted;
 
     SplashManager& splash = canvas.AddComponent<SplashManager>();

@@ -1,7 +1,7 @@
 #include "scenes/TutorialScene.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
 #include "level/LevelManager.h"
@@ -9,9 +9,9 @@
 #include "level/SoundManager.h"
 #include "level/TutorialManager.h"
 #include "level/course/CourseLoader.h"
+#include "look/Style.h"
 #include "scenes/GameplayWidgets.h"
 #include "scenes/GameplayWiring.h"
-#include "look/Style.h"
 
 #include <algorithm>
 #include <array>
@@ -75,11 +75,13 @@ void Pointer(GameObject& step, GameObject& control)
     // Controls on the right half get the arrow from their left, pointing at them across the screen;
     // the others one from above, pointing down. Either way it stays clear of the lesson's card.
     const bool fromLeft = s.anchor.x > 0.5f;
-    const Vec2 at = fromLeft ? s.centre - Vec2(s.size.x * 0.5f + 90.0f, 0.0f) : s.centre + Vec2(0.0f, s.size.y * 0.5f + 90.0f);
+    const Vec2 at = fromLeft ? s.centre - Vec2(s.size.x * 0.5f + 90.0f, 0.0f)
+                             : s.centre + Vec2(0.0f, s.size.y * 0.5f + 90.0f);
     GameObject& arrowObject = Node(step, "Arrow", s.anchor, at, {120.0f, 120.0f});
     RectOf(arrowObject).pivot = {0.5f, 0.5f};
     if (!fromLeft)
-        arrowObject.transform().SetLocalEulerAngles({0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
+        arrowObject.transform().SetLocalEulerAngles(
+            {0.0f, 0.0f, -90.0f}); // the right arrow, turned to point down
     ui::Image& arrow = arrowObject.AddComponent<ui::Image>();
     arrow.sprite = look::Sprite::ArrowRight;
     arrow.color = style::kPrimary;
@@ -102,19 +104,21 @@ GameObject& BuildStep(GameObject& canvas, const Lesson& lesson, int index, int c
     // button takes touches.
     card.raycastTarget = false;
     GameObject& c = card.gameObject();
-    ui::Text& title = Label(c, "Title", lesson.title, look::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f}, {620.0f, 64.0f});
+    ui::Text& title = Label(c, "Title", lesson.title, look::TextRole::Heading, {0.5f, 1.0f}, {0.0f, -20.0f},
+                            {620.0f, 64.0f});
     title.bold = true;
     title.color = style::kPrimary;
     title.raycastTarget = false;
-    Label(c, "Words", lesson.words, look::TextRole::Body, {0.5f, 0.0f}, {0.0f, 16.0f}, {800.0f, 112.0f}).raycastTarget =
-        false;
+    Label(c, "Words", lesson.words, look::TextRole::Body, {0.5f, 0.0f}, {0.0f, 16.0f}, {800.0f, 112.0f})
+        .raycastTarget = false;
     const std::string counter = std::to_string(index + 1) + " / " + std::to_string(count);
-    ui::Text& counterText =
-        Label(c, "Counter", counter, look::TextRole::Caption, {1.0f, 1.0f}, {-16.0f, -24.0f}, {100.0f, 40.0f});
+    ui::Text& counterText = Label(c, "Counter", counter, look::TextRole::Caption, {1.0f, 1.0f},
+                                  {-16.0f, -24.0f}, {100.0f, 40.0f});
     counterText.color = style::kTextMuted;
     counterText.raycastTarget = false;
     if (index > 0)
-        Button(c, "Back", "", look::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f}, look::Sprite::ArrowLeft)
+        Button(c, "Back", "", look::ButtonKind::Icon, {0.0f, 1.0f}, {20.0f, -20.0f}, {80.0f, 80.0f},
+               look::Sprite::ArrowLeft)
             .button.onClick.AddListener([&tutorial] { tutorial.PreviousStep(); });
     for (GameObject* control : {lesson.control, lesson.orControl})
     {
@@ -162,33 +166,40 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     // the two the tutorial releases the accelerator on (1 and 4) may pass quickly, so neither of them
     // holds a lesson that is only there; the last panel, where extra input goes nowhere, is parking.
     const std::array<Lesson, 7> lessons{{
-        {"Step0", "Welcome, driver!", "Tap START to turn the engine on, then press the tall pedal.", engine.root},
-        {"Step1", "The accelerator", "Hold the tall pedal and the car rolls. Let go and it coasts.", drive.accelerator},
+        {"Step0", "Welcome, driver!", "Tap START to turn the engine on, then press the tall pedal.",
+         engine.root},
+        {"Step1", "The accelerator", "Hold the tall pedal and the car rolls. Let go and it coasts.",
+         drive.accelerator},
         {"Step2", "Steering", "Hold the tall pedal again and steer: a little left, a little right.",
          &drive.wheel->gameObject(), drive.steerButtons},
-        {"Step3", "The brake", "Press the wide pedal to slow down and stop. It holds the car still.", drive.brake},
+        {"Step3", "The brake", "Press the wide pedal to slow down and stop. It holds the car still.",
+         drive.brake},
         {"Step4", "Reverse", "Tap the gear lever for R, then hold the tall pedal to back up.",
-         drive.driveGear->transform().Parent() ? &drive.driveGear->transform().Parent()->gameObject() : nullptr},
-        {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.", engine.root},
-        {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!", nullptr},
+         drive.driveGear->transform().Parent() ? &drive.driveGear->transform().Parent()->gameObject()
+                                               : nullptr},
+        {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.",
+         engine.root},
+        {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!",
+         nullptr},
     }};
     // On the driving screen, so the level's own panels (layout choice, pause) come over the lessons.
     GameObject& canvas = *g.hud.gameplayPanel;
     for (size_t i = 0; i < lessons.size(); ++i)
-        tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i), static_cast<int>(lessons.size()),
-                                            g.rightHand ? -1.0f : 1.0f, tutorial));
+        tutorial.Steps.push_back(&BuildStep(canvas, lessons[i], static_cast<int>(i),
+                                            static_cast<int>(lessons.size()), g.rightHand ? -1.0f : 1.0f,
+                                            tutorial));
     // In the top strip, where a level's skip and random-car buttons would be: clear of the car and the bay.
-    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", look::ButtonKind::Primary, {0.5f, 1.0f}, {55.0f, -22.0f},
-           {440.0f, 110.0f}, look::Sprite::Play)
+    Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", look::ButtonKind::Primary, {0.5f, 1.0f},
+           {55.0f, -22.0f}, {440.0f, 110.0f}, look::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
     // The lessons' buttons click like the level's own.
     SoundManager& sound = *g.sound;
     for (const auto& object : scene.Objects())
     {
         ui::Button* button = object->GetComponent<ui::Button>();
-        const bool lesson = std::any_of(tutorial.Steps.begin(), tutorial.Steps.end(), [&](GameObject* step) {
-            return object->transform().IsChildOf(step->transform());
-        });
+        const bool lesson =
+            std::any_of(tutorial.Steps.begin(), tutorial.Steps.end(),
+                        [&](GameObject* step) { return object->transform().IsChildOf(step->transform()); });
         if (button && lesson)
             button->onClick.AddListener([&sound] { sound.PlayeButtonClickSound(); });
     }

@@ -59,14 +59,18 @@ void CarComponents::TurnOnFrontLights()
     rotateNeedles += frontLightsOn ? GetTime().DeltaTime() : -GetTime().DeltaTime();
 }
 
-void CarComponents::TurnOnBackLights() { Show(brakeEffects, brakeEffectsOn); }
+void CarComponents::TurnOnBackLights()
+{
+    Show(brakeEffects, brakeEffectsOn);
+}
 
 void CarComponents::TurnNeedle(engine::Transform& needle, const engine::Vec3& rest, const engine::Vec2& range)
 {
     const engine::Vec3 target{rest.x, rest.y, engine::math::Lerp(range.x, range.y, rotateNeedles)};
     // The angles are blended one by one as the transform reads them back (0..360), so a needle whose
     // way to its mark crosses 0 degrees swings the long way round, as the show car always has.
-    needle.SetLocalEulerAngles(LerpEach(needle.LocalEulerAngles(), target, GetTime().DeltaTime() * _NeedleSmoothing));
+    needle.SetLocalEulerAngles(
+        LerpEach(needle.LocalEulerAngles(), target, GetTime().DeltaTime() * _NeedleSmoothing));
 }
 
 void CarComponents::Update()

@@ -8,8 +8,8 @@
 //                  the lights are on and back down while they are off (it does not read any speed)
 //   on_off_light   a key switches a set of lights on and off
 //   OpenElement    a key opens or closes a door, bonnet or boot through its animator's "EtatAnim"
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "engine/input/Input.h"
 
 #include <string_view>
@@ -41,14 +41,15 @@ public:
     engine::GameObject* frontLightEffects = nullptr;
     engine::Transform* SpeedNeedle = nullptr; ///< optional
     engine::Transform* RpmNeedle = nullptr;   ///< optional
-    engine::Vec2 SpeedNeedleRotateRange{0.0f}; ///< needle angle about local z at gauge 0 (x) and 1 (y), degrees
+    engine::Vec2 SpeedNeedleRotateRange{
+        0.0f}; ///< needle angle about local z at gauge 0 (x) and 1 (y), degrees
     engine::Vec2 RpmNeedleRotateRange{0.0f};
     engine::Vec3 SpeedEulers{0.0f}; ///< rest angles of the needles, degrees (x and y stay fixed)
     engine::Vec3 RpmdEulers{0.0f};
     float _NeedleSmoothing = 1.0f; ///< needle easing rate, per second
     float rotateNeedles = 0.0f;    ///< gauge value: climbs while the headlights are on, falls while off
-    engine::ui::Text* txtSpeed = nullptr; ///< optional read-out, gauge × 100
-    engine::ui::Text* txtRPM = nullptr;   ///< optional read-out, gauge × 1000
+    engine::ui::Text* txtSpeed = nullptr;    ///< optional read-out, gauge × 100
+    engine::ui::Text* txtRPM = nullptr;      ///< optional read-out, gauge × 1000
     engine::ui::Slider* sliderRPM = nullptr; ///< optional bar, gauge × 1000
 
     static constexpr float kBlinkSeconds = 2.0f;

@@ -3,8 +3,8 @@
 // brake torques on the car's four wheel colliders, once per physics step, and keeps the visual
 // wheels, the speed cap, the steer helper, downforce, traction control and a rev estimate around it.
 // It reads no input itself: the driver input calls Move every physics step.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <array>
 #include <limits>

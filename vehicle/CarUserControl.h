@@ -3,8 +3,8 @@
 // the car controller once per physics step, and shows that state on screen (pedals, gear
 // indicators, brake and reverse lights, rear-view mirror). The on-screen controls reach it through
 // UserInput.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <string_view>
 

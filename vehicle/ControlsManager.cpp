@@ -1,8 +1,8 @@
 #include "vehicle/ControlsManager.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UITweens.h"
@@ -79,7 +79,8 @@ void ControlsManager::Update()
     // The desktop's engine key goes through the same switch as the on-screen button.
     if (GetInput().GetKeyDown(engine::Key::E))
         SwitchEngine();
-    for (auto [button, panel] : {std::pair{EngineButtonLeft, DrivePanelLeft}, std::pair{EngineButtonRight, DrivePanelRight}})
+    for (auto [button, panel] :
+         {std::pair{EngineButtonLeft, DrivePanelLeft}, std::pair{EngineButtonRight, DrivePanelRight}})
     {
         if (button && panel && button->activeSelf() != panel->activeInHierarchy())
             button->SetActive(panel->activeInHierarchy());

@@ -17,8 +17,8 @@
 // What lies outside the vehicle folder (the sound controller, the panel animations, the ad manager,
 // the level controller, the car selection and the tutorial) is reached through DriveHooks; a hook
 // nobody installed does nothing (a pop-up without the panel animations is simply shown or hidden).
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <array>
 #include <random>
@@ -48,19 +48,19 @@ public:
     engine::GameObject* neutralcarsound = nullptr; ///< the idle sound's object: on 2 s after a start
     engine::GameObject* RandomCarPopUp = nullptr;  ///< the temporary-random-car offer
     CarUserControl* carUserControlscript = nullptr;
-    UserInput* userInput = nullptr;                ///< the scene's UserInput; found when not set
-    std::vector<engine::GameObject*> steeringwheel; ///< the wheel of each side's driving panel
-    std::vector<engine::GameObject*> buttons;       ///< the steering buttons of each side's panel
+    UserInput* userInput = nullptr;                     ///< the scene's UserInput; found when not set
+    std::vector<engine::GameObject*> steeringwheel;     ///< the wheel of each side's driving panel
+    std::vector<engine::GameObject*> buttons;           ///< the steering buttons of each side's panel
     std::vector<engine::ui::RectTransform*> leftpanel;  ///< side panel at the pedal edge, each side's
     std::vector<engine::ui::RectTransform*> rightpanel; ///< side panel at the wheel edge, each side's
     engine::GameObject* GameplayPopUpPanel = nullptr;   ///< in-game message pop-up
     engine::ui::Text* popuptext = nullptr;
     engine::GameObject* StopControlsPanel = nullptr; ///< over the controls while the engine is stopped
-    engine::GameObject* onImage = nullptr;       ///< engine button face while stopped, left-hand panel
-    engine::GameObject* OnImageRight = nullptr;  ///< the same, right-hand panel
-    engine::GameObject* offImage = nullptr;      ///< engine button face while running, left-hand panel
-    engine::GameObject* OffImageRight = nullptr; ///< the same, right-hand panel
-    engine::GameObject* tempOrientation1 = nullptr; ///< the three layout choices of the settings
+    engine::GameObject* onImage = nullptr;           ///< engine button face while stopped, left-hand panel
+    engine::GameObject* OnImageRight = nullptr;      ///< the same, right-hand panel
+    engine::GameObject* offImage = nullptr;          ///< engine button face while running, left-hand panel
+    engine::GameObject* OffImageRight = nullptr;     ///< the same, right-hand panel
+    engine::GameObject* tempOrientation1 = nullptr;  ///< the three layout choices of the settings
     engine::GameObject* tempOrientation2 = nullptr;
     engine::GameObject* tempOrientation3 = nullptr;
     std::array<engine::GameObject*, 4> tempCarsButtons{}; ///< the four temporary-car choices
@@ -91,13 +91,12 @@ public:
     /// One row of the layout table: targets on the reference canvas, from its centre.
     struct Layout
     {
-        bool digital;    ///< steering from the buttons
-        float leftX;     ///< leftpanel's target x
-        float rightX;    ///< rightpanel's target x
+        bool digital; ///< steering from the buttons
+        float leftX;  ///< leftpanel's target x
+        float rightX; ///< rightpanel's target x
     };
-    static constexpr std::array<Layout, 3> kLayouts{{{false, 877.0f, -632.0f},
-                                                     {false, 2354.0f, -2341.0f},
-                                                     {true, 877.0f, -632.0f}}};
+    static constexpr std::array<Layout, 3> kLayouts{
+        {{false, 877.0f, -632.0f}, {false, 2354.0f, -2341.0f}, {true, 877.0f, -632.0f}}};
     /// A target written from the reference canvas's centre, in the frame of a panel with this anchor.
     /// The table is written for left-hand drive; a panel anchored to the other edge (right-hand drive
     /// mirrors the driving panel) takes the mirrored target.

@@ -169,7 +169,10 @@ struct DriveHooks
         if (animation)
             animation->RandomCarPopUpAnimation(can, panel);
     }
-    static engine::ui::RectTransform* WarningPanel() { return animation ? animation->WarningPanelElement() : nullptr; }
+    static engine::ui::RectTransform* WarningPanel()
+    {
+        return animation ? animation->WarningPanelElement() : nullptr;
+    }
     /// Sets the reward kind, then asks for the video, as every rewarded offer does.
     static void ShowRewardedAd(int option)
     {

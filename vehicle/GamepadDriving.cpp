@@ -14,7 +14,8 @@ namespace
 {
 bool FingerOn(const std::vector<engine::ui::Selectable*>& pedals)
 {
-    return std::any_of(pedals.begin(), pedals.end(), [](const engine::ui::Selectable* p) { return p && p->IsPressed(); });
+    return std::any_of(pedals.begin(), pedals.end(),
+                       [](const engine::ui::Selectable* p) { return p && p->IsPressed(); });
 }
 } // namespace
 

@@ -28,15 +28,15 @@ class GamepadDriving : public engine::Behaviour
 {
 public:
     UserInput* input = nullptr;
-    ControlsManager* controls = nullptr; ///< the engine switch; null drives as if it ran
+    ControlsManager* controls = nullptr;                    ///< the engine switch; null drives as if it ran
     std::vector<engine::ui::Selectable*> acceleratorPedals; ///< the on-screen accelerators (each side)
     std::vector<engine::ui::Selectable*> brakePedals;       ///< the on-screen brakes
     std::function<void()> onPause;
     std::function<void()> onCameraView;
     std::function<void()> onGearLever; ///< works the on-screen lever (its sound too); null shifts directly
 
-    static constexpr float kPressAt = 0.35f;   ///< trigger travel that presses the pedal
-    static constexpr float kReleaseAt = 0.2f;  ///< and that lets it go again (no chatter between)
+    static constexpr float kPressAt = 0.35f;  ///< trigger travel that presses the pedal
+    static constexpr float kReleaseAt = 0.2f; ///< and that lets it go again (no chatter between)
 
     void Update() override;
     void OnDisable() override;

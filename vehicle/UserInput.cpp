@@ -1,7 +1,7 @@
 #include "vehicle/UserInput.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/DriveHooks.h"
 

@@ -44,8 +44,9 @@ void RenderLevelSounds(benchmark::State& state)
     mixer.Start(sounds::MusicLoop(), {.volume = 0.6f, .loop = true});
     mixer.Start(sounds::EngineIdleLoop(), {.volume = 0.5f, .loop = true});
     mixer.Start(sounds::EngineDriveLoop(), {.volume = 0.8f, .pitch = 1.3f, .loop = true});
-    for (const engine::AudioClipPtr& effect : {sounds::BrakeSqueal(), sounds::Crash(), sounds::GearClunk(),
-                                               sounds::EngineStart(), sounds::ButtonClick(), sounds::Sparkle()})
+    for (const engine::AudioClipPtr& effect :
+         {sounds::BrakeSqueal(), sounds::Crash(), sounds::GearClunk(), sounds::EngineStart(),
+          sounds::ButtonClick(), sounds::Sparkle()})
         mixer.Start(effect, {.volume = 1.0f, .loop = true}); // looped so they sound for the whole run
     std::vector<float> out(512 * engine::Mixer::kChannels);
     for (auto _ : state)

@@ -1,9 +1,9 @@
 // What the autopilot costs: planning a course from its start (the pause before the demo car moves),
 // a whole headless run of a course, physics included, and the content check's whole pass over every
 // shipped course with every car (minutes; run it alone with --benchmark_filter=WholeCheck).
-#include "level/course/CourseLoader.h"
 #include "autopilot/CourseRun.h"
 #include "autopilot/ParkingPlanner.h"
+#include "level/course/CourseLoader.h"
 #include "tools/coursecheck/CourseReport.h"
 
 #include <benchmark/benchmark.h>

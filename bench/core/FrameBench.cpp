@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <new>
 
-
 namespace
 {
 class Spinner : public engine::Behaviour
@@ -18,7 +17,10 @@ class Spinner : public engine::Behaviour
 public:
     float angle = 0.0f;
     float speed = 0.0f;
-    void FixedUpdate() override { speed = engine::math::MoveTowards(speed, 90.0f, GetTime().DeltaTime() * 10.0f); }
+    void FixedUpdate() override
+    {
+        speed = engine::math::MoveTowards(speed, 90.0f, GetTime().DeltaTime() * 10.0f);
+    }
     void Update() override
     {
         angle = engine::math::WrapAngle360(angle + speed * GetTime().deltaTime);
@@ -67,7 +69,8 @@ void BM_FrameOf1000Behaviours(benchmark::State& state)
         e.Frame(1.0f / 60.0f);
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(kerbside::testing::AllocationCount() - before) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(kerbside::testing::AllocationCount() - before) / static_cast<double>(frames);
 }
 BENCHMARK(BM_FrameOf1000Behaviours)->Unit(benchmark::kMicrosecond);
 } // namespace

@@ -1,7 +1,7 @@
 // What starting a level costs on the course side: reading and checking its file (the drivable-path
 // flood included), building its objects, and the content check's manoeuvre search.
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "level/course/CourseLoader.h"
 #include "level/course/CourseManoeuvre.h"
 #include "scenes/CourseBuilder.h"

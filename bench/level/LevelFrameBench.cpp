@@ -38,7 +38,6 @@
 #include <filesystem>
 #include <new>
 
-
 namespace
 {
 using namespace kerbside;

@@ -23,8 +23,8 @@ namespace
 constexpr int kObstacles = 100;
 constexpr float kTorque = 250.0f; // N·m per wheel
 constexpr float kRadius = 0.35f;
-constexpr float kCruise = 8.0f;      // m/s on the lane
-constexpr int kLaneRestart = 600;    // steps between returns to the lane's start (about 80 m)
+constexpr float kCruise = 8.0f;   // m/s on the lane
+constexpr int kLaneRestart = 600; // steps between returns to the lane's start (about 80 m)
 
 /// The two scenes: 0 circles among a grid of boxes, 1 drives straight down a lane between two rows.
 struct Layout
@@ -193,7 +193,8 @@ void BulletVehicleStep(benchmark::State& state)
     {
         if (layout.lane)
         {
-            const float force = bare.chassis->getLinearVelocity().length() < kCruise ? kTorque / kRadius : 0.0f;
+            const float force =
+                bare.chassis->getLinearVelocity().length() < kCruise ? kTorque / kRadius : 0.0f;
             for (int i = 0; i < 4; ++i)
                 bare.vehicle->applyEngineForce(force, i);
         }

@@ -25,23 +25,24 @@ struct LaneWorld
     LaneWorld()
     {
         engine::InstallPhysics(engine);
-        engine.scenes.SetBuildList({{"Lane", [](engine::Scene& s)
-                                     {
-                                         auto box = [&](Vec3 at, Vec3 size)
-                                         {
-                                             engine::GameObject& o = s.CreateObject("Box");
-                                             o.transform().SetPosition(at);
-                                             o.AddComponent<engine::BoxCollider>().size = size;
-                                         };
-                                         box({0, -0.5f, 0}, {400, 1, 400});
-                                         for (int i = 0; i < 100; ++i)
-                                             box({(i % 2 == 0 ? -4.0f : 4.0f), 0.5f, 6.0f + 3.0f * (i / 2)},
-                                                 {1, 1, 1});
-                                     }}});
+        engine.scenes.SetBuildList(
+            {{"Lane", [](engine::Scene& s)
+              {
+                  auto box = [&](Vec3 at, Vec3 size)
+                  {
+                      engine::GameObject& o = s.CreateObject("Box");
+                      o.transform().SetPosition(at);
+                      o.AddComponent<engine::BoxCollider>().size = size;
+                  };
+                  box({0, -0.5f, 0}, {400, 1, 400});
+                  for (int i = 0; i < 100; ++i)
+                      box({(i % 2 == 0 ? -4.0f : 4.0f), 0.5f, 6.0f + 3.0f * (i / 2)}, {1, 1, 1});
+              }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(1, engine.time.fixedDeltaTime);
         world = engine::physics_detail::PhysicsWorld::Of(*engine.scenes.ActiveScene());
-        const Vec3 mounts[4] = {{-0.8f, 0.5f, 21.4f}, {0.8f, 0.5f, 21.4f}, {-0.8f, 0.5f, 18.6f}, {0.8f, 0.5f, 18.6f}};
+        const Vec3 mounts[4] = {
+            {-0.8f, 0.5f, 21.4f}, {0.8f, 0.5f, 21.4f}, {-0.8f, 0.5f, 18.6f}, {0.8f, 0.5f, 18.6f}};
         for (int i = 0; i < 4; ++i)
         {
             from[i] = btVector3(mounts[i].x, mounts[i].y, mounts[i].z);
@@ -59,8 +60,8 @@ void BM_WheelRays(benchmark::State& state)
             btVector3 point, normal;
             float fraction = 1;
             engine::physics_detail::ShapeRecord* shape = nullptr;
-            benchmark::DoNotOptimize(
-                lane.world->WheelRaycast(lane.from[i], lane.to[i], nullptr, 0, point, normal, fraction, shape));
+            benchmark::DoNotOptimize(lane.world->WheelRaycast(lane.from[i], lane.to[i], nullptr, 0, point,
+                                                              normal, fraction, shape));
         }
 }
 BENCHMARK(BM_WheelRays)->Repetitions(5)->ReportAggregatesOnly(true);

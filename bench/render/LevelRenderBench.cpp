@@ -100,7 +100,8 @@ struct BareLoop
             glGenBuffers(3, buffers);
             glBindVertexArray(vao);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(), GL_STATIC_DRAW);
+            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(),
+                         GL_STATIC_DRAW);
             glEnableVertexAttribArray(0);
             glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
@@ -111,8 +112,8 @@ struct BareLoop
             glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(),
                          GL_STATIC_DRAW);
             const Color c = r->GetSharedMaterial()->color();
-            draws.push_back({vao, static_cast<GLsizei>(m.indices.size()), object->transform().LocalToWorldMatrix(),
-                             Vec3(c.r, c.g, c.b)});
+            draws.push_back({vao, static_cast<GLsizei>(m.indices.size()),
+                             object->transform().LocalToWorldMatrix(), Vec3(c.r, c.g, c.b)});
         }
         glBindVertexArray(0);
         const Camera* camera = Camera::Main(scene);
@@ -167,13 +168,15 @@ void BM_LevelOverBare(benchmark::State& state)
     }
     auto store = ProgressStore::InMemory();
     Engine engine(store.get());
-    const std::filesystem::path saves = std::filesystem::temp_directory_path() / "kerbside-bench-level-render";
+    const std::filesystem::path saves =
+        std::filesystem::temp_directory_path() / "kerbside-bench-level-render";
     std::filesystem::create_directories(saves);
     kerbside::SaveSystem::Configure({saves, store.get(), kerbside::SaveSystem::ReloaderFor(engine.scenes)});
     kerbside::RegisterGameScenes(engine);
     const int level = static_cast<int>(state.range(0));
     kerbside::prefs::Set(*store, kerbside::keys::CurrentLevel, level);
-    const int mode = state.range(1) > 0 ? static_cast<int>(state.range(1)) : kerbside::levels::ModeOfLevel(level);
+    const int mode =
+        state.range(1) > 0 ? static_cast<int>(state.range(1)) : kerbside::levels::ModeOfLevel(level);
     kerbside::prefs::Set(*store, kerbside::keys::Mode, mode);
     kerbside::prefs::Set(*store, kerbside::keys::FirstTimeControls, 1);
     engine.scenes.LoadSceneNow(kerbside::kSceneGameplay);

@@ -1,13 +1,13 @@
 // The front door's costs: from nothing to the splash's first frame (the store, the engine, the build
 // list, the splash scene and one frame with its draw list), and loading the main menu (its street,
 // four cars and every panel), which the splash hides behind its bar.
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Icons.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "look/Icons.h"
 
 #include <benchmark/benchmark.h>
 

@@ -23,7 +23,6 @@
 #include <filesystem>
 #include <new>
 
-
 namespace
 {
 using namespace kerbside;
@@ -116,7 +115,8 @@ void BM_GameplaySceneFrameWhilePanelsAnimate(benchmark::State& state)
 {
     auto store = engine::ProgressStore::InMemory();
     engine::Engine e(store.get());
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "kerbside-bench-gameplay-panels";
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / "kerbside-bench-gameplay-panels";
     std::filesystem::create_directories(dir);
     SaveSystem::Configure({dir, store.get(), SaveSystem::ReloaderFor(e.scenes)});
     RegisterGameScenes(e);
@@ -130,7 +130,8 @@ void BM_GameplaySceneFrameWhilePanelsAnimate(benchmark::State& state)
     engine::GameObject* offer = nullptr; // made hidden, so found among every object
     for (const auto& object : e.scenes.ActiveScene()->Objects())
         offer = object->name == "RandomCarPopUp" ? object.get() : offer;
-    auto open = [&] {
+    auto open = [&]
+    {
         passed->SetActive(true);
         am.FinishlevelAnimation(true, passed);
         am.RandomCarPopUpAnimation(true, offer);

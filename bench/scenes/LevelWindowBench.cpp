@@ -15,11 +15,11 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Icons.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/CarController.h"
-#include "look/Icons.h"
 
 #include <benchmark/benchmark.h>
 

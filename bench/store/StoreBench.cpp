@@ -27,8 +27,14 @@ std::atomic<long> g_allocations{0};
         return memory;
     throw std::bad_alloc();
 }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+[[gnu::noinline]] void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace
 {
@@ -171,7 +177,8 @@ void BareSqliteUpsertInt(benchmark::State& state)
         std::abort();
     Exec(db, "PRAGMA journal_mode=WAL");
     Exec(db, "PRAGMA synchronous=NORMAL");
-    Exec(db, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
+    Exec(db,
+         "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID");
     sqlite3_stmt* upsert = nullptr;
     sqlite3_prepare_v3(db, "INSERT OR REPLACE INTO progress (key, type, value) VALUES (?1, ?2, ?3)", -1,
                        SQLITE_PREPARE_PERSISTENT, &upsert, nullptr);

@@ -51,15 +51,20 @@ void BuildMenu(Scene& s)
     bar.rectTransform().anchorMax = {1, 1};
     bar.rectTransform().pivot = {0.5f, 1};
     MakeIcon(bar.gameObject(), "Coin", Sprite::Coin, {80, 80}).rectTransform().anchoredPosition = {-700, 0};
-    MakeLabel(bar.gameObject(), "Coins", "12,450", TextRole::Heading, {300, 80}).rectTransform().anchoredPosition = {-500, 0};
+    MakeLabel(bar.gameObject(), "Coins", "12,450", TextRole::Heading, {300, 80})
+        .rectTransform()
+        .anchoredPosition = {-500, 0};
     MakeIcon(bar.gameObject(), "Gem", Sprite::Gem, {80, 80}).rectTransform().anchoredPosition = {-200, 0};
     MakeLabel(bar.gameObject(), "Gems", "320", TextRole::Heading, {200, 80});
     MakeButton(bar.gameObject(), "Settings", "", ButtonKind::Icon, {100, 100}, Sprite::Settings)
-        .button.rectTransform().anchoredPosition = {800, 0};
+        .button.rectTransform()
+        .anchoredPosition = {800, 0};
 
     Image& grid = MakePanel(root, "Levels", {1100, 760});
     grid.rectTransform().anchoredPosition = {-350, -60};
-    MakeLabel(grid.gameObject(), "Title", "Day Mode", TextRole::Title, {800, 110}).rectTransform().anchoredPosition = {0, 310};
+    MakeLabel(grid.gameObject(), "Title", "Day Mode", TextRole::Title, {800, 110})
+        .rectTransform()
+        .anchoredPosition = {0, 310};
     for (int i = 0; i < 20; ++i)
     {
         StyledButton b = MakeButton(grid.gameObject(), "Level" + std::to_string(i + 1), std::to_string(i + 1),
@@ -67,30 +72,42 @@ void BuildMenu(Scene& s)
         b.button.rectTransform().anchoredPosition = {-400.0f + 200.0f * (i % 5), 170.0f - 140.0f * (i / 5)};
         b.button.interactable = i < 14;
         if (i < 12)
-            MakeIcon(b.button.gameObject(), "Star", Sprite::Star, {40, 40}).rectTransform().anchoredPosition = {60, -40};
+            MakeIcon(b.button.gameObject(), "Star", Sprite::Star, {40, 40}).rectTransform().anchoredPosition =
+                {60, -40};
         else
-            MakeIcon(b.button.gameObject(), "Lock", Sprite::Lock, {40, 40}).rectTransform().anchoredPosition = {60, -40};
+            MakeIcon(b.button.gameObject(), "Lock", Sprite::Lock, {40, 40}).rectTransform().anchoredPosition =
+                {60, -40};
     }
 
     Image& card = MakePanel(root, "Settings", {640, 760});
     card.rectTransform().anchoredPosition = {560, -60};
-    MakeLabel(card.gameObject(), "Title", "Settings", TextRole::Heading, {500, 80}).rectTransform().anchoredPosition = {0, 320};
+    MakeLabel(card.gameObject(), "Title", "Settings", TextRole::Heading, {500, 80})
+        .rectTransform()
+        .anchoredPosition = {0, 320};
     const char* names[] = {"Steering size", "Camera speed", "Turning angle"};
     for (int i = 0; i < 3; ++i)
     {
-        MakeLabel(card.gameObject(), "Label", names[i], TextRole::Caption, {500, 40}).rectTransform().anchoredPosition = {0, 250.0f - 90 * i};
-        MakeSlider(card.gameObject(), names[i], {500, 50}, 0, 1, 0.3f * (i + 1)).slider.rectTransform().anchoredPosition = {0, 205.0f - 90 * i};
+        MakeLabel(card.gameObject(), "Label", names[i], TextRole::Caption, {500, 40})
+            .rectTransform()
+            .anchoredPosition = {0, 250.0f - 90 * i};
+        MakeSlider(card.gameObject(), names[i], {500, 50}, 0, 1, 0.3f * (i + 1))
+            .slider.rectTransform()
+            .anchoredPosition = {0, 205.0f - 90 * i};
     }
-    MakeToggle(card.gameObject(), "Left", "Drive on the left", true).toggle.rectTransform().anchoredPosition = {0, -60};
-    MakeToggle(card.gameObject(), "Right", "Drive on the right", false).toggle.rectTransform().anchoredPosition = {0, -150};
+    MakeToggle(card.gameObject(), "Left", "Drive on the left", true).toggle.rectTransform().anchoredPosition =
+        {0, -60};
+    MakeToggle(card.gameObject(), "Right", "Drive on the right", false)
+        .toggle.rectTransform()
+        .anchoredPosition = {0, -150};
     MakeProgressBar(card.gameObject(), "Rank", {500, 36}).fill.SetFillAmount(0.62f);
 
     StyledScrollView list = MakeScrollView(card.gameObject(), "Cars", {560, 200}, {0, 12 * 70}, true, true);
     list.scroll.rectTransform().anchoredPosition = {0, -270};
     for (int i = 0; i < 12; ++i)
     {
-        Text& row = MakeLabel(list.content.gameObject(), "Row", "Car " + std::to_string(i + 1) + " - 2,500 coins",
-                              TextRole::Caption, {500, 60});
+        Text& row =
+            MakeLabel(list.content.gameObject(), "Row", "Car " + std::to_string(i + 1) + " - 2,500 coins",
+                      TextRole::Caption, {500, 60});
         row.rectTransform().AnchorAt({0.5f, 1}, {0, -35.0f - 70.0f * i}, {500, 60});
     }
 }
@@ -152,7 +169,8 @@ void BuildAnimatedPanels(Scene& s, AnimatedPanels& out)
     Image& card = MakePanel(dim.gameObject(), "Card", {1100, 760});
     am.LevelPassedPanel = &card.rectTransform();
     MakeLabel(card.gameObject(), "Title", "LEVEL COMPLETE", TextRole::Title, {900, 120})
-        .rectTransform().anchoredPosition = {0, 280};
+        .rectTransform()
+        .anchoredPosition = {0, 280};
     RectTransform** stars[] = {&am.starsLevelClear1, &am.starsLevelClear2, &am.starsLevelClear3};
     RectTransform** greys[] = {&am.Grey1, &am.Grey2, &am.Grey3};
     for (int i = 0; i < 3; ++i)
@@ -164,7 +182,9 @@ void BuildAnimatedPanels(Scene& s, AnimatedPanels& out)
         star.rectTransform().anchoredPosition = {-200.0f + 200.0f * i, 100};
         *stars[i] = &star.rectTransform();
     }
-    MakeLabel(card.gameObject(), "Reward", "+500", TextRole::Heading, {400, 80}).rectTransform().anchoredPosition = {0, -60};
+    MakeLabel(card.gameObject(), "Reward", "+500", TextRole::Heading, {400, 80})
+        .rectTransform()
+        .anchoredPosition = {0, -60};
     StyledButton next = MakeButton(card.gameObject(), "Next", "NEXT", ButtonKind::Primary);
     next.button.rectTransform().anchoredPosition = {200, -260};
     am.NextButtonlevelclear = &next.button.rectTransform();
@@ -188,9 +208,11 @@ void DrawPanelsWhileTheyAnimate(benchmark::State& state)
     e.RunFrames(2);
     UIPainter painter{kerbside::IconRecipes()};
     UIDrawList list;
-    auto restart = [&] {
-        for (RectTransform* r : {panels.am->starsLevelClear1, panels.am->starsLevelClear2, panels.am->starsLevelClear3,
-                                 panels.am->NextButtonlevelclear, panels.am->getrandomcarbutton})
+    auto restart = [&]
+    {
+        for (RectTransform* r :
+             {panels.am->starsLevelClear1, panels.am->starsLevelClear2, panels.am->starsLevelClear3,
+              panels.am->NextButtonlevelclear, panels.am->getrandomcarbutton})
             r->transform().SetLocalScale(Vec3(0.0f));
         for (RectTransform* r : {panels.am->Grey1, panels.am->Grey2, panels.am->Grey3})
             r->anchoredPosition = {-2000, 0};

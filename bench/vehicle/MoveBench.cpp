@@ -16,7 +16,6 @@
 #include <cstdlib>
 #include <new>
 
-
 namespace
 {
 using namespace kerbside;

@@ -9,7 +9,8 @@ namespace engine
 {
 
 SilentAudioBackend::SilentAudioBackend(int sampleRate)
-    : m_sampleRate(sampleRate > 0 ? sampleRate : 48000), m_block(static_cast<size_t>(kBlockFrames) * Mixer::kChannels)
+    : m_sampleRate(sampleRate > 0 ? sampleRate : 48000),
+      m_block(static_cast<size_t>(kBlockFrames) * Mixer::kChannels)
 {
 }
 

@@ -18,8 +18,14 @@ constexpr int kMaxRate = 192000;
 // Clips longer than this are refused rather than filling memory from a corrupt header.
 constexpr uint64_t kMaxFrames = uint64_t(kMaxRate) * 60 * 10;
 
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p)
+{
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 void PutU32(std::vector<uint8_t>& out, uint32_t v)
 {
@@ -31,7 +37,10 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v)
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag)
+{
+    out.insert(out.end(), tag, tag + 4);
+}
 
 float DecodeSample(const uint8_t* p, int bits, bool isFloat)
 {
@@ -132,7 +141,8 @@ AudioClipPtr LoadWav(const std::filesystem::path& path)
 AudioClipPtr DecodeWav(const std::vector<uint8_t>& bytes, const std::string& name)
 {
     const size_t size = bytes.size();
-    if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+    if (size < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
         return Refuse(name, "not a WAV file");
     int format = 0, channels = 0, bits = 0;
     uint32_t rate = 0;
@@ -166,7 +176,8 @@ AudioClipPtr DecodeWav(const std::vector<uint8_t>& bytes, const std::string& nam
         return Refuse(name, "no format or data chunk");
     const bool isFloat = format == 3;
     if (!(format == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32)) && !(isFloat && bits == 32))
-        return Refuse(name, "unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits));
+        return Refuse(name,
+                      "unsupported sample format " + std::to_string(format) + "/" + std::to_string(bits));
     if (channels < 1 || channels > 2 || rate < uint32_t(kMinRate) || rate > uint32_t(kMaxRate))
         return Refuse(name, "unsupported rate or channel count");
     const int bytesPerSample = bits / 8;

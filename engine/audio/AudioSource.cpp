@@ -9,7 +9,10 @@
 namespace engine
 {
 
-AudioSource::~AudioSource() { Release(); }
+AudioSource::~AudioSource()
+{
+    Release();
+}
 
 AudioSystem* AudioSource::System()
 {
@@ -117,9 +120,15 @@ void AudioSource::OnEnable()
         Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable()
+{
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Release(); }
+void AudioSource::OnDestroy()
+{
+    Release();
+}
 
 void AudioSource::Release()
 {
@@ -133,8 +142,8 @@ void AudioSource::Release()
 ValueTween<float>& FadeVolume(AudioSource& source, float end, float seconds)
 {
     AudioSource* s = &source;
-    auto& tween = source.GetTweens().To<float>([s] { return s->volume; }, [s](const float& v) { s->volume = v; },
-                                               end, seconds);
+    auto& tween = source.GetTweens().To<float>([s] { return s->volume; },
+                                               [s](const float& v) { s->volume = v; }, end, seconds);
     tween.SetTarget(&source.gameObject());
     return tween;
 }
@@ -142,7 +151,10 @@ ValueTween<float>& FadeVolume(AudioSource& source, float end, float seconds)
 // A listener points at the system only while it is the one heard from: a disabled or replaced
 // listener lets go at once, so nothing it does later (its destructor included) can reach a system
 // that has gone meanwhile.
-AudioListener::~AudioListener() { Release(); }
+AudioListener::~AudioListener()
+{
+    Release();
+}
 
 void AudioListener::OnEnable()
 {
@@ -152,7 +164,10 @@ void AudioListener::OnEnable()
         m_system->SetListener(this);
 }
 
-void AudioListener::OnDisable() { Release(); }
+void AudioListener::OnDisable()
+{
+    Release();
+}
 
 void AudioListener::Release()
 {

@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 
@@ -40,7 +40,10 @@ AudioSystem::~AudioSystem()
         m_listener->m_system = nullptr;
 }
 
-AudioSystem* AudioSystem::Of(const Engine& engine) { return engine.Audio(); }
+AudioSystem* AudioSystem::Of(const Engine& engine)
+{
+    return engine.Audio();
+}
 
 void AudioSystem::Suspend()
 {

@@ -18,12 +18,27 @@ constexpr uint64_t kEndedBit = uint64_t(1) << kFrameBits;
 constexpr uint32_t kGenerationMask = (uint32_t(1) << kGenerationBits) - 1;
 constexpr float kMaxPitch = 4.0f;
 
-uint32_t StatusGeneration(uint64_t status) { return static_cast<uint32_t>(status >> (kFrameBits + 1)); }
-bool StatusEnded(uint64_t status) { return (status & kEndedBit) != 0; }
-uint64_t StatusFrame(uint64_t status) { return status & kFrameMask; }
+uint32_t StatusGeneration(uint64_t status)
+{
+    return static_cast<uint32_t>(status >> (kFrameBits + 1));
+}
+bool StatusEnded(uint64_t status)
+{
+    return (status & kEndedBit) != 0;
+}
+uint64_t StatusFrame(uint64_t status)
+{
+    return status & kFrameMask;
+}
 
-float SanitiseVolume(float v) { return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f; }
-float SanitisePitch(float p) { return std::isfinite(p) ? std::clamp(p, 0.0f, kMaxPitch) : 1.0f; }
+float SanitiseVolume(float v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+float SanitisePitch(float p)
+{
+    return std::isfinite(p) ? std::clamp(p, 0.0f, kMaxPitch) : 1.0f;
+}
 } // namespace
 
 static_assert(std::atomic<uint64_t>::is_always_lock_free && std::atomic<float>::is_always_lock_free,
@@ -134,10 +149,14 @@ void Mixer::Collect()
 
 int Mixer::ActiveVoices() const
 {
-    return static_cast<int>(std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.inUse; }));
+    return static_cast<int>(
+        std::count_if(m_slots.begin(), m_slots.end(), [](const Slot& s) { return s.inUse; }));
 }
 
-void Mixer::SetMasterVolume(float volume) { m_master.store(SanitiseVolume(volume), std::memory_order_relaxed); }
+void Mixer::SetMasterVolume(float volume)
+{
+    m_master.store(SanitiseVolume(volume), std::memory_order_relaxed);
+}
 
 float Mixer::SoftLimit(float x)
 {
@@ -196,7 +215,8 @@ bool Mixer::MixVoice(Slot& slot, float* out, int frames)
         out[2 * i + 1] += right * gain;
         pos += step;
     }
-    slot.position = loop && pos >= static_cast<double>(count) ? std::fmod(pos, static_cast<double>(count)) : pos;
+    slot.position =
+        loop && pos >= static_cast<double>(count) ? std::fmod(pos, static_cast<double>(count)) : pos;
     slot.gain = gain;
     return !(slot.stopping && gain <= 0.0f);
 }

@@ -59,7 +59,7 @@ public:
     double Position(VoiceHandle voice) const;
     /// Frees the slots of voices that have ended and lets go of their clips, on this thread.
     void Collect();
-    int ActiveVoices() const; ///< slots in use, counting voices not yet collected
+    int ActiveVoices() const;           ///< slots in use, counting voices not yet collected
     void SetMasterVolume(float volume); ///< 0..1, applied before the limiter
     float MasterVolume() const { return m_master.load(std::memory_order_relaxed); }
     /// While suspended Render writes silence and voices hold their place.

@@ -7,7 +7,10 @@
 namespace engine
 {
 
-RecordingAudioBackend::RecordingAudioBackend(int sampleRate) : m_sampleRate(sampleRate > 0 ? sampleRate : 44100) {}
+RecordingAudioBackend::RecordingAudioBackend(int sampleRate)
+    : m_sampleRate(sampleRate > 0 ? sampleRate : 44100)
+{
+}
 
 void RecordingAudioBackend::Advance(float realSeconds)
 {

@@ -3,9 +3,18 @@
 namespace engine::synth
 {
 
-int Frames(double seconds) { return static_cast<int>(std::lround(seconds * kRate)); }
-float Decay(double t, double tau) { return static_cast<float>(std::exp(-t / tau)); }
-double Midi(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+int Frames(double seconds)
+{
+    return static_cast<int>(std::lround(seconds * kRate));
+}
+float Decay(double t, double tau)
+{
+    return static_cast<float>(std::exp(-t / tau));
+}
+double Midi(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 /// Scales so the loudest sample sits at peak.
 void Normalise(std::vector<float>& s, float peak)
@@ -48,7 +57,10 @@ void FadeEnds(std::vector<float>& s, double inSeconds, double outSeconds)
         s[s.size() - 1 - i] *= static_cast<float>(i) / out;
 }
 
-AudioClipPtr Mono(const char* name, std::vector<float> s) { return MakeClip(name, kSampleRate, 1, std::move(s)); }
+AudioClipPtr Mono(const char* name, std::vector<float> s)
+{
+    return MakeClip(name, kSampleRate, 1, std::move(s));
+}
 
 std::vector<float> EngineLoop(const EngineTone& tone)
 {

@@ -142,11 +142,11 @@ struct EngineTone
     float jitter;                      ///< cycle-to-cycle strength wobble
     std::array<double, 3> resonance;   ///< exhaust and body resonances, Hz
     std::array<float, 3> resonanceGain;
-    double lowPass;                    ///< muffler corner, Hz
-    float roar;                        ///< steady filtered noise under the pulses (intake, road)
+    double lowPass; ///< muffler corner, Hz
+    float roar;     ///< steady filtered noise under the pulses (intake, road)
     double roarHz;
-    float drive;                       ///< saturation, 1 is clean
-    float tick;                        ///< valve-train ticking
+    float drive; ///< saturation, 1 is clean
+    float tick;  ///< valve-train ticking
     uint32_t seed;
 };
 

@@ -27,11 +27,16 @@ const char* LevelName(LogLevel level)
 {
     switch (level)
     {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    default: return "off";
+    case LogLevel::Debug:
+        return "debug";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
+    default:
+        return "off";
     }
 }
 } // namespace
@@ -49,16 +54,22 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
         sink(line);
 }
 
-void Log::SetLevel(LogLevel level) { State().level.store(static_cast<int>(level)); }
-LogLevel Log::GetLevel() { return static_cast<LogLevel>(State().level.load()); }
+void Log::SetLevel(LogLevel level)
+{
+    State().level.store(static_cast<int>(level));
+}
+LogLevel Log::GetLevel()
+{
+    return static_cast<LogLevel>(State().level.load());
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out)
 {
     static const std::pair<std::string_view, LogLevel> names[] = {{"debug", LogLevel::Debug},
-                                                                 {"info", LogLevel::Info},
-                                                                 {"warning", LogLevel::Warning},
-                                                                 {"error", LogLevel::Error},
-                                                                 {"off", LogLevel::Off}};
+                                                                  {"info", LogLevel::Info},
+                                                                  {"warning", LogLevel::Warning},
+                                                                  {"error", LogLevel::Error},
+                                                                  {"off", LogLevel::Off}};
     for (const auto& [text, level] : names)
     {
         if (text == name)
@@ -86,21 +97,29 @@ void Log::RemoveSink(int id)
     state.sinks.erase(id);
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().toStderr.store(enabled); }
+void Log::SetStderrEnabled(bool enabled)
+{
+    State().toStderr.store(enabled);
+}
 
 LogCapture::LogCapture(LogLevel minimum) : m_minimum(minimum)
 {
     // A capture wants every line the game writes, whatever the console shows.
     Log::SetLevel(LogLevel::Debug);
-    m_sinkId = Log::AddSink([this](const LogLine& line) {
-        if (line.level < m_minimum)
-            return;
-        std::lock_guard lock(m_mutex);
-        m_lines.push_back(line);
-    });
+    m_sinkId = Log::AddSink(
+        [this](const LogLine& line)
+        {
+            if (line.level < m_minimum)
+                return;
+            std::lock_guard lock(m_mutex);
+            m_lines.push_back(line);
+        });
 }
 
-LogCapture::~LogCapture() { Log::RemoveSink(m_sinkId); }
+LogCapture::~LogCapture()
+{
+    Log::RemoveSink(m_sinkId);
+}
 
 std::vector<LogLine> LogCapture::Lines() const
 {
@@ -108,7 +127,10 @@ std::vector<LogLine> LogCapture::Lines() const
     return m_lines;
 }
 
-bool LogCapture::Contains(std::string_view messagePart) const { return Count(messagePart) > 0; }
+bool LogCapture::Contains(std::string_view messagePart) const
+{
+    return Count(messagePart) > 0;
+}
 
 int LogCapture::Count(std::string_view messagePart) const
 {

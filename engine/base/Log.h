@@ -34,14 +34,24 @@ class Log
 {
 public:
     static void Write(LogLevel level, std::string_view tag, std::string_view message);
-    static void Debug(std::string_view tag, std::string_view message) { Write(LogLevel::Debug, tag, message); }
+    static void Debug(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Debug, tag, message);
+    }
     static void Info(std::string_view tag, std::string_view message) { Write(LogLevel::Info, tag, message); }
-    static void Warning(std::string_view tag, std::string_view message) { Write(LogLevel::Warning, tag, message); }
-    static void Error(std::string_view tag, std::string_view message) { Write(LogLevel::Error, tag, message); }
+    static void Warning(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Warning, tag, message);
+    }
+    static void Error(std::string_view tag, std::string_view message)
+    {
+        Write(LogLevel::Error, tag, message);
+    }
 
     static void SetLevel(LogLevel level);
     static LogLevel GetLevel();
-    static bool ParseLevel(std::string_view name, LogLevel& out); ///< "debug", "info", "warning", "error", "off"
+    static bool ParseLevel(std::string_view name,
+                           LogLevel& out); ///< "debug", "info", "warning", "error", "off"
 
     /// Adds a sink; returns an id for RemoveSink.
     static int AddSink(LogSink sink);

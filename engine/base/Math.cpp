@@ -28,7 +28,10 @@ float DeltaAngle(float a, float b)
     return delta > 180.0f ? delta - 360.0f : delta;
 }
 
-float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+float LerpAngle(float a, float b, float t)
+{
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 
 float InverseLerp(float a, float b, float value)
 {
@@ -94,7 +97,10 @@ Quat LookRotation(const Vec3& forward, const Vec3& up)
     return glm::normalize(glm::quat_cast(basis));
 }
 
-Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, math::Clamp01(t)); }
+Quat Slerp(const Quat& a, const Quat& b, float t)
+{
+    return glm::slerp(a, b, math::Clamp01(t));
+}
 
 float Angle(const Quat& a, const Quat& b)
 {

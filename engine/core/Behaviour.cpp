@@ -7,9 +7,18 @@ namespace engine
 {
 
 // The defaults tell the scene that a behaviour has no use for a callback, so later frames skip it.
-void Behaviour::FixedUpdate() { m_usedCallbacks &= static_cast<uint8_t>(~kUsesFixedUpdate); }
-void Behaviour::Update() { m_usedCallbacks &= static_cast<uint8_t>(~kUsesUpdate); }
-void Behaviour::LateUpdate() { m_usedCallbacks &= static_cast<uint8_t>(~kUsesLateUpdate); }
+void Behaviour::FixedUpdate()
+{
+    m_usedCallbacks &= static_cast<uint8_t>(~kUsesFixedUpdate);
+}
+void Behaviour::Update()
+{
+    m_usedCallbacks &= static_cast<uint8_t>(~kUsesUpdate);
+}
+void Behaviour::LateUpdate()
+{
+    m_usedCallbacks &= static_cast<uint8_t>(~kUsesLateUpdate);
+}
 
 void Behaviour::SetEnabled(bool enabled)
 {
@@ -43,8 +52,14 @@ RoutineHandle Behaviour::StartCoroutine(Routine routine)
     return GetEngine().routines.Start(this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineHandle handle) { GetEngine().routines.Stop(handle); }
-void Behaviour::StopAllCoroutines() { GetEngine().routines.StopAll(this); }
+void Behaviour::StopCoroutine(RoutineHandle handle)
+{
+    GetEngine().routines.Stop(handle);
+}
+void Behaviour::StopAllCoroutines()
+{
+    GetEngine().routines.StopAll(this);
+}
 
 void Behaviour::Invoke(std::string_view name, std::function<void()> fn, float delaySeconds)
 {
@@ -57,12 +72,27 @@ void Behaviour::InvokeRepeating(std::string_view name, std::function<void()> fn,
     GetEngine().routines.Invoke(this, name, std::move(fn), delaySeconds, repeatSeconds);
 }
 
-void Behaviour::CancelInvoke() { GetEngine().routines.CancelInvoke(this); }
-void Behaviour::CancelInvoke(std::string_view name) { GetEngine().routines.CancelInvoke(this, name); }
-bool Behaviour::IsInvoking(std::string_view name) const { return GetEngine().routines.IsInvoking(this, name); }
+void Behaviour::CancelInvoke()
+{
+    GetEngine().routines.CancelInvoke(this);
+}
+void Behaviour::CancelInvoke(std::string_view name)
+{
+    GetEngine().routines.CancelInvoke(this, name);
+}
+bool Behaviour::IsInvoking(std::string_view name) const
+{
+    return GetEngine().routines.IsInvoking(this, name);
+}
 
-void Behaviour::Destroy(GameObject& object, float delaySeconds) { object.GetScene().Destroy(object, delaySeconds); }
+void Behaviour::Destroy(GameObject& object, float delaySeconds)
+{
+    object.GetScene().Destroy(object, delaySeconds);
+}
 
-void Behaviour::DontDestroyOnLoad(GameObject& object) { GetScenes().DontDestroyOnLoad(object); }
+void Behaviour::DontDestroyOnLoad(GameObject& object)
+{
+    GetScenes().DontDestroyOnLoad(object);
+}
 
 } // namespace engine

@@ -61,7 +61,8 @@ public:
     void StopCoroutine(RoutineHandle handle);
     void StopAllCoroutines();
     void Invoke(std::string_view name, std::function<void()> fn, float delaySeconds);
-    void InvokeRepeating(std::string_view name, std::function<void()> fn, float delaySeconds, float repeatSeconds);
+    void InvokeRepeating(std::string_view name, std::function<void()> fn, float delaySeconds,
+                         float repeatSeconds);
     void CancelInvoke();
     void CancelInvoke(std::string_view name);
     bool IsInvoking(std::string_view name) const;
@@ -72,8 +73,7 @@ public:
     /// Keeps a root object alive across scene loads.
     void DontDestroyOnLoad(GameObject& object);
     /// Searches the active scene, then the surviving objects (defined in SceneManager.h).
-    template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const;
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const;
 
     // Engine bookkeeping.
     enum CallbackBits : uint8_t

@@ -38,8 +38,7 @@ public:
     IPlatform& GetPlatform() const;
     TweenManager& GetTweens() const;
 
-    template <typename T>
-    T* GetComponent() const;
+    template <typename T> T* GetComponent() const;
 
 protected:
     Component() = default;

@@ -57,7 +57,8 @@ void Engine::AdvanceTime(float realSeconds)
     time.unscaledDeltaTime = real;
     time.deltaTime = std::min(real, time.maximumDeltaTime) * scale;
     // A short running average keeps camera motion steady through one slow frame.
-    time.smoothDeltaTime = time.frameCount == 0 ? time.deltaTime : time.smoothDeltaTime * 0.8f + time.deltaTime * 0.2f;
+    time.smoothDeltaTime =
+        time.frameCount == 0 ? time.deltaTime : time.smoothDeltaTime * 0.8f + time.deltaTime * 0.2f;
     time.time += time.deltaTime;
     time.unscaledTime += real;
 }
@@ -73,16 +74,20 @@ void Engine::RunPhysicsSteps()
         m_fixedAccumulator -= step;
         time.inFixedTimeStep = true;
         scenes.ForEachScene([](Scene& s) { s.FixedUpdate(); });
-        scenes.ForEachScene([&](Scene& s) {
-            if (IPhysicsWorld* world = s.Physics())
-                world->Step(static_cast<float>(step));
-        });
+        scenes.ForEachScene(
+            [&](Scene& s)
+            {
+                if (IPhysicsWorld* world = s.Physics())
+                    world->Step(static_cast<float>(step));
+            });
         time.fixedTime += step;
         time.inFixedTimeStep = false;
-        scenes.ForEachScene([](Scene& s) {
-            if (IPhysicsWorld* world = s.Physics())
-                world->DispatchContacts();
-        });
+        scenes.ForEachScene(
+            [](Scene& s)
+            {
+                if (IPhysicsWorld* world = s.Physics())
+                    world->DispatchContacts();
+            });
         // Objects woken by a contact start before the next step, as they would in the next frame.
         scenes.ForEachScene([](Scene& s) { s.RunStarts(); });
         ++m_stepsLastFrame;

@@ -23,7 +23,10 @@ GameObject::~GameObject()
     }
 }
 
-Engine& GameObject::GetEngine() const { return m_scene->GetEngine(); }
+Engine& GameObject::GetEngine() const
+{
+    return m_scene->GetEngine();
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component)
 {
@@ -43,7 +46,10 @@ void GameObject::SetActive(bool active)
     RefreshActivation();
 }
 
-void GameObject::OnParentChanged() { RefreshActivation(); }
+void GameObject::OnParentChanged()
+{
+    RefreshActivation();
+}
 
 void GameObject::RefreshActivation()
 {

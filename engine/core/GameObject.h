@@ -37,8 +37,7 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
     bool IsDestroyed() const { return m_destroyed; }
 
-    template <typename T, typename... Args>
-    T& AddComponent(Args&&... args)
+    template <typename T, typename... Args> T& AddComponent(Args&&... args)
     {
         static_assert(std::is_base_of_v<Component, T>, "components derive from engine::Component");
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
@@ -47,8 +46,7 @@ public:
         return ref;
     }
 
-    template <typename T>
-    T* GetComponent() const
+    template <typename T> T* GetComponent() const
     {
         for (const auto& c : m_components)
         {
@@ -58,8 +56,7 @@ public:
         return nullptr;
     }
 
-    template <typename T>
-    void GetComponents(std::vector<T*>& out) const
+    template <typename T> void GetComponents(std::vector<T*>& out) const
     {
         for (const auto& c : m_components)
         {
@@ -69,8 +66,7 @@ public:
     }
 
     /// This object first, then its children depth first.
-    template <typename T>
-    T* GetComponentInChildren(bool includeInactive = false) const
+    template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         if (!includeInactive && !m_activeInHierarchy)
             return nullptr;
@@ -94,8 +90,7 @@ public:
             child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
     }
 
-    template <typename T>
-    T* GetComponentInParent() const
+    template <typename T> T* GetComponentInParent() const
     {
         for (const Transform* t = &m_transform; t; t = t->Parent())
         {
@@ -124,8 +119,7 @@ private:
     bool m_destroyed = false;
 };
 
-template <typename T>
-T* Component::GetComponent() const
+template <typename T> T* Component::GetComponent() const
 {
     return m_gameObject->GetComponent<T>();
 }

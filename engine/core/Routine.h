@@ -45,7 +45,10 @@ public:
         RoutineScheduler* scheduler = nullptr;
         RoutineWait wait;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -94,7 +97,8 @@ struct WaitForSeconds
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const
     {
-        h.promise().wait = {WaitKind::ScaledSeconds, detail::ScaledNow(h.promise().scheduler) + seconds, {}, 0};
+        h.promise().wait = {
+            WaitKind::ScaledSeconds, detail::ScaledNow(h.promise().scheduler) + seconds, {}, 0};
     }
     void await_resume() const noexcept {}
 };
@@ -107,8 +111,8 @@ struct WaitForSecondsRealtime
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) const
     {
-        h.promise().wait = {WaitKind::RealtimeSeconds, detail::RealtimeNow(h.promise().scheduler) + seconds, {},
-                            0};
+        h.promise().wait = {
+            WaitKind::RealtimeSeconds, detail::RealtimeNow(h.promise().scheduler) + seconds, {}, 0};
     }
     void await_resume() const noexcept {}
 };
@@ -127,7 +131,10 @@ struct WaitUntil
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
     bool await_ready() const { return predicate(); }
-    void await_suspend(Routine::Handle h) { h.promise().wait = {WaitKind::Until, 0.0, std::move(predicate), 0}; }
+    void await_suspend(Routine::Handle h)
+    {
+        h.promise().wait = {WaitKind::Until, 0.0, std::move(predicate), 0};
+    }
     void await_resume() const noexcept {}
 };
 
@@ -136,9 +143,15 @@ struct WaitForRoutine
 {
     RoutineHandle routine;
     bool await_ready() const noexcept { return routine.id == 0; }
-    void await_suspend(Routine::Handle h) const { h.promise().wait = {WaitKind::Routine, 0.0, {}, routine.id}; }
+    void await_suspend(Routine::Handle h) const
+    {
+        h.promise().wait = {WaitKind::Routine, 0.0, {}, routine.id};
+    }
     void await_resume() const noexcept {}
 };
-inline WaitForRoutine operator co_await(RoutineHandle handle) { return WaitForRoutine{handle}; }
+inline WaitForRoutine operator co_await(RoutineHandle handle)
+{
+    return WaitForRoutine{handle};
+}
 
 } // namespace engine

@@ -34,8 +34,14 @@ Routine::~Routine()
 
 namespace detail
 {
-double ScaledNow(RoutineScheduler* scheduler) { return scheduler ? scheduler->GetTime().time : 0.0; }
-double RealtimeNow(RoutineScheduler* scheduler) { return scheduler ? scheduler->GetTime().unscaledTime : 0.0; }
+double ScaledNow(RoutineScheduler* scheduler)
+{
+    return scheduler ? scheduler->GetTime().time : 0.0;
+}
+double RealtimeNow(RoutineScheduler* scheduler)
+{
+    return scheduler ? scheduler->GetTime().unscaledTime : 0.0;
+}
 } // namespace detail
 
 RoutineScheduler::~RoutineScheduler()
@@ -110,7 +116,8 @@ bool RoutineScheduler::IsRunning(RoutineHandle handle) const
 
 int RoutineScheduler::RunningCount() const
 {
-    return static_cast<int>(std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.done; }));
+    return static_cast<int>(
+        std::count_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return !e.done; }));
 }
 
 bool RoutineScheduler::IsDue(const Entry& e) const
@@ -121,11 +128,16 @@ bool RoutineScheduler::IsDue(const Entry& e) const
     const RoutineWait& wait = e.handle.promise().wait;
     switch (wait.kind)
     {
-    case WaitKind::NextFrame: return true;
-    case WaitKind::ScaledSeconds: return m_time.time >= wait.until;
-    case WaitKind::RealtimeSeconds: return m_time.unscaledTime >= wait.until;
-    case WaitKind::Until: return !wait.predicate || wait.predicate();
-    case WaitKind::Routine: return !IsRunning({wait.routineId});
+    case WaitKind::NextFrame:
+        return true;
+    case WaitKind::ScaledSeconds:
+        return m_time.time >= wait.until;
+    case WaitKind::RealtimeSeconds:
+        return m_time.unscaledTime >= wait.until;
+    case WaitKind::Until:
+        return !wait.predicate || wait.predicate();
+    case WaitKind::Routine:
+        return !IsRunning({wait.routineId});
     }
     return true;
 }
@@ -157,15 +169,16 @@ void RoutineScheduler::Collect()
     }
     m_entries.erase(std::remove_if(m_entries.begin(), m_entries.end(), [](const Entry& e) { return e.done; }),
                     m_entries.end());
-    m_delayed.erase(std::remove_if(m_delayed.begin(), m_delayed.end(), [](const Delayed& d) { return d.cancelled; }),
-                    m_delayed.end());
+    m_delayed.erase(
+        std::remove_if(m_delayed.begin(), m_delayed.end(), [](const Delayed& d) { return d.cancelled; }),
+        m_delayed.end());
 }
 
 void RoutineScheduler::Invoke(Behaviour* owner, std::string_view name, std::function<void()> fn, float delay,
                               float repeatRate)
 {
-    m_delayed.push_back({owner, std::string(name), std::move(fn), m_time.time + std::max(0.0f, delay), repeatRate,
-                         false});
+    m_delayed.push_back(
+        {owner, std::string(name), std::move(fn), m_time.time + std::max(0.0f, delay), repeatRate, false});
 }
 
 void RoutineScheduler::CancelInvoke(const Behaviour* owner)

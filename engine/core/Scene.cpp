@@ -12,7 +12,10 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 {
 }
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene()
+{
+    Unload();
+}
 
 GameObject& Scene::CreateObject(std::string name, Transform* parent)
 {
@@ -125,8 +128,7 @@ void Scene::RunStarts()
 
 namespace
 {
-template <typename Call>
-void Walk(std::vector<Behaviour*>& list, uint8_t bit, bool& dirty, Call call)
+template <typename Call> void Walk(std::vector<Behaviour*>& list, uint8_t bit, bool& dirty, Call call)
 {
     // Behaviours added during the walk run from the next frame.
     size_t count = list.size();
@@ -246,7 +248,8 @@ void Scene::DestroyNow(std::vector<GameObject*>& doomed, bool wholeScene)
     for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
     {
         GameObject* object = *it;
-        auto owned = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == object; });
+        auto owned = std::find_if(m_objects.begin(), m_objects.end(),
+                                  [&](const auto& p) { return p.get() == object; });
         if (owned != m_objects.end())
             m_objects.erase(owned);
     }
@@ -314,7 +317,8 @@ void Scene::MoveTo(GameObject& root, Scene& other)
     std::vector<Behaviour*> asleep;
     for (GameObject* object : tree)
     {
-        auto owned = std::find_if(m_objects.begin(), m_objects.end(), [&](const auto& p) { return p.get() == object; });
+        auto owned = std::find_if(m_objects.begin(), m_objects.end(),
+                                  [&](const auto& p) { return p.get() == object; });
         if (owned == m_objects.end())
             continue;
         other.m_objects.push_back(std::move(*owned));

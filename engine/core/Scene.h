@@ -43,8 +43,7 @@ public:
     GameObject* Find(std::string_view name) const;
     GameObject* FindWithTag(std::string_view tag) const;
 
-    template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const
     {
         for (const auto& object : m_objects)
         {
@@ -56,8 +55,7 @@ public:
         return nullptr;
     }
 
-    template <typename T>
-    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
+    template <typename T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const
     {
         for (const auto& object : m_objects)
         {
@@ -103,7 +101,7 @@ private:
     bool m_live = false;
     bool m_listsDirty = false;
     std::vector<std::unique_ptr<GameObject>> m_objects;
-    std::vector<Behaviour*> m_behaviours;   ///< creation order
+    std::vector<Behaviour*> m_behaviours; ///< creation order
     std::vector<Behaviour*> m_pendingStart;
     std::vector<Behaviour*> m_fixedList;
     std::vector<Behaviour*> m_updateList;

@@ -1,7 +1,7 @@
 #include "engine/core/SceneManager.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <string>
@@ -15,7 +15,10 @@ SceneManager::SceneManager(Engine& engine)
     m_surviving->Wake();
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager()
+{
+    UnloadAll();
+}
 
 void SceneManager::UnloadAll()
 {
@@ -28,7 +31,10 @@ void SceneManager::UnloadAll()
         m_surviving->Unload();
 }
 
-void SceneManager::SetBuildList(std::vector<SceneDef> scenes) { m_buildList = std::move(scenes); }
+void SceneManager::SetBuildList(std::vector<SceneDef> scenes)
+{
+    m_buildList = std::move(scenes);
+}
 
 int SceneManager::IndexOf(std::string_view name) const
 {
@@ -183,9 +189,9 @@ void SceneManager::AdvanceBackgroundLoads()
             bg.op.reset();
         }
     }
-    m_background.erase(std::remove_if(m_background.begin(), m_background.end(),
-                                      [](const Background& bg) { return !bg.op; }),
-                       m_background.end());
+    m_background.erase(
+        std::remove_if(m_background.begin(), m_background.end(), [](const Background& bg) { return !bg.op; }),
+        m_background.end());
 }
 
 } // namespace engine

@@ -56,8 +56,7 @@ public:
     void DontDestroyOnLoad(GameObject& object);
 
     /// Searches the active scene, then the surviving objects.
-    template <typename T>
-    T* FindObjectOfType(bool includeInactive = false) const
+    template <typename T> T* FindObjectOfType(bool includeInactive = false) const
     {
         if (m_active)
         {
@@ -69,8 +68,7 @@ public:
     GameObject* Find(std::string_view name) const;
 
     /// Calls f for the surviving scene, then the active one.
-    template <typename F>
-    void ForEachScene(F&& f)
+    template <typename F> void ForEachScene(F&& f)
     {
         f(*m_surviving);
         if (m_active)
@@ -101,8 +99,7 @@ private:
 
 } // namespace engine
 
-template <typename T>
-T* engine::Behaviour::FindObjectOfType(bool includeInactive) const
+template <typename T> T* engine::Behaviour::FindObjectOfType(bool includeInactive) const
 {
     return GetScenes().template FindObjectOfType<T>(includeInactive);
 }

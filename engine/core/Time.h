@@ -6,8 +6,8 @@ namespace engine
 
 struct Time
 {
-    float timeScale = 1.0f;         ///< 0 pauses physics, routines and tweens; 0.1 is slow motion
-    float fixedDeltaTime = 0.02f;   ///< seconds per physics step
+    float timeScale = 1.0f;               ///< 0 pauses physics, routines and tweens; 0.1 is slow motion
+    float fixedDeltaTime = 0.02f;         ///< seconds per physics step
     float maximumDeltaTime = 1.0f / 3.0f; ///< a longer frame is counted as this long, seconds
 
     // Filled in by the engine every frame; read-only for game code.

@@ -11,12 +11,18 @@ float Evaluate(Ease ease, float t)
     t = math::Clamp01(t);
     switch (ease)
     {
-    case Ease::Linear: return t;
-    case Ease::OutQuad: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Ease::InQuad: return t * t;
-    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
-    case Ease::OutCubic: return 1.0f - std::pow(1.0f - t, 3.0f);
-    case Ease::InOutSine: return -(std::cos(math::kPi * t) - 1.0f) / 2.0f;
+    case Ease::Linear:
+        return t;
+    case Ease::OutQuad:
+        return 1.0f - (1.0f - t) * (1.0f - t);
+    case Ease::InQuad:
+        return t * t;
+    case Ease::InOutQuad:
+        return t < 0.5f ? 2.0f * t * t : 1.0f - std::pow(-2.0f * t + 2.0f, 2.0f) / 2.0f;
+    case Ease::OutCubic:
+        return 1.0f - std::pow(1.0f - t, 3.0f);
+    case Ease::InOutSine:
+        return -(std::cos(math::kPi * t) - 1.0f) / 2.0f;
     case Ease::OutBack:
     {
         const float c1 = 1.70158f;
@@ -148,14 +154,18 @@ Sequence& Sequence::Append(Tween& tween)
     return Insert(m_lastStart, tween);
 }
 
-Sequence& Sequence::Join(Tween& tween) { return Insert(m_lastStart, tween); }
+Sequence& Sequence::Join(Tween& tween)
+{
+    return Insert(m_lastStart, tween);
+}
 
 Sequence& Sequence::Insert(float atSeconds, Tween& tween)
 {
     Adopt(tween);
     m_items.push_back({atSeconds, &tween});
     int loops = std::max(1, tween.m_loops);
-    m_duration = std::max(m_duration, atSeconds + tween.m_delay + tween.Duration() * static_cast<float>(loops));
+    m_duration =
+        std::max(m_duration, atSeconds + tween.m_delay + tween.Duration() * static_cast<float>(loops));
     return *this;
 }
 
@@ -289,7 +299,8 @@ void TweenManager::Kill(TweenHandle handle, bool complete)
     ++m_updating;
     if (complete)
     {
-        float end = tween->m_loops > 0 ? tween->Duration() * static_cast<float>(tween->m_loops) : tween->Duration();
+        float end =
+            tween->m_loops > 0 ? tween->Duration() * static_cast<float>(tween->m_loops) : tween->Duration();
         tween->Goto(end);
     }
     tween->m_killed = true;
@@ -323,9 +334,8 @@ void TweenManager::KillAll()
 
 int TweenManager::ActiveCount() const
 {
-    return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(), [](const auto& t) {
-        return !t->m_killed && !t->m_complete;
-    }));
+    return static_cast<int>(std::count_if(m_tweens.begin(), m_tweens.end(),
+                                          [](const auto& t) { return !t->m_killed && !t->m_complete; }));
 }
 
 void TweenManager::Collect()
@@ -352,7 +362,8 @@ void TweenManager::Collect()
         }
     }
     m_tweens.erase(std::remove_if(m_tweens.begin(), m_tweens.end(),
-                                  [](const auto& t) { return !t->m_nested && (t->m_killed || t->m_complete); }),
+                                  [](const auto& t)
+                                  { return !t->m_nested && (t->m_killed || t->m_complete); }),
                    m_tweens.end());
 }
 

@@ -2,7 +2,8 @@
 // Tweens: a value moved from where it is to a target over a duration, with an ease, advanced once per
 // frame by scaled time (so a pause stops them), after the routines and before the late updates.
 //
-//   GetTweens().To(GetterSetter<float>{...}, 0.6f, loadingTime).SetEase(Ease::Linear).OnComplete([this] {...});
+//   GetTweens().To(GetterSetter<float>{...}, 0.6f, loadingTime).SetEase(Ease::Linear).OnComplete([this]
+//   {...});
 //
 // A tween is owned by the manager. The reference a factory returns is for chaining settings at once;
 // keep a TweenHandle to reach the tween later. A tween with a target object dies with that object.
@@ -100,8 +101,7 @@ protected:
 };
 
 /// A tween of one value through a getter and a setter.
-template <typename T>
-class ValueTween final : public Tween
+template <typename T> class ValueTween final : public Tween
 {
 public:
     ValueTween(std::function<T()> getter, std::function<void(const T&)> setter, T end, float duration)
@@ -139,19 +139,23 @@ private:
     bool m_hasFrom = false;
 };
 
-template <>
-inline float ValueTween<float>::Interpolate(const float& a, const float& b, float f) { return a + (b - a) * f; }
-template <>
-inline Vec2 ValueTween<Vec2>::Interpolate(const Vec2& a, const Vec2& b, float f) { return a + (b - a) * f; }
-template <>
-inline Vec3 ValueTween<Vec3>::Interpolate(const Vec3& a, const Vec3& b, float f) { return a + (b - a) * f; }
-template <>
-inline Color ValueTween<Color>::Interpolate(const Color& a, const Color& b, float f)
+template <> inline float ValueTween<float>::Interpolate(const float& a, const float& b, float f)
+{
+    return a + (b - a) * f;
+}
+template <> inline Vec2 ValueTween<Vec2>::Interpolate(const Vec2& a, const Vec2& b, float f)
+{
+    return a + (b - a) * f;
+}
+template <> inline Vec3 ValueTween<Vec3>::Interpolate(const Vec3& a, const Vec3& b, float f)
+{
+    return a + (b - a) * f;
+}
+template <> inline Color ValueTween<Color>::Interpolate(const Color& a, const Color& b, float f)
 {
     return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, a.a + (b.a - a.a) * f};
 }
-template <>
-inline Quat ValueTween<Quat>::Interpolate(const Quat& a, const Quat& b, float f)
+template <> inline Quat ValueTween<Quat>::Interpolate(const Quat& a, const Quat& b, float f)
 {
     // Eases such as out-back go past 1, which a plain slerp would clamp away.
     return glm::normalize(glm::slerp(a, b, f));

@@ -15,7 +15,10 @@ Input::Input()
     m_touches.reserve(10);
 }
 
-void Input::Queue(const InputEvent& event) { m_queue.push_back(event); }
+void Input::Queue(const InputEvent& event)
+{
+    m_queue.push_back(event);
+}
 
 const Touch* Input::FindTouch(int fingerId) const
 {
@@ -36,21 +39,25 @@ void Input::ApplyTouchEvent(const InputEvent& e)
 {
     // Once an event of this finger waits for the next frame, its later ones wait behind it, so a
     // finger's events keep their order.
-    if (std::any_of(m_queue.begin(), m_queue.end(), [&](const InputEvent& q) {
-            return q.id == e.id && q.type != InputEvent::Type::KeyDown && q.type != InputEvent::Type::KeyUp;
-        }))
+    if (std::any_of(m_queue.begin(), m_queue.end(),
+                    [&](const InputEvent& q) {
+                        return q.id == e.id && q.type != InputEvent::Type::KeyDown &&
+                               q.type != InputEvent::Type::KeyUp;
+                    }))
     {
         m_queue.push_back(e);
         return;
     }
-    auto it = std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
+    auto it =
+        std::find_if(m_touches.begin(), m_touches.end(), [&](const Touch& t) { return t.fingerId == e.id; });
     switch (e.type)
     {
     case InputEvent::Type::TouchDown:
         if (it == m_touches.end())
             m_touches.push_back({e.id, e.position, Vec2(0.0f), TouchPhase::Began});
         else if (it->phase == TouchPhase::Ended || it->phase == TouchPhase::Canceled)
-            m_queue.push_back(e); // the finger lifted this frame and touched again: its new touch begins next frame
+            m_queue.push_back(
+                e); // the finger lifted this frame and touched again: its new touch begins next frame
         break;
     case InputEvent::Type::TouchMove:
         if (it != m_touches.end() && it->phase != TouchPhase::Ended && it->phase != TouchPhase::Canceled)
@@ -75,7 +82,8 @@ void Input::ApplyTouchEvent(const InputEvent& e)
                 it->phase = e.type == InputEvent::Type::TouchUp ? TouchPhase::Ended : TouchPhase::Canceled;
         }
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -177,7 +185,8 @@ void Input::ApplyGamepadEvent(const InputEvent& e)
         m_padConnected = true;
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 

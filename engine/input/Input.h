@@ -33,25 +33,99 @@ struct Touch
 enum class Key : uint8_t
 {
     None = 0,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Num0, Num1, Num2, Num3, Num4, Num5, Num6, Num7, Num8, Num9,
-    Left, Right, Up, Down,
-    Space, Return, Escape, Backspace, Tab, LeftShift, RightShift, LeftControl, RightControl,
-    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Num0,
+    Num1,
+    Num2,
+    Num3,
+    Num4,
+    Num5,
+    Num6,
+    Num7,
+    Num8,
+    Num9,
+    Left,
+    Right,
+    Up,
+    Down,
+    Space,
+    Return,
+    Escape,
+    Backspace,
+    Tab,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
     Count
 };
 
 /// A game controller's buttons, named by their place on the pad (A is the bottom face button).
 enum class GamepadButton : uint8_t
 {
-    A, B, X, Y, Back, Start, LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight, LeftStick, RightStick,
+    A,
+    B,
+    X,
+    Y,
+    Back,
+    Start,
+    LeftShoulder,
+    RightShoulder,
+    DPadUp,
+    DPadDown,
+    DPadLeft,
+    DPadRight,
+    LeftStick,
+    RightStick,
     Count
 };
 
 /// A game controller's axes: sticks -1..1 (x right, y up), triggers 0..1.
 enum class GamepadAxis : uint8_t
 {
-    LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger,
+    LeftX,
+    LeftY,
+    RightX,
+    RightY,
+    LeftTrigger,
+    RightTrigger,
     Count
 };
 
@@ -72,7 +146,7 @@ struct InputEvent
         GamepadAxisMoved
     };
     Type type = Type::TouchDown;
-    int id = 0;         ///< finger id for touches
+    int id = 0;          ///< finger id for touches
     Vec2 position{0.0f}; ///< pixels, y up
     Key key = Key::None;
     GamepadButton button = GamepadButton::A; ///< for gamepad button events
@@ -111,14 +185,17 @@ public:
     const std::vector<Touch>& Touches() const { return m_touches; }
     const Touch* FindTouch(int fingerId) const;
 
-    bool GetKey(Key key) const { return m_held[Index(key)]; }          ///< held now
+    bool GetKey(Key key) const { return m_held[Index(key)]; }              ///< held now
     bool GetKeyDown(Key key) const { return m_downThisFrame[Index(key)]; } ///< went down this frame
     bool GetKeyUp(Key key) const { return m_upThisFrame[Index(key)]; }     ///< went up this frame
     bool AnyKeyDown() const;
 
     bool IsGamepadConnected() const { return m_padConnected; }
-    bool GetGamepadButton(GamepadButton b) const { return m_padHeld[PadIndex(b)]; }            ///< held now
-    bool GetGamepadButtonDown(GamepadButton b) const { return m_padDown[PadIndex(b)]; }       ///< went down this frame
+    bool GetGamepadButton(GamepadButton b) const { return m_padHeld[PadIndex(b)]; } ///< held now
+    bool GetGamepadButtonDown(GamepadButton b) const
+    {
+        return m_padDown[PadIndex(b)];
+    } ///< went down this frame
     /// Sticks -1..1 with a small dead zone round the centre (a resting stick reads 0); triggers 0..1.
     float GetGamepadAxis(GamepadAxis a) const;
     static constexpr float kStickDeadZone = 0.15f;
@@ -134,7 +211,10 @@ public:
 
 private:
     static constexpr size_t kKeyCount = static_cast<size_t>(Key::Count);
-    static size_t Index(Key key) { return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0; }
+    static size_t Index(Key key)
+    {
+        return static_cast<size_t>(key) < kKeyCount ? static_cast<size_t>(key) : 0;
+    }
     struct Axis
     {
         std::string_view name;

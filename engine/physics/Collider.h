@@ -2,8 +2,8 @@
 // Shapes. A collider on an object with a Rigidbody (or below one) is part of that body; one with no
 // Rigidbody above it is static. Shape fields are read when the collider enters the world (when it is
 // enabled); disable and enable it to apply a new size.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 #include <vector>

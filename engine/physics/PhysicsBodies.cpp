@@ -2,8 +2,8 @@
 // and before each step the game's settings, poses and moved statics brought over to Bullet.
 #include "engine/physics/PhysicsWorldShared.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>

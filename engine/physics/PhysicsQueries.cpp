@@ -2,8 +2,8 @@
 // ray is the wheel's own (WheelCollider.cpp).
 #include "engine/physics/PhysicsWorldShared.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 

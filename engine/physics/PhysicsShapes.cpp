@@ -2,8 +2,8 @@
 // colliders joined to or parted from the body they ride on.
 #include "engine/physics/PhysicsWorldShared.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>

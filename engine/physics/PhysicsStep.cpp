@@ -2,8 +2,8 @@
 // step's contacts compared with the last step's to make enter, stay and exit events.
 #include "engine/physics/PhysicsWorldShared.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>

@@ -5,8 +5,8 @@
 #include "engine/physics/PhysicsWorldShared.h"
 #include "engine/physics/PooledAllocator.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>

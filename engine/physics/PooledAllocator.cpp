@@ -26,7 +26,7 @@ static_assert(sizeof(Header) == 16, "keeps the payload 16-byte aligned");
 
 constexpr uint64_t kMagic = 0x6b657262706f6f6cull; // "kerbpool"
 constexpr uint32_t kLarge = 0xffffffffu;
-constexpr int kClasses = 8;                        // payloads of 16 B .. 2 KiB, doubling
+constexpr int kClasses = 8; // payloads of 16 B .. 2 KiB, doubling
 constexpr size_t kSmallest = 16;
 constexpr size_t kChunkBytes = 64 * 1024;
 

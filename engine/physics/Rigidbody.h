@@ -1,8 +1,8 @@
 #pragma once
 // A body the physics world moves. Its shape is made of the colliders on its object and on its
 // children; its pose is written back to its transform after every step.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine
 {

@@ -10,8 +10,8 @@
 //               it) and the road's reaction, integrated in a few sub-steps.
 #include "engine/physics/WheelCollider.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/base/Log.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorldShared.h"
 
@@ -298,8 +298,8 @@ bool RayCapsule(const btVector3& o, const btVector3& d, int axis, btScalar h, bt
 
 /// A ray (world) against one Bullet shape placed at xf; false when the shape is not met in closed
 /// form. `handled` tells the caller whether it needs Bullet's own test.
-bool RayShape(const btVector3& from, const btVector3& to, const btCollisionShape& shape, const btTransform& xf,
-              bool& handled, btScalar& t, btVector3& normal, int& child)
+bool RayShape(const btVector3& from, const btVector3& to, const btCollisionShape& shape,
+              const btTransform& xf, bool& handled, btScalar& t, btVector3& normal, int& child)
 {
     handled = true;
     const btMatrix3x3& basis = xf.getBasis();
@@ -370,7 +370,8 @@ struct GroundRayCallback final : btBroadphaseRayCallback
     const btCollisionObject* object = nullptr;
     int child = -1;
 
-    GroundRayCallback(const PhysicsWorld& w, const btVector3& f, const btVector3& t, const BodyRecord* o, int l)
+    GroundRayCallback(const PhysicsWorld& w, const btVector3& f, const btVector3& t, const BodyRecord* o,
+                      int l)
         : world(w), from(f), to(t), own(o), layer(l)
     {
         const btVector3 dir = (to - from).normalized();
@@ -386,7 +387,8 @@ struct GroundRayCallback final : btBroadphaseRayCallback
     {
         const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
         const Side side = SideOf(o);
-        if (!side.solidBody || side.trigger || (own && side.body == own) || !world.LayersCollide(layer, side.layer))
+        if (!side.solidBody || side.trigger || (own && side.body == own) ||
+            !world.LayersCollide(layer, side.layer))
             return true;
         bool handled = false;
         btScalar t = 1;
@@ -514,8 +516,9 @@ float SuspensionLoad(const btRigidBody& body, const WheelCollider& w, const Whee
 {
     const float travel = std::max(w.suspensionDistance, 0.0f);
     const float rest = (1.0f - std::clamp(w.suspensionSpring.targetPosition, 0.0f, 1.0f)) * travel;
-    const Vec3 relative = FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - body.getCenterOfMassPosition())) -
-                          GroundVelocity(s, s.hit.point);
+    const Vec3 relative =
+        FromBt(body.getVelocityInLocalPoint(ToBt(s.mount) - body.getCenterOfMassPosition())) -
+        GroundVelocity(s, s.hit.point);
     const float compressionSpeed = -glm::dot(relative, s.up);
     const float load =
         w.suspensionSpring.spring * (s.compression - rest) + w.suspensionSpring.damper * compressionSpeed;
@@ -553,8 +556,8 @@ struct Longitudinal
     float omega = 0.0f;    ///< spin at the end (rad/s)
     float forceSum = 0.0f; ///< sum of the sub-steps' forces (N)
     float slip = 0.0f;
-    float vx = 0.0f;       ///< contact speed along the heading at the end (m/s)
-    bool held = false;     ///< the brakes held the wheel still in the last sub-step
+    float vx = 0.0f;   ///< contact speed along the heading at the end (m/s)
+    bool held = false; ///< the brakes held the wheel still in the last sub-step
 };
 
 Longitudinal SpinAndDrive(const WheelCollider& w, const ForwardGrip& grip, float omega, float vx,

@@ -4,8 +4,8 @@
 // and steer angle; the world applies the forces to the car's Rigidbody every step. A little rolling
 // resistance (1.5 % of the load) always acts like a light brake, which is what keeps a parked car
 // from creeping; a sleeping car stays asleep until a wheel gets motor torque.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine
 {

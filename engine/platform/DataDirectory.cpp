@@ -38,8 +38,8 @@ std::filesystem::path DefaultDataDirectory()
 namespace engine
 {
 
-std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path& dir, Outcome& outcome,
-                                                              std::string& why)
+std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesystem::path& dir,
+                                                              Outcome& outcome, std::string& why)
 {
     const std::filesystem::path file = dir / "kerbside.lock";
     std::error_code ignored;
@@ -64,8 +64,9 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesys
             std::string holder = got > 0 ? std::string(pid, static_cast<std::size_t>(got)) : std::string();
             while (!holder.empty() && (holder.back() == '\n' || holder.back() == '\0'))
                 holder.pop_back();
-            why = "another copy of the game" + (holder.empty() ? std::string() : " (process " + holder + ")") +
-                  " is using " + dir.string();
+            why = "another copy of the game" +
+                  (holder.empty() ? std::string() : " (process " + holder + ")") + " is using " +
+                  dir.string();
         }
         else
         {
@@ -85,6 +86,9 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesys
     return std::unique_ptr<DataDirectoryLock>(new DataDirectoryLock(fd));
 }
 
-DataDirectoryLock::~DataDirectoryLock() { ::close(m_fd); }
+DataDirectoryLock::~DataDirectoryLock()
+{
+    ::close(m_fd);
+}
 
 } // namespace engine

@@ -36,9 +36,11 @@ Rumble RumbleFor(HapticPattern pattern)
 } // namespace
 
 SdlPlatform::SdlPlatform(AppInfo info, std::filesystem::path dataDirectory)
-    : m_info(std::move(info)), m_dataDirectory(dataDirectory.empty() ? DefaultDataDirectory() : std::move(dataDirectory))
+    : m_info(std::move(info)),
+      m_dataDirectory(dataDirectory.empty() ? DefaultDataDirectory() : std::move(dataDirectory))
 {
-    urlOpener = [](const std::string& url) {
+    urlOpener = [](const std::string& url)
+    {
         if (SDL_OpenURL(url.c_str()) == 0)
             return true;
         Log::Warning("platform", std::string("the system could not open the link: ") + SDL_GetError());
@@ -63,7 +65,10 @@ void SdlPlatform::SetTargetFrameRate(int framesPerSecond)
     m_targetFrameRate = framesPerSecond > 0 ? framesPerSecond : -1;
 }
 
-double SdlPlatform::TargetFrameSeconds() const { return m_targetFrameRate > 0 ? 1.0 / m_targetFrameRate : 0.0; }
+double SdlPlatform::TargetFrameSeconds() const
+{
+    return m_targetFrameRate > 0 ? 1.0 / m_targetFrameRate : 0.0;
+}
 
 void SdlPlatform::SetSleepTimeout(int seconds)
 {

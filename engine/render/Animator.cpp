@@ -1,7 +1,7 @@
 #include "engine/render/Animator.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <algorithm>
 #include <cmath>

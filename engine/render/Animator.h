@@ -2,8 +2,8 @@
 // A minimal animation controller: states that each play a keyframed transform clip, and transitions
 // between them decided by boolean and integer parameters. Used for the intro camera, the driver
 // figure, obstacles that topple when touched and doors that open.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // A camera: what the renderer draws from, into the window or into a render target texture. The
 // renderer draws every active, enabled camera each frame, targets first, then by depth (lowest first).
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 // A light. Directional lights shine along their object's forward (+Z); spot lights from their
 // position along forward within spotAngle; point lights all round. The renderer lights per pixel
 // with the first directional light (the sun or moon, with shadows) and the nearest spot and point lights.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 namespace engine
 {

@@ -2,8 +2,8 @@
 // A small CPU particle system for the game's two effects: a burst of confetti when a level is won
 // and a puff of coloured smoke when a paint is applied. Simulated in LateUpdate on scaled time, drawn
 // by the renderer as camera-facing quads.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <cstdint>
 #include <vector>

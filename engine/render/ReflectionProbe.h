@@ -1,8 +1,8 @@
 #pragma once
 // A reflection probe, kept cheap for phones: rendering it captures the scene's ambient sky colour at
 // that moment, which the renderer uses as the reflected colour on glossy surfaces near it.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace engine
 {

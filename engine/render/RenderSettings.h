@@ -2,8 +2,8 @@
 // The look of a scene: ambient light, fog and the sky. One per scene, kept on an object of its own
 // named "RenderSettings"; For() finds or makes it, so setting the ambient colour from any behaviour
 // changes the scene it lives in and nothing else.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace engine
 {

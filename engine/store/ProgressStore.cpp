@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cstring>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -65,7 +65,8 @@ constexpr int kClosingBusyTimeoutMs = 2000;
 
 std::int64_t SteadyMilliseconds()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -73,7 +74,8 @@ std::int64_t SteadyMilliseconds()
 std::filesystem::path AsideName(const std::filesystem::path& file)
 {
     const auto seconds =
-        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     // Suffixes are built by appending to a new string, not with "text" + number or by assigning text
     // to a used string: GCC 12 at -O3 misreads those as overlapping copies (-Wrestrict), a known false
     // warning of that compiler.
@@ -118,16 +120,22 @@ std::string_view StoreValueTypeName(StoreValueType type)
 {
     switch (type)
     {
-    case StoreValueType::Int: return "int";
-    case StoreValueType::Float: return "float";
-    case StoreValueType::String: return "string";
+    case StoreValueType::Int:
+        return "int";
+    case StoreValueType::Float:
+        return "float";
+    case StoreValueType::String:
+        return "string";
     }
     return "unknown";
 }
 
 ProgressStore::ProgressStore() = default;
 
-ProgressStore::~ProgressStore() { Close(); }
+ProgressStore::~ProgressStore()
+{
+    Close();
+}
 
 std::unique_ptr<ProgressStore> ProgressStore::InMemory()
 {
@@ -212,8 +220,8 @@ void ProgressStore::OpenFile()
         const StoreReadResult good = Exists(copy) ? StoreDatabase::Read(copy) : StoreReadResult{};
         if (good.outcome == StoreReadResult::Outcome::Sound && !good.rows.empty())
         {
-            Restore(std::string(Exists(m_file) ? "it holds no values" : "it is missing") + ", though its last good copy has " +
-                        std::to_string(good.rows.size()),
+            Restore(std::string(Exists(m_file) ? "it holds no values" : "it is missing") +
+                        ", though its last good copy has " + std::to_string(good.rows.size()),
                     {});
             return;
         }
@@ -236,9 +244,10 @@ bool ProgressStore::OpenForWriting(bool reportRefusal)
         return true;
     if (reportRefusal)
     {
-        Log::Error(kTag, "cannot write " + m_file.string() + " (" + error.message + "): the " +
-                             std::to_string(m_values.size()) +
-                             " saved values are read, but changes are kept in memory only until it can be written");
+        Log::Error(kTag,
+                   "cannot write " + m_file.string() + " (" + error.message + "): the " +
+                       std::to_string(m_values.size()) +
+                       " saved values are read, but changes are kept in memory only until it can be written");
         Notify(kNoticeNotKept);
     }
     return false;
@@ -250,8 +259,8 @@ void ProgressStore::TakeBackup()
     StoreError error;
     const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
     if (!m_db->BackupTo(copy, error))
-        Log::Warning(kTag, "cannot keep a last good copy of " + m_file.string() + " as " + copy.string() + ": " +
-                               error.message);
+        Log::Warning(kTag, "cannot keep a last good copy of " + m_file.string() + " as " + copy.string() +
+                               ": " + error.message);
 }
 
 // The damaged file goes aside untouched; the values come from the last good copy, and a value of the
@@ -265,16 +274,18 @@ bool ProgressStore::Restore(const std::string& why, StoreRows salvaged)
     if (missing)
         Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + ")");
     else if (setAside)
-        Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + "); set it aside as " + aside.string());
+        Log::Warning(kTag, "found " + m_file.string() + " damaged (" + why + "); set it aside as " +
+                               aside.string());
     else
-        Log::Error(kTag, "found " + m_file.string() + " damaged (" + why + ") and cannot set it aside (" + reason +
-                             ")" + kMemoryOnly);
+        Log::Error(kTag, "found " + m_file.string() + " damaged (" + why + ") and cannot set it aside (" +
+                             reason + ")" + kMemoryOnly);
 
     const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
     StoreReadResult good = StoreDatabase::Read(copy);
     const bool restored = good.outcome == StoreReadResult::Outcome::Sound && Exists(copy);
     if (!restored && Exists(copy))
-        Log::Warning(kTag, "the last good copy " + copy.string() + " cannot be used either: " + good.error.message);
+        Log::Warning(kTag,
+                     "the last good copy " + copy.string() + " cannot be used either: " + good.error.message);
     if (restored)
     {
         for (auto& [key, value] : good.rows)
@@ -283,10 +294,11 @@ bool ProgressStore::Restore(const std::string& why, StoreRows salvaged)
     const std::size_t fromCopy = m_values.size();
     for (auto& [key, value] : salvaged)
         m_values.insert_or_assign(std::move(key), std::move(value));
-    Log::Warning(kTag, std::string(restored ? "restored " + std::to_string(fromCopy) + " values from " + copy.string()
-                                            : "no last good copy to restore from") +
-                           " and kept " + std::to_string(salvaged.size()) +
-                           " values of the damaged file that still match their checksums");
+    Log::Warning(
+        kTag, std::string(restored ? "restored " + std::to_string(fromCopy) + " values from " + copy.string()
+                                   : "no last good copy to restore from") +
+                  " and kept " + std::to_string(salvaged.size()) +
+                  " values of the damaged file that still match their checksums");
     Notify(restored ? kNoticeRestored : kNoticeDamagedLost);
 
     for (const auto& entry : m_values)
@@ -350,8 +362,14 @@ std::string ProgressStore::GetString(std::string_view key, std::string_view defa
     return std::string(defaultValue);
 }
 
-void ProgressStore::SetInt(std::string_view key, int value) { Set(key, StoreValue(std::in_place_index<0>, value)); }
-void ProgressStore::SetFloat(std::string_view key, float value) { Set(key, StoreValue(std::in_place_index<1>, value)); }
+void ProgressStore::SetInt(std::string_view key, int value)
+{
+    Set(key, StoreValue(std::in_place_index<0>, value));
+}
+void ProgressStore::SetFloat(std::string_view key, float value)
+{
+    Set(key, StoreValue(std::in_place_index<1>, value));
+}
 void ProgressStore::SetString(std::string_view key, std::string_view value)
 {
     Set(key, StoreValue(std::in_place_index<2>, value));
@@ -426,7 +444,10 @@ std::vector<std::string> ProgressStore::UnsavedKeys() const
     return keys;
 }
 
-bool ProgressStore::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool ProgressStore::HasKey(std::string_view key) const
+{
+    return Find(key) != nullptr;
+}
 
 std::optional<StoreValueType> ProgressStore::TypeOf(std::string_view key) const
 {
@@ -442,7 +463,8 @@ void ProgressStore::ForEach(const Visitor& visitor) const
     entries.reserve(m_values.size());
     for (const auto& entry : m_values)
         entries.push_back(&entry);
-    std::sort(entries.begin(), entries.end(), [](const auto* a, const auto* b) { return a->first < b->first; });
+    std::sort(entries.begin(), entries.end(),
+              [](const auto* a, const auto* b) { return a->first < b->first; });
     for (const auto* entry : entries)
         visitor(entry->first, static_cast<StoreValueType>(entry->second.index()), entry->second);
 }
@@ -450,16 +472,18 @@ void ProgressStore::ForEach(const Visitor& visitor) const
 std::string ProgressStore::DumpJson() const
 {
     nlohmann::json dump = nlohmann::json::object();
-    ForEach([&dump](std::string_view key, StoreValueType type, const StoreValue& value) {
-        nlohmann::json encoded;
-        if (type == StoreValueType::Int)
-            encoded = std::get<std::int32_t>(value);
-        else if (type == StoreValueType::Float)
-            encoded = FloatAsJson(std::get<float>(value));
-        else
-            encoded = std::get<std::string>(value);
-        dump[std::string(key)] = {{"type", StoreValueTypeName(type)}, {"value", std::move(encoded)}};
-    });
+    ForEach(
+        [&dump](std::string_view key, StoreValueType type, const StoreValue& value)
+        {
+            nlohmann::json encoded;
+            if (type == StoreValueType::Int)
+                encoded = std::get<std::int32_t>(value);
+            else if (type == StoreValueType::Float)
+                encoded = FloatAsJson(std::get<float>(value));
+            else
+                encoded = std::get<std::string>(value);
+            dump[std::string(key)] = {{"type", StoreValueTypeName(type)}, {"value", std::move(encoded)}};
+        });
     // A string the game wrote need not be valid UTF-8; a dump must not throw over it.
     return dump.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
@@ -504,6 +528,9 @@ std::vector<std::string> ProgressStore::Close()
     return lost;
 }
 
-bool ProgressStore::IsPersistent() const { return m_db != nullptr; }
+bool ProgressStore::IsPersistent() const
+{
+    return m_db != nullptr;
+}
 
 } // namespace engine

@@ -120,17 +120,24 @@ public:
     const std::vector<std::string>& Notices() const { return m_notices; }
 
     /// Player notices, also the texts tests look for.
-    static constexpr const char* kNoticeRestored = "Saved progress was damaged: restored from its last good copy.";
-    static constexpr const char* kNoticeDamagedLost = "Saved progress was damaged and had no good copy to restore.";
-    static constexpr const char* kNoticeNotKept = "Progress cannot be saved right now: changes will not be kept.";
-    static constexpr const char* kNoticeUnreadable = "Saved progress cannot be read (no permission): changes will not be kept.";
+    static constexpr const char* kNoticeRestored =
+        "Saved progress was damaged: restored from its last good copy.";
+    static constexpr const char* kNoticeDamagedLost =
+        "Saved progress was damaged and had no good copy to restore.";
+    static constexpr const char* kNoticeNotKept =
+        "Progress cannot be saved right now: changes will not be kept.";
+    static constexpr const char* kNoticeUnreadable =
+        "Saved progress cannot be read (no permission): changes will not be kept.";
 
 private:
     // Transparent, so a read looks a string_view up without building a std::string.
     struct KeyHash
     {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
+        std::size_t operator()(std::string_view key) const noexcept
+        {
+            return std::hash<std::string_view>{}(key);
+        }
     };
     using ValueMap = std::unordered_map<std::string, StoreValue, KeyHash, std::equal_to<>>;
 
@@ -151,7 +158,7 @@ private:
     std::unordered_set<std::string> m_unsaved; ///< keys whose last write did not reach the file
     std::vector<std::string> m_notices;
     bool m_readOnly = false; ///< the file was read but refuses writing; Flush tries to open it again
-    bool m_reopen = false; ///< the file is sound but refused writing: opening it again may work later
+    bool m_reopen = false;   ///< the file is sound but refused writing: opening it again may work later
     bool m_closed = false;
     std::int64_t m_lastRetry = 0; ///< steady-clock milliseconds of the last retry of unsaved writes
 };

@@ -23,15 +23,18 @@ constexpr int kFormat = 1;
 constexpr const char* kCreateTable = "CREATE TABLE IF NOT EXISTS progress ("
                                      "key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value, sum INTEGER"
                                      ") WITHOUT ROWID";
-constexpr const char* kUpsert = "INSERT OR REPLACE INTO progress (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
+constexpr const char* kUpsert =
+    "INSERT OR REPLACE INTO progress (key, type, value, sum) VALUES (?1, ?2, ?3, ?4)";
 
 std::string_view ColumnBytes(sqlite3_stmt* statement, int column)
 {
-    const void* bytes = sqlite3_column_type(statement, column) == SQLITE_BLOB ? sqlite3_column_blob(statement, column)
-                                                                              : sqlite3_column_text(statement, column);
+    const void* bytes = sqlite3_column_type(statement, column) == SQLITE_BLOB
+                            ? sqlite3_column_blob(statement, column)
+                            : sqlite3_column_text(statement, column);
     if (bytes == nullptr)
         return {};
-    return {static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
+    return {static_cast<const char*>(bytes),
+            static_cast<std::size_t>(sqlite3_column_bytes(statement, column))};
 }
 
 stored::Column ReadColumn(sqlite3_stmt* statement, int index)
@@ -66,7 +69,8 @@ bool BindValue(sqlite3_stmt* statement, std::string_view key, const StoreValue& 
     const std::string_view typeName = StoreValueTypeName(static_cast<StoreValueType>(value.index()));
     std::string scratch;
     const stored::Column column = stored::Encode(value, scratch);
-    int code = sqlite3_bind_text(statement, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
+    int code =
+        sqlite3_bind_text(statement, 2, typeName.data(), static_cast<int>(typeName.size()), SQLITE_STATIC);
     if (code != SQLITE_OK)
         return false;
     switch (column.kind)
@@ -116,8 +120,9 @@ StoreError ErrorOf(sqlite3* db, int code)
 
 bool IsDamage(int code)
 {
-    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB || (code & 0xff) == SQLITE_FORMAT ||
-           (code & 0xff) == SQLITE_SCHEMA || (code & 0xff) == SQLITE_ERROR || (code & 0xff) == SQLITE_MISMATCH ||
+    return (code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB ||
+           (code & 0xff) == SQLITE_FORMAT || (code & 0xff) == SQLITE_SCHEMA ||
+           (code & 0xff) == SQLITE_ERROR || (code & 0xff) == SQLITE_MISMATCH ||
            (code & 0xff) == SQLITE_RANGE || (code & 0xff) == SQLITE_TOOBIG;
 }
 
@@ -158,7 +163,8 @@ void MarkDamaged(StoreReadResult& result, int code, std::string message)
 void ReadRows(sqlite3* db, bool withSums, const std::filesystem::path& file, StoreReadResult& result)
 {
     sqlite3_stmt* statement = nullptr;
-    const char* sql = withSums ? "SELECT key, type, value, sum FROM progress" : "SELECT key, type, value FROM progress";
+    const char* sql =
+        withSums ? "SELECT key, type, value, sum FROM progress" : "SELECT key, type, value FROM progress";
     int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
     if (code != SQLITE_OK)
     {
@@ -170,21 +176,23 @@ void ReadRows(sqlite3* db, bool withSums, const std::filesystem::path& file, Sto
         std::string key(ColumnBytes(statement, 0));
         const std::string typeName(ColumnBytes(statement, 1));
         const std::optional<StoreValueType> type = stored::ParseType(typeName);
-        std::optional<StoreValue> value = type ? stored::Decode(*type, ReadColumn(statement, 2)) : std::nullopt;
+        std::optional<StoreValue> value =
+            type ? stored::Decode(*type, ReadColumn(statement, 2)) : std::nullopt;
         if (withSums)
         {
             const bool summed = sqlite3_column_type(statement, 3) == SQLITE_INTEGER;
             if (!value || !summed || sqlite3_column_int64(statement, 3) != stored::Checksum(key, *value))
             {
-                MarkDamaged(result, SQLITE_CORRUPT, "the value of key \"" + key + "\" does not match its checksum");
+                MarkDamaged(result, SQLITE_CORRUPT,
+                            "the value of key \"" + key + "\" does not match its checksum");
                 continue;
             }
         }
         else if (!value)
         {
             // A file from before checksums: an odd row there was always skipped, and still is.
-            Log::Warning(kTag, "ignoring unreadable value of key \"" + key + "\" (type \"" + typeName + "\") in " +
-                                   file.string());
+            Log::Warning(kTag, "ignoring unreadable value of key \"" + key + "\" (type \"" + typeName +
+                                   "\") in " + file.string());
             continue;
         }
         result.rows.emplace_back(std::move(key), std::move(*value));
@@ -281,7 +289,8 @@ StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
         // so it can be read as an unchanging file, exactly.
         sqlite3_close_v2(db);
         db = nullptr;
-        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        code =
+            sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     }
     if (code == SQLITE_OK)
     {
@@ -311,7 +320,8 @@ StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
     if (code != SQLITE_OK && !IsDamage(code))
         result = {StoreReadResult::Outcome::Unavailable, {}, ErrorOf(db, code), false};
     else if (code != SQLITE_OK || shape < 0)
-        MarkDamaged(result, code != SQLITE_OK ? code : SQLITE_CORRUPT, "the progress table has an unknown shape");
+        MarkDamaged(result, code != SQLITE_OK ? code : SQLITE_CORRUPT,
+                    "the progress table has an unknown shape");
     else if (version == std::to_string(kFormat) && shape != 4)
         MarkDamaged(result, SQLITE_CORRUPT, "the progress table is missing or lost its checksums");
     if (result.outcome != StoreReadResult::Outcome::Unavailable && shape > 0)
@@ -323,12 +333,13 @@ StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
     return result;
 }
 
-std::unique_ptr<StoreDatabase> StoreDatabase::OpenForWriting(const std::filesystem::path& file, StoreError& error)
+std::unique_ptr<StoreDatabase> StoreDatabase::OpenForWriting(const std::filesystem::path& file,
+                                                             StoreError& error)
 {
     std::unique_ptr<StoreDatabase> database(new StoreDatabase());
     database->m_file = file;
-    const int code = sqlite3_open_v2(file.c_str(), &database->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                     nullptr);
+    const int code =
+        sqlite3_open_v2(file.c_str(), &database->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (database->m_db == nullptr)
     {
         error = {SQLITE_NOMEM, "out of memory"};
@@ -358,9 +369,15 @@ StoreDatabase::~StoreDatabase()
     sqlite3_close_v2(m_db);
 }
 
-StoreError StoreDatabase::LastError(int code) const { return ErrorOf(m_db, code); }
+StoreError StoreDatabase::LastError(int code) const
+{
+    return ErrorOf(m_db, code);
+}
 
-void StoreDatabase::SetBusyTimeout(int milliseconds) { sqlite3_busy_timeout(m_db, milliseconds); }
+void StoreDatabase::SetBusyTimeout(int milliseconds)
+{
+    sqlite3_busy_timeout(m_db, milliseconds);
+}
 
 // Runs one statement to its end; firstRow receives the first column of its first row, if any.
 bool StoreDatabase::Exec(const char* sql, StoreError& error, std::string* firstRow)
@@ -379,7 +396,8 @@ bool StoreDatabase::Configure(StoreError& error)
         return false;
     // Still safe against a kill (a commit is in the OS once it returns), only slower: keep going.
     if (mode != "wal")
-        Log::Warning(kTag, "cannot use a write-ahead log for " + m_file.string() + " (journal mode " + mode + ")");
+        Log::Warning(kTag,
+                     "cannot use a write-ahead log for " + m_file.string() + " (journal mode " + mode + ")");
     // The migration is a real write, so a file that cannot take one is found out here and not at
     // the player's first coin.
     return Migrate(error) && Prepare(kUpsert, m_upsert, error);
@@ -410,7 +428,8 @@ bool StoreDatabase::Migrate(StoreError& error)
         {
             std::string key(ColumnBytes(rows, 0));
             const std::optional<StoreValueType> type = stored::ParseType(ColumnBytes(rows, 1));
-            std::optional<StoreValue> value = type ? stored::Decode(*type, ReadColumn(rows, 2)) : std::nullopt;
+            std::optional<StoreValue> value =
+                type ? stored::Decode(*type, ReadColumn(rows, 2)) : std::nullopt;
             if (value)
                 kept.emplace_back(std::move(key), std::move(*value));
             else
@@ -435,8 +454,9 @@ bool StoreDatabase::Migrate(StoreError& error)
         if (ok)
             Log::Info(kTag, "gave the " + std::to_string(kept.size()) + " values of " + m_file.string() +
                                 " their checksums" +
-                                (dropped.empty() ? "" : "; dropped " + std::to_string(dropped.size()) +
-                                                            " that could not be read"));
+                                (dropped.empty() ? ""
+                                                 : "; dropped " + std::to_string(dropped.size()) +
+                                                       " that could not be read"));
     }
     if (ok)
         ok = Exec(("PRAGMA user_version=" + std::to_string(kFormat)).c_str(), error);

@@ -41,7 +41,7 @@ struct StoreReadResult
     };
     Outcome outcome = Outcome::Sound;
     StoreRows rows;
-    StoreError error;   ///< why, when not Sound
+    StoreError error;    ///< why, when not Sound
     bool legacy = false; ///< written before rows carried checksums; opening for writing migrates it
 };
 
@@ -59,7 +59,8 @@ public:
     /// Opens or creates the file for writing: the write-ahead log, the table, and the migration of a
     /// file from before checksums (unreadable rows of such a file are dropped and logged). Call it only
     /// on a file Read found Sound, or on a fresh one. Fails with Unwritable() when it cannot write.
-    static std::unique_ptr<StoreDatabase> OpenForWriting(const std::filesystem::path& file, StoreError& error);
+    static std::unique_ptr<StoreDatabase> OpenForWriting(const std::filesystem::path& file,
+                                                         StoreError& error);
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
     StoreDatabase& operator=(const StoreDatabase&) = delete;

@@ -51,7 +51,8 @@ std::optional<StoreValue> Decode(StoreValueType type, const Column& column)
     switch (type)
     {
     case StoreValueType::Int:
-        if (column.kind != Column::Kind::Integer || column.integer < std::numeric_limits<std::int32_t>::min() ||
+        if (column.kind != Column::Kind::Integer ||
+            column.integer < std::numeric_limits<std::int32_t>::min() ||
             column.integer > std::numeric_limits<std::int32_t>::max())
             return std::nullopt;
         return StoreValue(std::in_place_index<0>, static_cast<std::int32_t>(column.integer));
@@ -85,7 +86,8 @@ Column Encode(const StoreValue& value, std::string& scratch)
         column.kind = Column::Kind::Integer;
         column.integer = std::get<std::int32_t>(value);
         break;
-    case StoreValueType::Float: {
+    case StoreValueType::Float:
+    {
         const float number = std::get<float>(value);
         if (!std::isnan(number))
         {

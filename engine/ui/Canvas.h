@@ -6,8 +6,8 @@
 // width than in height when held landscape. The game uses match = 1 (height): a 2400 x 1080 phone
 // gets scale 1 and a canvas 2400 units wide, so widgets anchored to the edges move out to the edges
 // while everything keeps its size; a 1280 x 720 screen gets scale 2/3 and the same 1920 x 1080 layout.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 #include "engine/ui/RectTransform.h"
 
 #include <string>
@@ -24,9 +24,9 @@ namespace engine::ui
 class Canvas : public Component
 {
 public:
-    int sortOrder = 0;                        ///< higher canvases draw on top and take touches first
+    int sortOrder = 0;                          ///< higher canvases draw on top and take touches first
     Vec2 referenceResolution{1920.0f, 1080.0f}; ///< pixels the layout was made for
-    float match = 1.0f;                       ///< 0 matches width, 1 matches height
+    float match = 1.0f;                         ///< 0 matches width, 1 matches height
 
     /// Canvas units to pixels for the engine's current screen.
     float ScaleFactor() const;
@@ -49,7 +49,7 @@ protected:
 class CanvasGroup : public Component
 {
 public:
-    float alpha = 1.0f;     ///< 0..1
+    float alpha = 1.0f; ///< 0..1
     bool interactable = true;
     bool blocksRaycasts = true;
 };

@@ -1,7 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,7 +19,7 @@ namespace
 
 struct Frame
 {
-    Rect rect;       ///< local rect of the parent
+    Rect rect;        ///< local rect of the parent
     Affine2 toScreen; ///< parent local to screen
 };
 
@@ -92,15 +92,17 @@ Graphic* RaycastCanvas(const Canvas& canvas, Vec2 p)
 void CollectRootCanvases(Engine& engine, std::vector<Canvas*>& out)
 {
     out.clear();
-    engine.scenes.ForEachScene([&out](Scene& scene) {
-        for (const auto& object : scene.Objects())
+    engine.scenes.ForEachScene(
+        [&out](Scene& scene)
         {
-            if (object->IsDestroyed() || !object->activeInHierarchy())
-                continue;
-            if (Canvas* c = object->GetComponent<Canvas>(); c && c->IsRoot())
-                out.push_back(c);
-        }
-    });
+            for (const auto& object : scene.Objects())
+            {
+                if (object->IsDestroyed() || !object->activeInHierarchy())
+                    continue;
+                if (Canvas* c = object->GetComponent<Canvas>(); c && c->IsRoot())
+                    out.push_back(c);
+            }
+        });
     // Stable, and in place (std::stable_sort would allocate every frame): among equal sort orders
     // the canvas made later draws later, on top. There are only a handful of canvases.
     for (size_t i = 1; i < out.size(); ++i)
@@ -125,7 +127,10 @@ RaycastHit RaycastUI(Engine& engine, Vec2 screenPos)
     return {};
 }
 
-bool IsPointerOverUI(Engine& engine, Vec2 screenPos) { return static_cast<bool>(RaycastUI(engine, screenPos)); }
+bool IsPointerOverUI(Engine& engine, Vec2 screenPos)
+{
+    return static_cast<bool>(RaycastUI(engine, screenPos));
+}
 
 // ---- event system ----
 
@@ -177,7 +182,10 @@ void EventSystem::OnDestroy()
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
 }
 
-bool EventSystem::IsPointerOverUI(Vec2 screenPos) const { return ui::IsPointerOverUI(GetEngine(), screenPos); }
+bool EventSystem::IsPointerOverUI(Vec2 screenPos) const
+{
+    return ui::IsPointerOverUI(GetEngine(), screenPos);
+}
 
 bool EventSystem::IsAnyPointerOverUI() const
 {
@@ -229,7 +237,8 @@ void EventSystem::Update()
     if (Current(GetEngine()) != this)
     {
         if (!m_warnedIdle)
-            Log::Warning("UI", "A second EventSystem is idle: one handles the touches (" + gameObject().name + ")");
+            Log::Warning("UI",
+                         "A second EventSystem is idle: one handles the touches (" + gameObject().name + ")");
         m_warnedIdle = true;
         return;
     }
@@ -245,7 +254,8 @@ void EventSystem::Update()
             if (t.phase == TouchPhase::Began)
                 Begin(t.fingerId, t.position);
             else if (t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled)
-                m_captures.push_back({t.fingerId, nullptr, IsPointerOverUI(t.position), t.position, t.position});
+                m_captures.push_back(
+                    {t.fingerId, nullptr, IsPointerOverUI(t.position), t.position, t.position});
             continue;
         }
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled)

@@ -6,8 +6,8 @@
 // sees the finger's drags and its release, so the accelerator pedal stays held while another finger
 // turns the steering wheel. A finger that went down on a panel (a graphic with no control) is held
 // by nothing, and still counts as over the UI.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 #include "engine/ui/Selectable.h"
 
 #include <vector>

@@ -51,7 +51,8 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
         std::ifstream file(*paths[i], std::ios::binary);
         auto face = std::make_unique<Face>();
         face->data.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-        if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(), stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
+        if (face->data.empty() || !stbtt_InitFont(&face->info, face->data.data(),
+                                                  stbtt_GetFontOffsetForIndex(face->data.data(), 0)))
         {
             Log::Error(kTag, "Font not loaded: " + *paths[i]);
             continue;
@@ -72,7 +73,10 @@ FontAtlas::FontAtlas(const std::string& regularPath, const std::string& boldPath
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::IsLoaded(bool bold) const { return m_faces[bold ? 1 : 0] != nullptr; }
+bool FontAtlas::IsLoaded(bool bold) const
+{
+    return m_faces[bold ? 1 : 0] != nullptr;
+}
 
 FontMetrics FontAtlas::Metrics(bool bold, float pixelSize) const
 {
@@ -119,7 +123,8 @@ float FontAtlas::Kerning(bool bold, float pixelSize, int leftGlyph, int rightGly
     if (it != m_kerning.end())
         units = it->second;
     else
-        units = m_kerning.emplace(key, stbtt_GetGlyphKernAdvance(&f->info, leftGlyph, rightGlyph)).first->second;
+        units =
+            m_kerning.emplace(key, stbtt_GetGlyphKernAdvance(&f->info, leftGlyph, rightGlyph)).first->second;
     return units * f->emScale * pixelSize;
 }
 
@@ -143,7 +148,8 @@ bool FontAtlas::Allocate(int w, int h, int& x, int& y)
 
 const Glyph& FontAtlas::GetGlyph(bool bold, int pixelSize, uint32_t codepoint)
 {
-    uint64_t key = (static_cast<uint64_t>(bold) << 63) | (static_cast<uint64_t>(pixelSize & 0x7fff) << 32) | codepoint;
+    uint64_t key =
+        (static_cast<uint64_t>(bold) << 63) | (static_cast<uint64_t>(pixelSize & 0x7fff) << 32) | codepoint;
     if (auto it = m_glyphs.find(key); it != m_glyphs.end())
         return it->second;
     const Face* f = m_faces[bold ? 1 : 0].get();
@@ -196,10 +202,13 @@ void FontAtlas::Reset()
     ++m_texture.version;
 }
 
-Vec2 FontAtlas::WhiteUV() const { return Vec2(kWhiteBlock * 0.5f / kAtlasSize); }
+Vec2 FontAtlas::WhiteUV() const
+{
+    return Vec2(kWhiteBlock * 0.5f / kAtlasSize);
+}
 
-bool FontAtlas::Rasterize(bool bold, uint32_t codepoint, float pixelSize, std::vector<uint8_t>& out, int& width,
-                          int& height, int& xOffset, int& yOffset) const
+bool FontAtlas::Rasterize(bool bold, uint32_t codepoint, float pixelSize, std::vector<uint8_t>& out,
+                          int& width, int& height, int& xOffset, int& yOffset) const
 {
     const Face* f = m_faces[bold ? 1 : 0].get();
     if (!f)

@@ -17,8 +17,8 @@ namespace engine::ui
 /// One glyph in the atlas. Pixel offsets are from the pen on the baseline, y up.
 struct Glyph
 {
-    Vec2 uvMin{0.0f}; ///< top-left texel of the bitmap
-    Vec2 uvMax{0.0f}; ///< bottom-right
+    Vec2 uvMin{0.0f};  ///< top-left texel of the bitmap
+    Vec2 uvMax{0.0f};  ///< bottom-right
     Vec2 offset{0.0f}; ///< pixels from the pen to the bitmap's bottom-left corner
     Vec2 size{0.0f};   ///< pixels; zero for blanks
     bool valid = false;

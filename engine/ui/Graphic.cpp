@@ -9,7 +9,10 @@
 namespace engine::ui
 {
 
-RectTransform& Graphic::rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
+RectTransform& Graphic::rectTransform() const
+{
+    return *gameObject().GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const
 {

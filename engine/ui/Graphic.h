@@ -1,8 +1,8 @@
 #pragma once
 // Anything a canvas draws. A graphic's colour (with alpha) is multiplied by the tint its control
 // gives it (pressed, disabled) and by the alpha of every CanvasGroup above it.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui
 {

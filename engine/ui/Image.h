@@ -40,10 +40,10 @@ public:
     SpriteId sprite = kNoSprite; ///< none draws a plain colour
     ImageType type = ImageType::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
-    int fillOrigin = 0;           ///< see FillOrigin
-    bool fillClockwise = true;    ///< radial fills only
-    bool preserveAspect = false;  ///< fit the sprite's shape inside the rect
-    float cornerRadius = 0.0f;    ///< canvas units; rounded panels (plain colour only)
+    int fillOrigin = 0;          ///< see FillOrigin
+    bool fillClockwise = true;   ///< radial fills only
+    bool preserveAspect = false; ///< fit the sprite's shape inside the rect
+    float cornerRadius = 0.0f;   ///< canvas units; rounded panels (plain colour only)
     DropShadow shadow;
 
     float fillAmount() const { return m_fillAmount; }

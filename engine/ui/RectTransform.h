@@ -2,8 +2,8 @@
 // Where a UI element sits inside its parent's rectangle: anchors, pivot, anchored position and size,
 // plus the object's Transform localScale (x, y) and z rotation. Units are canvas units (the canvas
 // scales them to pixels); positions are y up, origin bottom left, as the screen's are.
-#include "engine/core/Component.h"
 #include "engine/base/Math.h"
+#include "engine/core/Component.h"
 
 namespace engine::ui
 {
@@ -16,7 +16,10 @@ struct Rect
 
     Vec2 Max() const { return min + size; }
     Vec2 Center() const { return min + size * 0.5f; }
-    bool Contains(Vec2 p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+    bool Contains(Vec2 p) const
+    {
+        return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+    }
     bool operator==(const Rect&) const = default;
 };
 
@@ -39,10 +42,10 @@ struct Affine2
 class RectTransform : public Component
 {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};  ///< 0..1 of the parent's rect
-    Vec2 anchorMax{0.5f, 0.5f};  ///< 0..1 of the parent's rect
-    Vec2 pivot{0.5f, 0.5f};      ///< 0..1 of this rect
-    Vec2 anchoredPosition{0.0f}; ///< canvas units, pivot from the anchors' reference point
+    Vec2 anchorMin{0.5f, 0.5f};     ///< 0..1 of the parent's rect
+    Vec2 anchorMax{0.5f, 0.5f};     ///< 0..1 of the parent's rect
+    Vec2 pivot{0.5f, 0.5f};         ///< 0..1 of this rect
+    Vec2 anchoredPosition{0.0f};    ///< canvas units, pivot from the anchors' reference point
     Vec2 sizeDelta{100.0f, 100.0f}; ///< canvas units, size beyond the anchors' span
 
     /// Anchors all four corners to the parent's corners with no margin (a full-parent rect).

@@ -9,7 +9,10 @@
 namespace engine::ui
 {
 
-RectTransform& ScrollRect::View() const { return viewport ? *viewport : rectTransform(); }
+RectTransform& ScrollRect::View() const
+{
+    return viewport ? *viewport : rectTransform();
+}
 
 Vec2 ScrollRect::Slack() const
 {
@@ -116,8 +119,14 @@ void ScrollRect::SetNormalizedPosition(Vec2 p)
     MoveContentBy(move);
 }
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({NAN, y}); }
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, NAN}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y)
+{
+    SetNormalizedPosition({NAN, y});
+}
+void ScrollRect::SetHorizontalNormalizedPosition(float x)
+{
+    SetNormalizedPosition({x, NAN});
+}
 
 void ScrollRect::SyncScrollbars()
 {

@@ -17,10 +17,10 @@ public:
     bool horizontal = false;
     bool vertical = true;
     bool inertia = true;
-    float decelerationRate = 0.135f;   ///< share of glide speed left after one second
+    float decelerationRate = 0.135f; ///< share of glide speed left after one second
     Scrollbar* horizontalScrollbar = nullptr;
     Scrollbar* verticalScrollbar = nullptr;
-    UIEvent<Vec2> onValueChanged;      ///< normalized position
+    UIEvent<Vec2> onValueChanged; ///< normalized position
 
     /// 0..1 on each axis: x 0 shows the left end, y 0 shows the bottom end.
     Vec2 normalizedPosition() const;

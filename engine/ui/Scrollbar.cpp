@@ -9,8 +9,14 @@ namespace engine::ui
 
 namespace
 {
-bool IsHorizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool IsReversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool IsHorizontal(SliderDirection d)
+{
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool IsReversed(SliderDirection d)
+{
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 } // namespace
 
 void Scrollbar::Set(float v, bool notify)
@@ -23,8 +29,14 @@ void Scrollbar::Set(float v, bool notify)
         onValueChanged.Invoke(v);
 }
 
-void Scrollbar::SetValue(float v) { Set(v, true); }
-void Scrollbar::SetValueWithoutNotify(float v) { Set(v, false); }
+void Scrollbar::SetValue(float v)
+{
+    Set(v, true);
+}
+void Scrollbar::SetValueWithoutNotify(float v)
+{
+    Set(v, false);
+}
 
 void Scrollbar::SetSize(float s)
 {
@@ -59,10 +71,13 @@ void Scrollbar::OnPointerDown(const PointerEventData& e)
     if (fingerAt >= handleStart && fingerAt <= handleStart + m_size)
         m_grabOffset = fingerAt - (handleStart + m_size * 0.5f); // grabbed the handle: keep the offset
     else
-        Set(ValueAt(e.position), true);                            // tapped the track: jump there
+        Set(ValueAt(e.position), true); // tapped the track: jump there
 }
 
-void Scrollbar::OnDrag(const PointerEventData& e) { Set(ValueAt(e.position), true); }
+void Scrollbar::OnDrag(const PointerEventData& e)
+{
+    Set(ValueAt(e.position), true);
+}
 
 void Scrollbar::UpdateVisuals()
 {

@@ -21,7 +21,10 @@ bool Selectable::IsInteractable() const
     return true;
 }
 
-RectTransform& Selectable::rectTransform() const { return *gameObject().GetComponent<RectTransform>(); }
+RectTransform& Selectable::rectTransform() const
+{
+    return *gameObject().GetComponent<RectTransform>();
+}
 
 void Selectable::OnAttach()
 {
@@ -39,7 +42,10 @@ void Selectable::ApplyTint()
         g->tint = content;
 }
 
-void Selectable::Update() { ApplyTint(); }
+void Selectable::Update()
+{
+    ApplyTint();
+}
 
 void Selectable::OnDisable()
 {

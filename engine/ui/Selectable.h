@@ -2,8 +2,8 @@
 // The base of every control a finger can hold: buttons, sliders, toggles, scroll bars, scroll views
 // and the steering wheel. The EventSystem gives each finger to the control it went down on and only
 // that control sees the finger's drags and its release.
-#include "engine/core/Behaviour.h"
 #include "engine/base/Math.h"
+#include "engine/core/Behaviour.h"
 
 #include <vector>
 
@@ -18,7 +18,7 @@ struct PointerEventData
 {
     int fingerId = 0;
     Vec2 position{0.0f};
-    Vec2 delta{0.0f};        ///< pixels since the previous event for this finger
+    Vec2 delta{0.0f}; ///< pixels since the previous event for this finger
     Vec2 pressPosition{0.0f};
 };
 

@@ -10,8 +10,14 @@ namespace engine::ui
 
 namespace
 {
-bool IsHorizontal(SliderDirection d) { return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft; }
-bool IsReversed(SliderDirection d) { return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom; }
+bool IsHorizontal(SliderDirection d)
+{
+    return d == SliderDirection::LeftToRight || d == SliderDirection::RightToLeft;
+}
+bool IsReversed(SliderDirection d)
+{
+    return d == SliderDirection::RightToLeft || d == SliderDirection::TopToBottom;
+}
 } // namespace
 
 void Slider::SetRange(float minValue, float maxValue)
@@ -51,10 +57,19 @@ void Slider::Set(float v, bool notify)
         onValueChanged.Invoke(v);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v)
+{
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v)
+{
+    Set(v, false);
+}
 
-float Slider::normalizedValue() const { return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f; }
+float Slider::normalizedValue() const
+{
+    return m_max > m_min ? (m_value - m_min) / (m_max - m_min) : 0.0f;
+}
 
 void Slider::SetNormalizedValue(float t)
 {
@@ -63,8 +78,14 @@ void Slider::SetNormalizedValue(float t)
     Set(m_min + math::Clamp01(t) * (m_max - m_min), true);
 }
 
-void Slider::OnPointerDown(const PointerEventData& e) { SetFromPointer(e.position); }
-void Slider::OnDrag(const PointerEventData& e) { SetFromPointer(e.position); }
+void Slider::OnPointerDown(const PointerEventData& e)
+{
+    SetFromPointer(e.position);
+}
+void Slider::OnDrag(const PointerEventData& e)
+{
+    SetFromPointer(e.position);
+}
 
 void Slider::SetFromPointer(Vec2 screenPos)
 {

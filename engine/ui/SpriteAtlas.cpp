@@ -33,9 +33,11 @@ void SpriteAtlas::DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas
         else if (static_cast<size_t>(i) < recipes.size() && recipes[static_cast<size_t>(i)])
             recipes[static_cast<size_t>(i)](cell, fonts);
         // Half a texel in from the cell's edge so neighbours never bleed in.
-        float x0 = static_cast<float>((i % kColumns) * kCell), y0 = static_cast<float>((i / kColumns) * kCell);
+        float x0 = static_cast<float>((i % kColumns) * kCell),
+              y0 = static_cast<float>((i / kColumns) * kCell);
         m_regions[static_cast<size_t>(i)].uvMin = Vec2(x0 + 0.5f, y0 + 0.5f) / static_cast<float>(kAtlas);
-        m_regions[static_cast<size_t>(i)].uvMax = Vec2(x0 + kCell - 0.5f, y0 + kCell - 0.5f) / static_cast<float>(kAtlas);
+        m_regions[static_cast<size_t>(i)].uvMax =
+            Vec2(x0 + kCell - 0.5f, y0 + kCell - 0.5f) / static_cast<float>(kAtlas);
         m_regions[static_cast<size_t>(i)].aspect = 1.0f;
     }
 }
@@ -45,6 +47,9 @@ const SpriteRegion& SpriteAtlas::Region(SpriteId sprite) const
     return m_regions[sprite < kCells ? sprite : 0];
 }
 
-Vec2 SpriteAtlas::WhiteUV() const { return (m_regions[0].uvMin + m_regions[0].uvMax) * 0.5f; }
+Vec2 SpriteAtlas::WhiteUV() const
+{
+    return (m_regions[0].uvMin + m_regions[0].uvMax) * 0.5f;
+}
 
 } // namespace engine::ui

@@ -19,8 +19,8 @@ using SpriteRecipe = void (*)(SpriteCell& cell, const FontAtlas* fonts);
 
 struct SpriteRegion
 {
-    Vec2 uvMin{0.0f}; ///< top-left
-    Vec2 uvMax{0.0f}; ///< bottom-right
+    Vec2 uvMin{0.0f};    ///< top-left
+    Vec2 uvMax{0.0f};    ///< bottom-right
     float aspect = 1.0f; ///< width / height of the drawn shape
 };
 

@@ -20,7 +20,10 @@ constexpr int kAtlas = kCell * kColumns;
 namespace sdf
 {
 
-float Circle(Vec2 p, Vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(Vec2 p, Vec2 c, float r)
+{
+    return glm::length(p - c) - r;
+}
 
 float Box(Vec2 p, Vec2 c, Vec2 half, float radius)
 {
@@ -35,7 +38,10 @@ float Segment(Vec2 p, Vec2 a, Vec2 b, float halfWidth)
     return glm::length(pa - ba * h) - halfWidth;
 }
 
-float Ring(Vec2 p, Vec2 c, float r, float halfWidth) { return std::fabs(glm::length(p - c) - r) - halfWidth; }
+float Ring(Vec2 p, Vec2 c, float r, float halfWidth)
+{
+    return std::fabs(glm::length(p - c) - r) - halfWidth;
+}
 
 float Arc(Vec2 p, Vec2 c, float r, float halfWidth, float fromDeg, float toDeg)
 {
@@ -61,7 +67,7 @@ float Polygon(Vec2 p, std::initializer_list<Vec2> pts)
         Vec2 e = v[j] - v[i], w = p - v[i];
         Vec2 b = w - e * math::Clamp01(glm::dot(w, e) / glm::dot(e, e));
         d = std::min(d, glm::dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
             s = -s;
     }
@@ -135,10 +141,12 @@ void SpriteCell::Solid()
         }
 }
 
-uint8_t* SpriteCell::Pixel(int x, int y) { return &m_tex.rgba[(static_cast<size_t>(m_y0 + y) * kAtlas + m_x0 + x) * 4]; }
+uint8_t* SpriteCell::Pixel(int x, int y)
+{
+    return &m_tex.rgba[(static_cast<size_t>(m_y0 + y) * kAtlas + m_x0 + x) * 4];
+}
 
-template <typename F>
-void SpriteCell::ForEach(const Sdf& sdf, F&& f)
+template <typename F> void SpriteCell::ForEach(const Sdf& sdf, F&& f)
 {
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x)

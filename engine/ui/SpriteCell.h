@@ -49,8 +49,7 @@ public:
 
 private:
     uint8_t* Pixel(int x, int y);
-    template <typename F>
-    void ForEach(const Sdf& sdf, F&& f);
+    template <typename F> void ForEach(const Sdf& sdf, F&& f);
     static void Over(uint8_t* px, Color c, float cov);
 
     UITexture& m_tex;

@@ -13,7 +13,10 @@ namespace
 constexpr const char* kAxis = "Horizontal";
 }
 
-float SteeringWheel::Value() const { return maxAngle > 0.0f ? math::Clamp(m_angle / maxAngle, -1.0f, 1.0f) : 0.0f; }
+float SteeringWheel::Value() const
+{
+    return maxAngle > 0.0f ? math::Clamp(m_angle / maxAngle, -1.0f, 1.0f) : 0.0f;
+}
 
 bool SteeringWheel::PointerAngle(Vec2 screenPos, float& degrees) const
 {

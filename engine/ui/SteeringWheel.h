@@ -17,16 +17,16 @@ namespace engine::ui
 class SteeringWheel : public Selectable
 {
 public:
-    float maxAngle = 360.0f;      ///< degrees of wheel for full lock, each way
-    float returnSpeed = 720.0f;   ///< degrees per second back to straight once let go
-    float deadZone = 0.12f;       ///< share of the radius around the centre where turns are ignored
-    bool feedAxis = true;         ///< drive "Horizontal" through Input::SetVirtualAxis
+    float maxAngle = 360.0f;    ///< degrees of wheel for full lock, each way
+    float returnSpeed = 720.0f; ///< degrees per second back to straight once let go
+    float deadZone = 0.12f;     ///< share of the radius around the centre where turns are ignored
+    bool feedAxis = true;       ///< drive "Horizontal" through Input::SetVirtualAxis
     /// The graphic turned with the wheel (this object's transform when null).
     RectTransform* wheelGraphic = nullptr;
     UIEvent<float> onValueChanged; ///< -1..1
 
-    float Angle() const { return m_angle; }  ///< degrees, right (clockwise) positive
-    float Value() const;                     ///< -1..1
+    float Angle() const { return m_angle; } ///< degrees, right (clockwise) positive
+    float Value() const;                    ///< -1..1
     bool IsHeld() const { return m_finger != kNoFinger; }
 
     void OnPointerDown(const PointerEventData& e) override;

@@ -10,15 +10,21 @@ namespace engine::ui
 
 enum class TextAnchor : uint8_t
 {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
 };
 
 enum class HorizontalWrap : uint8_t
 {
-    Wrap,     ///< break lines at spaces (or inside a word longer than the width)
-    Overflow  ///< one line per '\n', running past the rect
+    Wrap,    ///< break lines at spaces (or inside a word longer than the width)
+    Overflow ///< one line per '\n', running past the rect
 };
 
 enum class VerticalWrap : uint8_t
@@ -30,16 +36,16 @@ enum class VerticalWrap : uint8_t
 class Text : public Graphic
 {
 public:
-    std::string text;              ///< UTF-8
-    float fontSize = 36.0f;        ///< canvas units (line height is about 1.16 of it)
+    std::string text;       ///< UTF-8
+    float fontSize = 36.0f; ///< canvas units (line height is about 1.16 of it)
     bool bold = false;
     TextAnchor alignment = TextAnchor::MiddleCenter;
     HorizontalWrap horizontalOverflow = HorizontalWrap::Wrap;
     VerticalWrap verticalOverflow = VerticalWrap::Truncate;
-    float lineSpacing = 1.0f;      ///< multiple of the font's line height
-    bool bestFit = false;          ///< shrink (or grow) between the sizes below to fit the rect
-    float minSize = 10.0f;         ///< canvas units, best fit only
-    float maxSize = 40.0f;         ///< canvas units, best fit only
+    float lineSpacing = 1.0f;           ///< multiple of the font's line height
+    bool bestFit = false;               ///< shrink (or grow) between the sizes below to fit the rect
+    float minSize = 10.0f;              ///< canvas units, best fit only
+    float maxSize = 40.0f;              ///< canvas units, best fit only
     Color shadowColor = Color::Clear(); ///< alpha 0: no shadow
     Vec2 shadowOffset{0.0f, -2.0f};     ///< canvas units
 

@@ -147,8 +147,8 @@ float AlignX(TextAnchor a, const Rect& r, float lineWidth)
 
 } // namespace
 
-void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const TextStyle& style, const Rect& rect,
-                TextLayout& out)
+void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const TextStyle& style,
+                const Rect& rect, TextLayout& out)
 {
     out.Clear();
     out.pixelSize = pixelSize;
@@ -198,13 +198,14 @@ void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const Te
     }
 }
 
-int BestFitPixelSize(FontAtlas& fonts, std::string_view text, int minPixels, int maxPixels, const TextStyle& style,
-                     const Rect& rect, TextLayout& scratch)
+int BestFitPixelSize(FontAtlas& fonts, std::string_view text, int minPixels, int maxPixels,
+                     const TextStyle& style, const Rect& rect, TextLayout& scratch)
 {
     if (maxPixels < minPixels)
         std::swap(minPixels, maxPixels);
     minPixels = std::max(minPixels, 1);
-    auto fits = [&](int px) {
+    auto fits = [&](int px)
+    {
         TextStyle st = style;
         st.verticalOverflow = VerticalWrap::Truncate;
         LayOutText(fonts, text, px, st, rect, scratch);

@@ -26,8 +26,8 @@ struct TextStyle
 struct LaidGlyph
 {
     uint32_t codepoint;
-    Vec2 pen;   ///< pixels: the glyph's pen position on its baseline
-    int line;   ///< 0 is the first (top) line
+    Vec2 pen; ///< pixels: the glyph's pen position on its baseline
+    int line; ///< 0 is the first (top) line
 };
 
 struct LaidLine
@@ -39,7 +39,7 @@ struct LaidLine
 
 struct TextLayout
 {
-    int pixelSize = 0;           ///< the size laid out (best fit picks it)
+    int pixelSize = 0; ///< the size laid out (best fit picks it)
     std::vector<LaidGlyph> glyphs;
     std::vector<LaidLine> lines; ///< only the lines kept
     bool truncated = false;      ///< lines were dropped for want of height
@@ -55,13 +55,13 @@ struct TextLayout
 };
 
 /// Lays out text at pixelSize inside rect (pixels). Keeps out's capacity.
-void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const TextStyle& style, const Rect& rect,
-                TextLayout& out);
+void LayOutText(FontAtlas& fonts, std::string_view text, int pixelSize, const TextStyle& style,
+                const Rect& rect, TextLayout& out);
 
 /// Best fit: the largest whole pixel size in [minPixels, maxPixels] at which the text fits rect
 /// without truncation or lines wider than the rect; minPixels when none fits.
-int BestFitPixelSize(FontAtlas& fonts, std::string_view text, int minPixels, int maxPixels, const TextStyle& style,
-                     const Rect& rect, TextLayout& scratch);
+int BestFitPixelSize(FontAtlas& fonts, std::string_view text, int minPixels, int maxPixels,
+                     const TextStyle& style, const Rect& rect, TextLayout& scratch);
 
 /// Decodes UTF-8 into codepoints (bad bytes become U+FFFD). Keeps out's capacity.
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);

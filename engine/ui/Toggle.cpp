@@ -47,9 +47,15 @@ void Toggle::OnPointerUp(const PointerEventData&, bool inside)
     SetIsOn(!m_isOn);
 }
 
-void Toggle::Awake() { ShowGraphic(); }
+void Toggle::Awake()
+{
+    ShowGraphic();
+}
 
-Toggle::~Toggle() { SetGroup(nullptr); }
+Toggle::~Toggle()
+{
+    SetGroup(nullptr);
+}
 
 void Toggle::ShowGraphic()
 {

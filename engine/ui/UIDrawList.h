@@ -21,9 +21,9 @@ struct UIVertex
 
 struct UIDrawCommand
 {
-    uint32_t texture;                  ///< UI texture id (0 is a white pixel)
-    uint32_t indexOffset, indexCount;  ///< into UIDrawList::indices
-    Vec4 clipRect;                     ///< x, y, w, h pixels, y up from the bottom left
+    uint32_t texture;                 ///< UI texture id (0 is a white pixel)
+    uint32_t indexOffset, indexCount; ///< into UIDrawList::indices
+    Vec4 clipRect;                    ///< x, y, w, h pixels, y up from the bottom left
 };
 
 struct UIDrawList

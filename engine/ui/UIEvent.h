@@ -11,8 +11,7 @@
 namespace engine::ui
 {
 
-template <typename... Args>
-class UIEvent
+template <typename... Args> class UIEvent
 {
 public:
     using Listener = std::function<void(Args...)>;
@@ -23,8 +22,8 @@ public:
 
     /// Replaces every listener with this one.
     template <typename F>
-        requires(!std::is_same_v<std::decay_t<F>, UIEvent> && std::is_invocable_v<F&, Args...>)
-    UIEvent& operator=(F&& listener)
+    requires(!std::is_same_v<std::decay_t<F>, UIEvent> && std::is_invocable_v<F&, Args...>) UIEvent&
+    operator=(F&& listener)
     {
         m_listeners.clear();
         m_listeners.emplace_back(std::forward<F>(listener));

@@ -16,7 +16,8 @@ namespace engine::ui
 
 uint32_t PackColor(const Color& c)
 {
-    auto byte = [](float v) { return static_cast<uint32_t>(math::Clamp01(std::isfinite(v) ? v : 0.0f) * 255.0f + 0.5f); };
+    auto byte = [](float v)
+    { return static_cast<uint32_t>(math::Clamp01(std::isfinite(v) ? v : 0.0f) * 255.0f + 0.5f); };
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
@@ -125,7 +126,8 @@ struct UIPainter::Impl
 
     /// A rounded rect in local units; feather > 0 fades its edge over that many local units
     /// (one pixel for anti-aliasing, the softness for shadows).
-    void RoundedRect(const Affine2& m, const Rect& r, float radius, Color color, float feather, float pxPerUnit)
+    void RoundedRect(const Affine2& m, const Rect& r, float radius, Color color, float feather,
+                     float pxPerUnit)
     {
         if (!(r.size.x > 0.0f && r.size.y > 0.0f) || !std::isfinite(r.size.x + r.size.y + r.min.x + r.min.y))
             return;
@@ -133,7 +135,8 @@ struct UIPainter::Impl
         feather = NonNegative(feather);
         Vec2 uv = UseSolid();
         float radiusPx = radius * pxPerUnit;
-        int segments = std::isfinite(radiusPx) ? static_cast<int>(math::Clamp(radiusPx / 2.5f, 2.0f, 16.0f)) : 2;
+        int segments =
+            std::isfinite(radiusPx) ? static_cast<int>(math::Clamp(radiusPx / 2.5f, 2.0f, 16.0f)) : 2;
         float h = feather * 0.5f;
         Rect in{r.min + h, glm::max(r.size - 2.0f * h, Vec2(0.0f))};
         Rect out{r.min - h, r.size + 2.0f * h};
@@ -166,8 +169,8 @@ struct UIPainter::Impl
     /// Fills the part of a convex contour (local, anticlockwise) swept from startDeg by sweepDeg
     /// about centre; uvOf maps a local point to a texel.
     template <typename UvOf>
-    void RadialFill(const Affine2& m, const std::vector<Vec2>& pts, Vec2 centre, float startDeg, float sweepDeg,
-                    uint32_t rgba, UvOf&& uvOf)
+    void RadialFill(const Affine2& m, const std::vector<Vec2>& pts, Vec2 centre, float startDeg,
+                    float sweepDeg, uint32_t rgba, UvOf&& uvOf)
     {
         if (std::fabs(sweepDeg) <= 0.0f || pts.size() < 3)
             return;
@@ -221,10 +224,14 @@ struct UIPainter::Impl
     {
         switch (origin & 3)
         {
-        case kRadialOriginRight: return 0.0f;
-        case kRadialOriginTop: return 90.0f;
-        case kRadialOriginLeft: return 180.0f;
-        default: return -90.0f; // bottom
+        case kRadialOriginRight:
+            return 0.0f;
+        case kRadialOriginTop:
+            return 90.0f;
+        case kRadialOriginLeft:
+            return 180.0f;
+        default:
+            return -90.0f; // bottom
         }
     }
 
@@ -264,7 +271,8 @@ struct UIPainter::Impl
         {
             Color sc = img.shadow.color;
             sc.a *= c.a;
-            Vec2 offset = Finite(img.shadow.offset.x) && Finite(img.shadow.offset.y) ? img.shadow.offset : Vec2(0.0f);
+            Vec2 offset =
+                Finite(img.shadow.offset.x) && Finite(img.shadow.offset.y) ? img.shadow.offset : Vec2(0.0f);
             float softness = NonNegative(img.shadow.softness);
             Rect sr{rect.min + offset, rect.size};
             RoundedRect(m, sr, NonNegative(img.cornerRadius) + softness * 0.5f, sc, softness, pxPerUnit);
@@ -277,7 +285,8 @@ struct UIPainter::Impl
             DrawSprite(img, m, rect, rgba);
     }
 
-    void DrawPlain(const Image& img, const Affine2& m, const Rect& rect, Color c, uint32_t rgba, float aa, float pxPerUnit)
+    void DrawPlain(const Image& img, const Affine2& m, const Rect& rect, Color c, uint32_t rgba, float aa,
+                   float pxPerUnit)
     {
         bool filled = img.type == ImageType::Filled;
         if (filled && img.fillMethod == FillMethod::Radial360)
@@ -285,7 +294,8 @@ struct UIPainter::Impl
             Vec2 uv = UseSolid();
             RoundedContour(rect, NonNegative(img.cornerRadius), 8, contour);
             float sweep = 360.0f * img.fillAmount() * (img.fillClockwise ? -1.0f : 1.0f);
-            RadialFill(m, contour, rect.Center(), RadialStart(img.fillOrigin), sweep, rgba, [uv](Vec2) { return uv; });
+            RadialFill(m, contour, rect.Center(), RadialStart(img.fillOrigin), sweep, rgba,
+                       [uv](Vec2) { return uv; });
             return;
         }
         Rect r = filled ? FillRect(img, rect) : rect;
@@ -303,7 +313,8 @@ struct UIPainter::Impl
         const SpriteRegion& region = owner.m_sprites->Region(img.sprite);
         Use(kUITextureSprites);
         Rect r = img.preserveAspect ? Fit(rect, region.aspect) : rect;
-        auto uvOf = [&](Vec2 p) {
+        auto uvOf = [&](Vec2 p)
+        {
             Vec2 t = (p - r.min) / glm::max(r.size, Vec2(1e-6f));
             return Vec2(region.uvMin.x + t.x * (region.uvMax.x - region.uvMin.x),
                         region.uvMin.y + (1.0f - t.y) * (region.uvMax.y - region.uvMin.y));
@@ -341,7 +352,8 @@ struct UIPainter::Impl
         if (c.a <= 0.001f || text.text.empty() || canvasScale <= 0.0f)
             return;
         FontAtlas& fonts = *owner.m_fonts;
-        TextStyle style{text.bold, text.alignment, text.horizontalOverflow, text.verticalOverflow, text.lineSpacing};
+        TextStyle style{text.bold, text.alignment, text.horizontalOverflow, text.verticalOverflow,
+                        text.lineSpacing};
         Rect px{rect.min * canvasScale, rect.size * canvasScale};
         int size = PixelSize(text.fontSize, canvasScale);
         if (text.bestFit)
@@ -410,7 +422,8 @@ struct UIPainter::Impl
 
     static bool Overlaps(const Rect& a, const Vec4& clip)
     {
-        return a.min.x < clip.x + clip.z && a.Max().x > clip.x && a.min.y < clip.y + clip.w && a.Max().y > clip.y;
+        return a.min.x < clip.x + clip.z && a.Max().x > clip.x && a.min.y < clip.y + clip.w &&
+               a.Max().y > clip.y;
     }
 
     void Visit(const GameObject& object, const Parts& parts, const Rect& rect, const Affine2& m, float alpha,
@@ -447,7 +460,8 @@ struct UIPainter::Impl
         clip = saved;
     }
 
-    void Node(const GameObject& object, const Rect& parentRect, const Affine2& parentM, float alpha, float canvasScale)
+    void Node(const GameObject& object, const Rect& parentRect, const Affine2& parentM, float alpha,
+              float canvasScale)
     {
         if (!object.activeInHierarchy() || object.IsDestroyed())
             return;
@@ -477,7 +491,8 @@ struct UIPainter::Impl
     {
         out.Clear();
         list = &out;
-        clip = {0.0f, 0.0f, static_cast<float>(engine.screen.width), static_cast<float>(engine.screen.height)};
+        clip = {0.0f, 0.0f, static_cast<float>(engine.screen.width),
+                static_cast<float>(engine.screen.height)};
         CollectRootCanvases(engine, canvases);
         for (const Canvas* canvas : canvases)
             DrawCanvas(*canvas);
@@ -492,8 +507,8 @@ struct UIPainter::Impl
 // =====================================================================================================
 
 UIPainter::UIPainter(std::span<const SpriteRecipe> recipes)
-    : m_fonts(std::make_unique<FontAtlas>()), m_sprites(std::make_unique<SpriteAtlas>(recipes, m_fonts.get())),
-      m_impl(std::make_unique<Impl>(*this))
+    : m_fonts(std::make_unique<FontAtlas>()),
+      m_sprites(std::make_unique<SpriteAtlas>(recipes, m_fonts.get())), m_impl(std::make_unique<Impl>(*this))
 {
     m_white.width = m_white.height = 1;
     m_white.rgba = {255, 255, 255, 255};
@@ -526,10 +541,14 @@ const UITexture* UIPainter::GetUITexture(uint32_t id) const
 {
     switch (id)
     {
-    case kUITextureWhite: return &m_white;
-    case kUITextureFont: return &m_fonts->Texture();
-    case kUITextureSprites: return &m_sprites->Texture();
-    default: return nullptr;
+    case kUITextureWhite:
+        return &m_white;
+    case kUITextureFont:
+        return &m_fonts->Texture();
+    case kUITextureSprites:
+        return &m_sprites->Texture();
+    default:
+        return nullptr;
     }
 }
 

@@ -10,10 +10,12 @@ namespace engine::ui
 
 namespace
 {
-TweenManager& Tweens(const Component& c) { return c.GetTweens(); }
+TweenManager& Tweens(const Component& c)
+{
+    return c.GetTweens();
+}
 
-template <typename T>
-ValueTween<T>& Targeted(ValueTween<T>& tween, GameObject& target)
+template <typename T> ValueTween<T>& Targeted(ValueTween<T>& tween, GameObject& target)
 {
     tween.SetTarget(&target);
     return tween;
@@ -31,9 +33,10 @@ ValueTween<Vec2>& TweenAnchorPos(RectTransform& rect, Vec2 end, float seconds)
 ValueTween<Vec3>& TweenScale(Transform& transform, Vec3 end, float seconds)
 {
     Transform* t = &transform;
-    return Targeted(transform.gameObject().GetEngine().tweens.To<Vec3>(
-                        [t] { return t->LocalScale(); }, [t](const Vec3& v) { t->SetLocalScale(v); }, end, seconds),
-                    transform.gameObject());
+    return Targeted(
+        transform.gameObject().GetEngine().tweens.To<Vec3>(
+            [t] { return t->LocalScale(); }, [t](const Vec3& v) { t->SetLocalScale(v); }, end, seconds),
+        transform.gameObject());
 }
 
 ValueTween<Vec3>& TweenScale(RectTransform& rect, Vec3 end, float seconds)
@@ -62,7 +65,8 @@ ValueTween<float>& TweenAlpha(Graphic& graphic, float end, float seconds)
 {
     Graphic* g = &graphic;
     return Targeted(Tweens(graphic).To<float>([g] { return g->color.a; },
-                                              [g](const float& v) { g->color.a = math::Clamp01(v); }, end, seconds),
+                                              [g](const float& v) { g->color.a = math::Clamp01(v); }, end,
+                                              seconds),
                     graphic.gameObject());
 }
 
@@ -70,7 +74,8 @@ ValueTween<float>& TweenAlpha(CanvasGroup& group, float end, float seconds)
 {
     CanvasGroup* g = &group;
     return Targeted(Tweens(group).To<float>([g] { return g->alpha; },
-                                            [g](const float& v) { g->alpha = math::Clamp01(v); }, end, seconds),
+                                            [g](const float& v) { g->alpha = math::Clamp01(v); }, end,
+                                            seconds),
                     group.gameObject());
 }
 

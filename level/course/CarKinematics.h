@@ -18,16 +18,17 @@ struct CarGeometry
     float wheelbase = 2.66f;            ///< metres, rear axle to front axle
     float maxSteerDegrees = 30.0f;      ///< steer angle at full lock, degrees
 
-    float Length() const { return frontZ - rearZ; }           ///< metres, bumper to bumper
-    float Width() const { return halfWidth * 2.0f; }          ///< metres
-    float RearOverhang() const { return rearAxleZ - rearZ; }  ///< metres from the rear bumper to the rear axle
+    float Length() const { return frontZ - rearZ; }          ///< metres, bumper to bumper
+    float Width() const { return halfWidth * 2.0f; }         ///< metres
+    float RearOverhang() const { return rearAxleZ - rearZ; } ///< metres from the rear bumper to the rear axle
     /// Radius the rear axle drives at full lock, metres.
     float MinTurningRadius() const;
 };
 
 /// The largest of the game's cars, the truck, which every course is laid out for: the content check
 /// drives it, so a course it parks is one every car parks.
-inline constexpr CarGeometry kLargestCar{kCarWidth * 0.5f, kCarLength * 0.5f, -kCarLength * 0.5f, -1.65f, 3.3f, 30.0f};
+inline constexpr CarGeometry kLargestCar{
+    kCarWidth * 0.5f, kCarLength * 0.5f, -kCarLength * 0.5f, -1.65f, 3.3f, 30.0f};
 
 /// A pose of the car's rear axle: where it is and which way the car faces.
 struct AxlePose

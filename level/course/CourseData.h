@@ -93,7 +93,7 @@ struct Obstacle
     engine::Color color = engine::Color::White();
     int variant = 0; ///< model variant (a parked car's body style)
     TouchAnimation animation = TouchAnimation::None;
-    ObstacleMotion motion;           ///< standing still unless it moves by itself
+    ObstacleMotion motion;         ///< standing still unless it moves by itself
     std::string tag{kObstacleTag}; ///< always "Obstacles"
     int entry = -1;                ///< index of the course file's entry it came from (a row makes several)
 };

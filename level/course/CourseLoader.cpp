@@ -678,7 +678,8 @@ void CheckDuplicates(const CourseData& course)
             if (DistanceTo(fi, fj.centre) > 0.0f && DistanceTo(fj, fi.centre) > 0.0f)
                 continue;
             char where[64];
-            std::snprintf(where, sizeof where, "[%.2f, %.2f]", all[j].pose.position.x, all[j].pose.position.y);
+            std::snprintf(where, sizeof where, "[%.2f, %.2f]", all[j].pose.position.x,
+                          all[j].pose.position.y);
             Fail(ObstacleField(all[j], j), "a " + std::string(ToString(all[j].kind)) + " at " + where +
                                                " stands on another one, " + ObstacleField(all[i], i) +
                                                "; remove the copy");
@@ -739,8 +740,8 @@ void Validate(const CourseData& course)
     for (size_t i = 0; i < course.practiceBays.size(); ++i)
         CheckBay(course.practiceBays[i], course.ground, Indexed("bays", i));
     if (course.obstacles.size() > kMaxObstacles)
-        Fail("obstacles", "the course is past its budget of " + std::to_string(kMaxObstacles) + " obstacles (" +
-                              std::to_string(course.obstacles.size()) + ")");
+        Fail("obstacles", "the course is past its budget of " + std::to_string(kMaxObstacles) +
+                              " obstacles (" + std::to_string(course.obstacles.size()) + ")");
     CheckThings(course);
     CheckDuplicates(course);
     CheckClear(course, CarFootprint(course.start), "start", "the car");

@@ -36,8 +36,7 @@ class Parker
 public:
     Parker(const CourseData& course, const CarGeometry& car, float margin, float turningRadius)
         : m_course(course), m_car(car), m_margin(margin), m_curvature(1.0f / turningRadius),
-          m_field(course, kFieldCap),
-          m_centreOffset(car.Length() * 0.5f - car.RearOverhang()),
+          m_field(course, kFieldCap), m_centreOffset(car.Length() * 0.5f - car.RearOverhang()),
           m_discRadius(std::sqrt(car.Width() * car.Width() * 0.25f +
                                  (car.Length() / (2.0f * kCircles)) * (car.Length() / (2.0f * kCircles)))),
           m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.Width() * 0.5f + margin)),
@@ -86,7 +85,8 @@ private:
         {
             for (float t : {-1.0f, 1.0f})
             {
-                const Vec2 corner = centre + f * (t * m_car.Length() * 0.5f) + right * (s * m_car.Width() * 0.5f);
+                const Vec2 corner =
+                    centre + f * (t * m_car.Length() * 0.5f) + right * (s * m_car.Width() * 0.5f);
                 const Vec2 d = corner - bay.pose.position;
                 if (std::abs(glm::dot(d, across)) > half.x || std::abs(glm::dot(d, along)) > half.y)
                     return false;
@@ -212,7 +212,8 @@ ManoeuvreSearch Parker::Run()
 
 } // namespace
 
-ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarGeometry& car, float margin, float turningRadius)
+ManoeuvreSearch FindManoeuvre(const CourseData& course, const CarGeometry& car, float margin,
+                              float turningRadius)
 {
     Parker parker(course, car, margin, turningRadius);
     return parker.Run();

@@ -25,8 +25,9 @@ struct AdPlacement : AdWorld
 
 TEST_F(AdPlacement, FlagIsOnForExactlyTrueOrCapitalTrue)
 {
-    const std::pair<const char*, bool> cases[] = {{"true", true}, {"True", true}, {"TRUE", false}, {"yes", false},
-                                                  {"", false},    {" true", false}, {"true ", false}, {"1", false}};
+    const std::pair<const char*, bool> cases[] = {{"true", true},   {"True", true}, {"TRUE", false},
+                                                  {"yes", false},   {"", false},    {" true", false},
+                                                  {"true ", false}, {"1", false}};
     for (const auto& [value, on] : cases)
     {
         SCOPED_TRACE(value);
@@ -45,9 +46,10 @@ TEST_F(AdPlacement, UnwrittenFlagsStayOffWhileTheirEventsStillLog)
     // A fresh install writes none of these keys.
     Calling().LevelPanel();
     Calling().LoadingPanel();
-    for (auto hook : {&ADCalling::NativeExitPanel, &ADCalling::NativeMainPanel, &ADCalling::NativeSplash,
-                      &ADCalling::NativeMapPanel, &ADCalling::NativeSettingPanel, &ADCalling::NativeStorePanel,
-                      &ADCalling::NativeLevelPanel, &ADCalling::NativeLoadingPanel})
+    for (auto hook :
+         {&ADCalling::NativeExitPanel, &ADCalling::NativeMainPanel, &ADCalling::NativeSplash,
+          &ADCalling::NativeMapPanel, &ADCalling::NativeSettingPanel, &ADCalling::NativeStorePanel,
+          &ADCalling::NativeLevelPanel, &ADCalling::NativeLoadingPanel})
         (Calling().*hook)();
     EXPECT_FALSE(Zenit().FullScreenOpen());
     EXPECT_FALSE(Visible(Ads().BannerMedium));
@@ -112,11 +114,13 @@ TEST_F(AdPlacement, SurvivesSceneChangesAndDuplicatesGo)
     EXPECT_EQ(&Ads(), ads);
     EXPECT_EQ(LumenConfig::instance(), config);
     int callings = 0;
-    engine->scenes.ForEachScene([&](engine::Scene& scene) {
-        std::vector<ADCalling*> found;
-        scene.FindObjectsOfType(found, true);
-        callings += static_cast<int>(found.size());
-    });
+    engine->scenes.ForEachScene(
+        [&](engine::Scene& scene)
+        {
+            std::vector<ADCalling*> found;
+            scene.FindObjectsOfType(found, true);
+            callings += static_cast<int>(found.size());
+        });
     EXPECT_EQ(callings, 1) << "the main menu's own placement object destroyed itself";
     EXPECT_EQ(&LevelHooks::ADCalling(), calling);
     EXPECT_EQ(&LevelHooks::AdsManager(), ads);

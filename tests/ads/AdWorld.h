@@ -9,8 +9,8 @@
 #include "ads/LumenConfig.h"
 #include "ads/LumenServices.h"
 #include "ads/adInitialize.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/Platform.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
@@ -76,7 +76,8 @@ struct AdWorld : ::testing::Test
     void Start()
     {
         // Each scene has its event system, as every scene of the game does, so fingers reach the ads.
-        auto withTouches = [](engine::Scene& scene) { scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>(); };
+        auto withTouches = [](engine::Scene& scene)
+        { scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>(); };
         std::vector<engine::SceneDef> scenes = {{"Splash", withTouches}, {"MainMenu", withTouches}};
         UseSettings(settings);
         AddAdObjectsToScenes(scenes);
@@ -98,13 +99,15 @@ struct AdWorld : ::testing::Test
     bool Tap(const char* name)
     {
         engine::GameObject* target = nullptr;
-        engine->scenes.ForEachScene([&](engine::Scene& scene) {
-            for (const auto& object : scene.Objects())
+        engine->scenes.ForEachScene(
+            [&](engine::Scene& scene)
             {
-                if (object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
-                    target = object.get();
-            }
-        });
+                for (const auto& object : scene.Objects())
+                {
+                    if (object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
+                        target = object.get();
+                }
+            });
         if (!target)
             return false;
         const engine::Vec2 at = target->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center();

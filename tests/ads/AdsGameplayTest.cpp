@@ -2,12 +2,12 @@
 // video buttons tapped by a finger, the videos watched to the end or closed early with their own
 // buttons, and the analytics events the level sends.
 #include "AdWorld.h"
+#include "autopilot/Autopilot.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "autopilot/Autopilot.h"
 
 #include <climits>
 
@@ -93,7 +93,8 @@ TEST_F(AdsGameplay, DoubleRewardPaysTheWinRewardAgain)
     StartLevel(7, 1);
     // The autopilot parks through the pedals, the lever and the wheel; the car then rests in the
     // spot, step after step.
-    ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 7)));
+    ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(),
+                                           LoadCourseOrPractice(AssetsDirectory(), 7)));
     for (int i = 0; i < 60 * 90 && !LevelManager::instance->resultsannounced; ++i)
         Frames(1);
     ASSERT_TRUE(LevelManager::instance->resultsannounced) << "level 7 was not parked";

@@ -165,12 +165,10 @@ TEST_F(AdsManagerTest, RectangleMovesToEachOfTheSixPositions)
 
 TEST_F(AdsManagerTest, StoredLinksOpenOnlyForHttpAndHttps)
 {
-    const std::pair<const char*, bool> cases[] = {{"https://example.com/more", true},
-                                                  {"http://example.com/a", true},
-                                                  {"javascript:alert(1)", false},
-                                                  {"file:///etc/passwd", false},
-                                                  {"https://example.com/a b", false},
-                                                  {"", false}};
+    const std::pair<const char*, bool> cases[] = {
+        {"https://example.com/more", true}, {"http://example.com/a", true},
+        {"javascript:alert(1)", false},     {"file:///etc/passwd", false},
+        {"https://example.com/a b", false}, {"", false}};
     for (const auto& [url, opens] : cases)
     {
         SCOPED_TRACE(url);
@@ -195,7 +193,8 @@ TEST_F(AdsManagerTest, CustomAdPicksEachEquallyAndOnlyOnFirstStart)
         EXPECT_NEAR(c, kDraws / 3, 200);
 
     // The splash lets it show once; the first main menu shows one, the next shows none.
-    auto shown = [this] {
+    auto shown = [this]
+    {
         int n = 0;
         if (customad* c = customad::Instance)
         {

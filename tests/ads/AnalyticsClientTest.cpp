@@ -129,7 +129,8 @@ TEST(AnalyticsClient, EndpointDownThenUpDeliversEveryEventOnce)
     ASSERT_EQ(endpoint.Port(), port);
     ASSERT_TRUE(secondRun.LogEvent("E", error));
     secondRun.SendNow();
-    ASSERT_TRUE(endpoint.WaitFor([](const std::vector<std::string>& bodies) { return Delivered(bodies).size() >= 5; }));
+    ASSERT_TRUE(endpoint.WaitFor([](const std::vector<std::string>& bodies)
+                                 { return Delivered(bodies).size() >= 5; }));
     EXPECT_EQ(Delivered(endpoint.Bodies()), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
     std::set<std::string> ids;
     for (const std::string& body : endpoint.Bodies())
@@ -148,9 +149,11 @@ TEST(AnalyticsClient, RefusedBatchesStayUntilAccepted)
     const auto dir = FreshDir("refused");
     LocalHttpServer endpoint;
     std::atomic<int> answered{0};
-    endpoint.SetHandler([&answered](const httplib::Request&, httplib::Response& r) {
-        r.status = ++answered <= 2 ? 503 : 200; // down for two tries, then up
-    });
+    endpoint.SetHandler(
+        [&answered](const httplib::Request&, httplib::Response& r)
+        {
+            r.status = ++answered <= 2 ? 503 : 200; // down for two tries, then up
+        });
     AnalyticsOptions options{dir};
     options.endpoint = endpoint.Url("/collect");
     options.retryFirst = std::chrono::milliseconds(10);
@@ -159,7 +162,8 @@ TEST(AnalyticsClient, RefusedBatchesStayUntilAccepted)
         AnalyticsClient client(options);
         std::string error;
         ASSERT_TRUE(client.LogEvent("Only", error));
-        ASSERT_TRUE(endpoint.WaitFor([](const std::vector<std::string>& bodies) { return bodies.size() >= 3; }));
+        ASSERT_TRUE(
+            endpoint.WaitFor([](const std::vector<std::string>& bodies) { return bodies.size() >= 3; }));
     }
     // Sent three times, accepted once; nothing is left to send.
     EXPECT_EQ(Delivered(endpoint.Bodies()), (std::vector<std::string>{"Only", "Only", "Only"}));

@@ -26,7 +26,8 @@ public:
     {
         m_server.Get(".*", [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r); });
         m_server.Post(".*", [this](const httplib::Request& q, httplib::Response& r) { Handle(q, r); });
-        m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1") : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
+        m_port = port == 0 ? m_server.bind_to_any_port("127.0.0.1")
+                           : (m_server.bind_to_port("127.0.0.1", port) ? port : -1);
         // The socket listens from here on, so a client may connect before the accept loop runs.
         if (m_port <= 0)
             return;

@@ -24,10 +24,12 @@ struct Fetched
 FetchOutcome FetchAndWait(RemoteConfigClient& client)
 {
     auto fetched = std::make_shared<Fetched>();
-    client.FetchAsync(std::chrono::seconds(0), [fetched](FetchOutcome o) {
-        fetched->outcome = o;
-        fetched->done.Set();
-    });
+    client.FetchAsync(std::chrono::seconds(0),
+                      [fetched](FetchOutcome o)
+                      {
+                          fetched->outcome = o;
+                          fetched->done.Set();
+                      });
     EXPECT_TRUE(fetched->done.Wait()) << "the fetch never ended";
     return fetched->outcome.value_or(FetchOutcome::Canceled);
 }
@@ -43,13 +45,14 @@ RemoteConfigOptions OptionsFor(const LocalHttpServer& server)
 TEST(RemoteConfigClient, GoodDocumentIsLiveOnlyOnceActivated)
 {
     LocalHttpServer server;
-    server.SetHandler([](const httplib::Request&, httplib::Response& r) {
-        r.set_content(R"({"GameWin":"false","Interstitial":"unit-9"})", "application/json");
-    });
+    server.SetHandler(
+        [](const httplib::Request&, httplib::Response& r)
+        { r.set_content(R"({"GameWin":"false","Interstitial":"unit-9"})", "application/json"); });
     RemoteConfigClient client(OptionsFor(server));
     client.SetDefaults({{"GameWin", "true"}, {"GameFail", "true"}});
     EXPECT_EQ(client.GetValue("GameWin"), "true");
-    EXPECT_EQ(client.GetValue("Unknown"), std::nullopt) << "an unknown parameter has no value, not an empty one";
+    EXPECT_EQ(client.GetValue("Unknown"), std::nullopt)
+        << "an unknown parameter has no value, not an empty one";
 
     EXPECT_EQ(FetchAndWait(client), FetchOutcome::Completed);
     EXPECT_EQ(client.Info().lastFetchStatus, FetchStatus::Success);
@@ -85,10 +88,12 @@ TEST(RemoteConfigClient, BadAnswersFailAndChangeNothing)
     {
         SCOPED_TRACE(c.what);
         LocalHttpServer server;
-        server.SetHandler([&c](const httplib::Request&, httplib::Response& r) {
-            r.status = c.status;
-            r.set_content(c.body, "application/json");
-        });
+        server.SetHandler(
+            [&c](const httplib::Request&, httplib::Response& r)
+            {
+                r.status = c.status;
+                r.set_content(c.body, "application/json");
+            });
         RemoteConfigClient client(OptionsFor(server));
         client.SetDefaults({{"GameWin", "true"}});
         EXPECT_EQ(FetchAndWait(client), FetchOutcome::Faulted);
@@ -104,10 +109,12 @@ TEST(RemoteConfigClient, BadAnswersFailAndChangeNothing)
 TEST(RemoteConfigClient, ThrottledUntilRetryAfterWithoutAskingAgain)
 {
     LocalHttpServer server;
-    server.SetHandler([](const httplib::Request&, httplib::Response& r) {
-        r.status = 429;
-        r.set_header("Retry-After", "120");
-    });
+    server.SetHandler(
+        [](const httplib::Request&, httplib::Response& r)
+        {
+            r.status = 429;
+            r.set_header("Retry-After", "120");
+        });
     RemoteConfigClient client(OptionsFor(server));
     client.SetDefaults({{"GameWin", "true"}});
     const auto before = std::chrono::system_clock::now();
@@ -128,10 +135,12 @@ TEST(RemoteConfigClient, ThrottledUntilRetryAfterWithoutAskingAgain)
 TEST(RemoteConfigClient, RetryAfterAsAnHttpDate)
 {
     LocalHttpServer server;
-    server.SetHandler([](const httplib::Request&, httplib::Response& r) {
-        r.status = 429;
-        r.set_header("Retry-After", "Fri, 01 Jan 2100 00:00:00 GMT");
-    });
+    server.SetHandler(
+        [](const httplib::Request&, httplib::Response& r)
+        {
+            r.status = 429;
+            r.set_header("Retry-After", "Fri, 01 Jan 2100 00:00:00 GMT");
+        });
     RemoteConfigClient client(OptionsFor(server));
     FetchAndWait(client);
     EXPECT_EQ(RemoteConfigClient::FormatTime(client.Info().throttledEndTime), "2100-01-01T00:00:00Z");
@@ -148,10 +157,12 @@ TEST(RemoteConfigClient, SilentServerTimesOutAndTheCallerNeverWaits)
     client.SetDefaults({{"GameWin", "true"}});
 
     auto fetched = std::make_shared<Fetched>();
-    client.FetchAsync(std::chrono::seconds(0), [fetched](FetchOutcome o) {
-        fetched->outcome = o;
-        fetched->done.Set();
-    });
+    client.FetchAsync(std::chrono::seconds(0),
+                      [fetched](FetchOutcome o)
+                      {
+                          fetched->outcome = o;
+                          fetched->done.Set();
+                      });
     // FetchAsync has returned while the server holds its answer: the caller did not wait for it.
     ASSERT_TRUE(server.WaitForRequest());
     EXPECT_EQ(client.Info().lastFetchStatus, FetchStatus::Pending);
@@ -175,10 +186,12 @@ TEST(RemoteConfigClient, StoppingDuringAFetchCancelsIt)
     auto fetched = std::make_shared<Fetched>();
     {
         RemoteConfigClient client(OptionsFor(server));
-        client.FetchAsync(std::chrono::seconds(0), [fetched](FetchOutcome o) {
-            fetched->outcome = o;
-            fetched->done.Set();
-        });
+        client.FetchAsync(std::chrono::seconds(0),
+                          [fetched](FetchOutcome o)
+                          {
+                              fetched->outcome = o;
+                              fetched->done.Set();
+                          });
         ASSERT_TRUE(server.WaitForRequest());
     } // the client goes while the server still holds its answer
     EXPECT_TRUE(fetched->done.IsSet());
@@ -207,9 +220,8 @@ TEST(RemoteConfigClient, ActivatedValuesHoldInTheNextRun)
     std::filesystem::create_directories(cache.parent_path());
     std::filesystem::remove(cache);
     LocalHttpServer server;
-    server.SetHandler([](const httplib::Request&, httplib::Response& r) {
-        r.set_content(R"({"GameWin":"False"})", "application/json");
-    });
+    server.SetHandler([](const httplib::Request&, httplib::Response& r)
+                      { r.set_content(R"({"GameWin":"False"})", "application/json"); });
     RemoteConfigOptions options = OptionsFor(server);
     options.cacheFile = cache;
     {

@@ -15,12 +15,14 @@ struct RemoteSettings : AdWorld
     LocalHttpServer server;
     void Serve(int status, std::string body, std::string retryAfter = {})
     {
-        server.SetHandler([=](const httplib::Request&, httplib::Response& r) {
-            r.status = status;
-            if (!retryAfter.empty())
-                r.set_header("Retry-After", retryAfter);
-            r.set_content(body, "application/json");
-        });
+        server.SetHandler(
+            [=](const httplib::Request&, httplib::Response& r)
+            {
+                r.status = status;
+                if (!retryAfter.empty())
+                    r.set_header("Retry-After", retryAfter);
+                r.set_content(body, "application/json");
+            });
     }
     /// Runs frames until the remote configuration object has handled its fetch's end.
     bool FramesUntilLogged(engine::LogCapture& log, std::string_view line, int maxFrames = 60 * 30)

@@ -1,11 +1,11 @@
 // The autopilot as a driver: what it reads off the real car, how it judges the bay, that it works
 // the player's controls (gear lever, pedals, steering axis) and that it gives up honestly.
 #include "autopilot/Autopilot.h"
+#include "autopilot/CourseRun.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
 #include "scenes/CourseBuilder.h"
-#include "autopilot/CourseRun.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarSpec.h"
 #include "vehicle/CarUserControl.h"
@@ -224,7 +224,8 @@ TEST(Autopilot, WaitsForABoomToOpenLongEnough)
     cycle.delay = 0.0f;
     cycle.hold = 10.0f;
     cycle.rest = 14.0f;
-    for (const Case& c : {Case{"opens once, late", once, 17.0f}, Case{"opens for too short at first", cycle, 30.0f}})
+    for (const Case& c :
+         {Case{"opens once, late", once, 17.0f}, Case{"opens for too short at first", cycle, 30.0f}})
     {
         CourseData course = Lot({0.0f, -12.0f}, 0.0f, {0.0f, 12.0f});
         Obstacle boom;

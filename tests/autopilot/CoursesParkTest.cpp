@@ -2,8 +2,8 @@
 // obstacle, by every one of the game's cars: a sample from every mode for each car (the content check
 // drives all of them with all cars), chosen so each car meets a different course of each mode and
 // the sample takes in the opening, the middle and the hardest levels.
-#include "level/course/CourseLoader.h"
 #include "autopilot/CourseRun.h"
+#include "level/course/CourseLoader.h"
 #include "vehicle/CarSpec.h"
 
 #include <gtest/gtest.h>

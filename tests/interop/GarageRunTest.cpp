@@ -1,7 +1,7 @@
 // A player's run through the real buttons from the main menu into the garage and on into a level:
-// buy the second car, paint it, fit rims and a sensor, equip it and start level 1. The level must drive and show that car, in that
-// paint, with the sensor's lives, and again after a restart; the car files the run wrote must read
-// back field for field in the independent reader of the format.
+// buy the second car, paint it, fit rims and a sensor, equip it and start level 1. The level must drive and
+// show that car, in that paint, with the sensor's lives, and again after a restart; the car files the run
+// wrote must read back field for field in the independent reader of the format.
 #include "MonoCarTool.h"
 
 #include "engine/core/Engine.h"
@@ -104,16 +104,16 @@ TEST_F(GarageRun, TheCarBoughtAndDressedInTheGarageIsTheCarOfTheLevel)
     const int coins = prefs::Get(*m_store, keys::Coins, 0);
     ASSERT_GE(coins, 1550);
 
-    Tap("Garage");       // the car store
+    Tap("Garage"); // the car store
     Tap("Next");
-    Tap("Buy");          // 1000
-    Tap("GREEN");        // paint 1: 150, applied at once
+    Tap("Buy");   // 1000
+    Tap("GREEN"); // paint 1: 150, applied at once
     Tap("TabRIMS");
-    Tap("GOLD");         // rim 2: 250
+    Tap("GOLD"); // rim 2: 250
     Tap("TabSENSORS");
-    Tap("REAR");         // sensor button 1: 150, fitted at once
+    Tap("REAR"); // sensor button 1: 150, fitted at once
     EXPECT_EQ(prefs::Get(*m_store, keys::Coins, 0), coins - 1000 - 150 - 250 - 150);
-    Tap("PlayCar");      // equips the car on display
+    Tap("PlayCar"); // equips the car on display
     EXPECT_EQ(prefs::Get(*m_store, keys::CarEquiped, -1), 1);
     Tap("Normal");
     Tap("Level 1");
@@ -135,16 +135,19 @@ TEST_F(GarageRun, TheCarBoughtAndDressedInTheGarageIsTheCarOfTheLevel)
         const char* name;
         const char* fields; ///< after the four ratings and the name
     };
-    const Expected files[] = {{"Civic", "0 0 1 0"}, {"Tesla", "1 2 1 4"}, {"Truck", "0 0 0 0"}, {"Prado", "0 0 0 0"}};
+    const Expected files[] = {
+        {"Civic", "0 0 1 0"}, {"Tesla", "1 2 1 4"}, {"Truck", "0 0 0 0"}, {"Prado", "0 0 0 0"}};
     for (const Expected& file : files)
     {
-        monotool::ProcessResult read = monotool::Run({"mono", *reader, "read", (m_dir / "saves" / (std::string(file.name) + ".kerbside")).string()});
+        monotool::ProcessResult read = monotool::Run(
+            {"mono", *reader, "read", (m_dir / "saves" / (std::string(file.name) + ".kerbside")).string()});
         ASSERT_EQ(read.exitCode, 0) << file.name;
         std::optional<CarData> ours = SaveSystem::LoadData(std::string(file.name));
         ASSERT_TRUE(ours) << file.name;
-        const std::string expected = std::to_string(ours->CarSpeed) + " " + std::to_string(ours->CarPower) + " " +
-                                     std::to_string(ours->CarBreak) + " " + std::to_string(ours->CarHandling) + " " +
-                                     monotool::Hex(ours->CarName) + " " + file.fields + "\n";
+        const std::string expected = std::to_string(ours->CarSpeed) + " " + std::to_string(ours->CarPower) +
+                                     " " + std::to_string(ours->CarBreak) + " " +
+                                     std::to_string(ours->CarHandling) + " " + monotool::Hex(ours->CarName) +
+                                     " " + file.fields + "\n";
         EXPECT_EQ(read.output, expected) << file.name;
     }
 }

@@ -1,7 +1,7 @@
 // The game's own clips: each sounds, has its length, loops without a seam where it loops, and a
 // busy moment of play stays clear of the limiter.
-#include "engine/audio/Mixer.h"
 #include "level/GameSounds.h"
+#include "engine/audio/Mixer.h"
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,8 @@ TEST(GameSounds, LoopsJoinWithoutAClick)
 
 TEST(GameSounds, TheDrivingEngineIsBrighterThanTheIdleAndTheMusicIsStereo)
 {
-    EXPECT_GT(Brightness(Channel0(*synth::EngineDriveLoop())), 1.5f * Brightness(Channel0(*synth::EngineIdleLoop())));
+    EXPECT_GT(Brightness(Channel0(*synth::EngineDriveLoop())),
+              1.5f * Brightness(Channel0(*synth::EngineIdleLoop())));
     auto music = synth::MusicLoop();
     ASSERT_EQ(music->channels, 2);
     double difference = 0.0;
@@ -175,7 +176,8 @@ TEST(GameSounds, ABusyMixStaysClearOfTheLimiter)
         bent += std::fabs(x) > engine::Mixer::kLimitKnee;
     EXPECT_LT(bent, mix.size() / 50);
     auto clip = engine::MakeClip("busy mix", 48000, 2, mix);
-    EXPECT_TRUE(engine::WriteWav(*clip, std::filesystem::path(KERBSIDE_TEST_TMP) / "sounds" / "busy-mix.wav"));
+    EXPECT_TRUE(
+        engine::WriteWav(*clip, std::filesystem::path(KERBSIDE_TEST_TMP) / "sounds" / "busy-mix.wav"));
 }
 
 } // namespace

@@ -14,7 +14,10 @@ namespace kerbside::test
 namespace
 {
 
-float Brightness(const engine::Color& c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
+float Brightness(const engine::Color& c)
+{
+    return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
 
 void Start(LevelWorld& world, int level = 1, int mode = 1)
 {
@@ -54,7 +57,8 @@ TEST(NightLook, TheSkyAndHazeFollowTheModesBackgroundAndTheLampsLightOnlyAtNight
         const engine::Light* light = lampLight->GetComponent<engine::Light>();
         ASSERT_NE(light, nullptr);
         EXPECT_EQ(light->type, engine::LightType::Spot);
-        EXPECT_LT(lampLight->transform().Forward().y, -0.99f) << "the pool falls on the ground below the lamp";
+        EXPECT_LT(lampLight->transform().Forward().y, -0.99f)
+            << "the pool falls on the ground below the lamp";
         EXPECT_GT(light->range, lamp.size.y) << "it reaches the ground";
     }
     // The night is dark: its sky and ambient are a small share of the day's.
@@ -69,7 +73,8 @@ TEST(RearViewMirror, InReverseItLooksBackMirroredInsideItsFrameOnAnyScreen)
 {
     for (const engine::Vec2 screen : {engine::Vec2(1280, 720), engine::Vec2(2400, 1080)})
     {
-        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " x " + std::to_string(static_cast<int>(screen.y)));
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + " x " +
+                     std::to_string(static_cast<int>(screen.y)));
         LevelWorld world;
         world.engine.screen.width = static_cast<int>(screen.x);
         world.engine.screen.height = static_cast<int>(screen.y);
@@ -81,7 +86,8 @@ TEST(RearViewMirror, InReverseItLooksBackMirroredInsideItsFrameOnAnyScreen)
         ASSERT_TRUE(world.Shown("MirrorFrame"));
         ASSERT_TRUE(g.rig.mirror->gameObject().activeInHierarchy());
         EXPECT_TRUE(g.rig.mirror->mirrorImage);
-        EXPECT_LT(glm::dot(g.rig.mirror->transform().Forward(), world.refs.car.body->transform().Forward()), -0.9f)
+        EXPECT_LT(glm::dot(g.rig.mirror->transform().Forward(), world.refs.car.body->transform().Forward()),
+                  -0.9f)
             << "it looks back";
 
         // The camera's picture fills the frame's glass, and nothing of the frame is drawn over it.
@@ -95,7 +101,8 @@ TEST(RearViewMirror, InReverseItLooksBackMirroredInsideItsFrameOnAnyScreen)
         g.hud.mirrorFrame->GetComponentsInChildren<engine::ui::Image>(images);
         for (const engine::ui::Image* image : images)
         {
-            EXPECT_FALSE(image->gameObject().GetComponent<engine::ui::RectTransform>()->ContainsScreenPoint(glass.Center()))
+            EXPECT_FALSE(image->gameObject().GetComponent<engine::ui::RectTransform>()->ContainsScreenPoint(
+                glass.Center()))
                 << image->gameObject().name << " covers the glass";
         }
 
@@ -159,9 +166,10 @@ TEST(FollowCamera, ABuildingBetweenTheCarAndTheCameraBringsTheCameraInAndThenLet
         const engine::Vec3 car = world.refs.car.body->transform().Position() + engine::Vec3(0.0f, 1.0f, 0.0f);
         const float distance = glm::length(eye - car);
         engine::RaycastHit hit;
-        const bool hidden = engine::physics::Raycast(*world.engine.scenes.ActiveScene(), eye, car - eye, distance, hit,
-                                                     ~(1u << layers::kPlayerCar));
-        EXPECT_FALSE(hidden) << "the car is hidden behind " << (hit.collider ? hit.collider->gameObject().name : "");
+        const bool hidden = engine::physics::Raycast(*world.engine.scenes.ActiveScene(), eye, car - eye,
+                                                     distance, hit, ~(1u << layers::kPlayerCar));
+        EXPECT_FALSE(hidden) << "the car is hidden behind "
+                             << (hit.collider ? hit.collider->gameObject().name : "");
         if (blocked)
             EXPECT_LT(distance, 5.0f) << "in front of the building";
         else

@@ -20,7 +20,7 @@ void Start(LevelWorld& world, int level = 1, int mode = 1)
     world.Set(keys::CurrentLevel, level);
     world.Set(keys::Mode, mode);
     world.Load();
-    world.Seconds(0.5f); // the car settles on its springs
+    world.Seconds(0.5f);           // the car settles on its springs
     world.Tap("EngineButtonLeft"); // a level starts with the engine off
 }
 
@@ -125,7 +125,8 @@ TEST(HomeButtons, EveryHomeLeavesTheLevel)
         ASSERT_TRUE(world.Shown(c.panel));
         world.Tap("Home");
         world.Frames(1);
-        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), 1) << "home is the main menu, build index 1";
+        EXPECT_EQ(world.engine.scenes.ActiveScene()->BuildIndex(), 1)
+            << "home is the main menu, build index 1";
     }
 }
 
@@ -221,7 +222,7 @@ TEST(LevelCar, PhysicsAndBodyComeFromTheOneOwnedCar)
         bool warned;
     };
     const Case cases[] = {
-        {0, 0, 0, false, 0, false}, {2, 0, 0, true, 2, false}, {2, 0, 0, false, 0, true},
+        {0, 0, 0, false, 0, false}, {2, 0, 0, true, 2, false},  {2, 0, 0, false, 0, true},
         {9, 0, 0, true, 0, true},   {-1, 0, 0, false, 0, true}, {0, 1, 4, false, 3, false},
         {2, 1, 7, true, 2, true},
     };
@@ -245,7 +246,8 @@ TEST(LevelCar, PhysicsAndBodyComeFromTheOneOwnedCar)
             EXPECT_EQ(car.bodies[i]->activeSelf(), i == c.shown) << i;
         const GarageData garage = LoadGarageData(KERBSIDE_ASSET_DIR);
         EXPECT_EQ(world.refs.carItem->CarName, garage.storeCars[c.shown].name);
-        EXPECT_FLOAT_EQ(car.parts.wheels[0]->radius, c.shown == 0 ? 0.31f : 0.35f) << "physics of the same car";
+        EXPECT_FLOAT_EQ(car.parts.wheels[0]->radius, c.shown == 0 ? 0.31f : 0.35f)
+            << "physics of the same car";
         EXPECT_EQ(log.Contains("names no car") || log.Contains("is not an owned car"), c.warned);
     }
 }
@@ -272,7 +274,8 @@ TEST(SteeringWheel, ShowsTheSteeringWhateverItsSource)
     // How closely the wheel shows a steering value (-1..1): 1 when exactly.
     auto shows = [&wheel](float value)
     {
-        const engine::Quat expected = engine::AngleAxis(-value * wheel.maxAngle, engine::Vec3(0.0f, 0.0f, 1.0f));
+        const engine::Quat expected =
+            engine::AngleAxis(-value * wheel.maxAngle, engine::Vec3(0.0f, 0.0f, 1.0f));
         return std::abs(glm::dot(wheel.wheelGraphic->transform().LocalRotation(), expected));
     };
     world.engine.input.KeyDown(engine::Key::Right);

@@ -21,7 +21,8 @@ TEST(LevelSetup, FreshInstallStartsLevelOneWithDefaultSettingsAndShowsTheLayoutC
     EXPECT_FLOAT_EQ(r.cameraSpeedSlider->value(), 1.0f);
     EXPECT_FLOAT_EQ(r.car.controller->m_MaximumSteerAngle, 30.0f);
     EXPECT_FLOAT_EQ(r.steerAngleSlider->value(), 30.0f);
-    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, 2000.0f) << "driving starts with 2000 N·m over all wheels";
+    EXPECT_FLOAT_EQ(r.car.controller->m_FullTorqueOverAllWheels, 2000.0f)
+        << "driving starts with 2000 N·m over all wheels";
     EXPECT_EQ(world.Label("TotalLife"), "2");
     EXPECT_EQ(world.Label("Failures"), "0");
     EXPECT_TRUE(world.Shown("SetOrientationPanel"));

@@ -10,6 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
+#include "garage/GarageData.h"
 #include "level/CollisionDetection.h"
 #include "level/GUIManager.h"
 #include "level/LevelHooks.h"
@@ -19,13 +20,12 @@
 #include "level/ScoreCounter.h"
 #include "level/TimerMode.h"
 #include "level/course/CourseData.h"
+#include "level/course/CourseLoader.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/CourseBuilder.h"
 #include "scenes/GameplayWiring.h"
-#include "garage/GarageData.h"
-#include "level/course/CourseLoader.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
 #include "vehicle/CarSpec.h"
@@ -74,10 +74,10 @@ struct RecordingPlacement : ADCallingHook
 
 struct LevelWorldOptions
 {
-    int sensor = 0;                    ///< saved in the car's file
-    std::vector<Obstacle> obstacles;   ///< of the course
+    int sensor = 0;                     ///< saved in the car's file
+    std::vector<Obstacle> obstacles;    ///< of the course
     std::vector<Decoration> decoration; ///< of the course
-    engine::Vec2 carStart{0.0f, 0.0f}; ///< car footprint centre (x, z), facing +Z
+    engine::Vec2 carStart{0.0f, 0.0f};  ///< car footprint centre (x, z), facing +Z
     float carYaw = 0.0f;
     engine::Vec2 spot{0.0f, 14.0f}; ///< bay centre (x, z), facing +Z
     float timeToComplete = 30.0f;   ///< of the course, read in the timed mode
@@ -261,11 +261,13 @@ private:
         record.Sensor = m_options.sensor;
         SaveSystem::SaveCarData(record);
 
-        gameplay::GameplaySetup setup{KERBSIDE_ASSET_DIR, [this](int level) {
-                                          if (m_options.brokenCourse)
-                                              return CourseResult(CourseError{"level.json", "spot", "is missing"});
-                                          return CourseResult(Course(level));
-                                      }};
+        gameplay::GameplaySetup setup{
+            KERBSIDE_ASSET_DIR, [this](int level)
+            {
+                if (m_options.brokenCourse)
+                    return CourseResult(CourseError{"level.json", "spot", "is missing"});
+                return CourseResult(Course(level));
+            }};
         if (m_options.shippedCourse)
             setup.courses = {};
         refs = {};
@@ -283,7 +285,8 @@ private:
         refs.counter = g.counter;
         refs.carItem = g.car.item;
         refs.car = g.car.parts;
-        refs.spot = g.courses.built.parkingSpot ? g.courses.built.parkingSpot->GetComponent<ParkingSpot>() : nullptr;
+        refs.spot =
+            g.courses.built.parkingSpot ? g.courses.built.parkingSpot->GetComponent<ParkingSpot>() : nullptr;
         refs.courses = g.courses.levels;
         refs.timerObject = g.hud.timer;
         refs.headlight = g.modes->civicheadlight;

@@ -1,11 +1,11 @@
 // The rank on the level-passed panel: badges of this rank and the next, the bar between them and the
 // pop-up that announces a rank or the half-way car.
+#include "level/RankShower.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
-#include "level/RankShower.h"
-#include "progress/Keys.h"
 #include "look/Style.h"
+#include "progress/Keys.h"
 
 #include <gtest/gtest.h>
 
@@ -23,24 +23,25 @@ struct RankShowerScene : ::testing::Test
 
     void Build()
     {
-        engine.scenes.SetBuildList({{"Passed", [this](engine::Scene& scene) {
-                                         engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas").gameObject();
-                                         RankShower& rs = canvas.AddComponent<RankShower>();
-                                         for (int i = 0; i < 10; ++i)
-                                         {
-                                             ui::Image& badge = look::MakeIcon(canvas, "Badge", look::Sprite::Star,
-                                                                             {10.0f, 10.0f});
-                                             badge.color = engine::Color{0.1f * static_cast<float>(i), 0, 0, 1};
-                                             rs.rankSprites.push_back(&badge);
-                                         }
-                                         rs.currentRank = &look::MakeIcon(canvas, "Current", look::Sprite::None, {10, 10});
-                                         rs.nextRank = &look::MakeIcon(canvas, "Next", look::Sprite::None, {10, 10});
-                                         rs.rankfillbar = &look::MakeProgressBar(canvas, "Bar", {100, 10}).fill;
-                                         rs.RewardPopUpPanel = &look::MakePanel(canvas, "Popup", {10, 10}).gameObject();
-                                         rs.RewardPopupsaying = &look::MakeLabel(canvas, "Saying", "New rank!");
-                                         saying = rs.RewardPopupsaying;
-                                         shower = &rs;
-                                     }}});
+        engine.scenes.SetBuildList(
+            {{"Passed", [this](engine::Scene& scene)
+              {
+                  engine::GameObject& canvas = ui::CreateCanvas(scene, "Canvas").gameObject();
+                  RankShower& rs = canvas.AddComponent<RankShower>();
+                  for (int i = 0; i < 10; ++i)
+                  {
+                      ui::Image& badge = look::MakeIcon(canvas, "Badge", look::Sprite::Star, {10.0f, 10.0f});
+                      badge.color = engine::Color{0.1f * static_cast<float>(i), 0, 0, 1};
+                      rs.rankSprites.push_back(&badge);
+                  }
+                  rs.currentRank = &look::MakeIcon(canvas, "Current", look::Sprite::None, {10, 10});
+                  rs.nextRank = &look::MakeIcon(canvas, "Next", look::Sprite::None, {10, 10});
+                  rs.rankfillbar = &look::MakeProgressBar(canvas, "Bar", {100, 10}).fill;
+                  rs.RewardPopUpPanel = &look::MakePanel(canvas, "Popup", {10, 10}).gameObject();
+                  rs.RewardPopupsaying = &look::MakeLabel(canvas, "Saying", "New rank!");
+                  saying = rs.RewardPopupsaying;
+                  shower = &rs;
+              }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(1);
     }

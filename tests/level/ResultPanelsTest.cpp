@@ -123,12 +123,10 @@ TEST_F(ResultPanels, TheDrivingScreensGiftPulsesInPlaceClearOfItsNeighbours)
 {
     const gameplay::Hud& hud = G().hud;
     ASSERT_TRUE(hud.randomCar->activeInHierarchy());
-    const auto rectOf = [](const engine::GameObject& o) {
-        return o.GetComponent<engine::ui::RectTransform>()->ScreenRect();
-    };
-    const auto apart = [](const engine::ui::Rect& a, const engine::ui::Rect& b) {
-        return a.Max().x <= b.min.x || b.Max().x <= a.min.x || a.Max().y <= b.min.y || b.Max().y <= a.min.y;
-    };
+    const auto rectOf = [](const engine::GameObject& o)
+    { return o.GetComponent<engine::ui::RectTransform>()->ScreenRect(); };
+    const auto apart = [](const engine::ui::Rect& a, const engine::ui::Rect& b)
+    { return a.Max().x <= b.min.x || b.Max().x <= a.min.x || a.Max().y <= b.min.y || b.Max().y <= a.min.y; };
     const engine::ui::Rect skip = rectOf(*hud.skip);
     const engine::ui::Rect hits = rectOf(hud.hits->transform().Parent()->gameObject());
     const engine::Vec2 centre = rectOf(*hud.randomCar).Center();

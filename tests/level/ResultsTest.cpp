@@ -130,7 +130,8 @@ TEST_F(Results, CoinRevivalCostsAHundredHoldsTheCarThenGivesTheControlsBack)
     EXPECT_FLOAT_EQ(r.car.controller->m_ReverseTorque, 1000.0f);
     EXPECT_FALSE(world->Shown("BackIn"));
     EXPECT_TRUE(world->Shown("BrakeRelease"));
-    EXPECT_TRUE(world->Shown("GamePlayPanelLeft")) << "the driving controls come back when the countdown ends";
+    EXPECT_TRUE(world->Shown("GamePlayPanelLeft"))
+        << "the driving controls come back when the countdown ends";
     EXPECT_FALSE(world->Shown("GamePlayPanelRight"));
 
     // And the car drives again.

@@ -1,16 +1,16 @@
 // The level's sounds: the fixed effect volumes on the shared speaker, the engine sounds' switch and
 // crossfade and the volumes a fresh install's level plays at. (A drive through the real level, mixed to
 // a WAV file, is with the level's controls.)
+#include "level/SoundManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
-#include "level/GameSounds.h"
 #include "engine/core/Engine.h"
 #include "engine/physics/Physics.h"
 #include "engine/store/ProgressStore.h"
+#include "level/GameSounds.h"
 #include "level/LevelHooks.h"
-#include "level/SoundManager.h"
 #include "progress/Keys.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
@@ -64,7 +64,8 @@ public:
         input = &scene.CreateObject("UserInput").AddComponent<UserInput>();
         input->Controller = car.userControl;
 
-        auto speaker = [&](const char* name, engine::AudioClipPtr clip, bool loop) -> engine::AudioSource& {
+        auto speaker = [&](const char* name, engine::AudioClipPtr clip, bool loop) -> engine::AudioSource&
+        {
             engine::AudioSource& s = scene.CreateObject(name).AddComponent<engine::AudioSource>();
             s.clip = std::move(clip);
             s.loop = loop;
@@ -90,7 +91,8 @@ public:
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
     engine::RecordingAudioBackend* recording = nullptr;
-    std::unique_ptr<engine::AudioSystem> audio = [this] {
+    std::unique_ptr<engine::AudioSystem> audio = [this]
+    {
         auto backend = std::make_unique<engine::RecordingAudioBackend>(44100);
         recording = backend.get();
         return std::make_unique<engine::AudioSystem>(engine, std::move(backend));
@@ -184,13 +186,15 @@ TEST(SoundManager, AFreshInstallsLevelSoundsAndTheStoredSettingsAreFollowed)
     const Case cases[] = {
         {"fresh install", [](engine::ProgressStore&) {}, 1.0f, 1.0f},
         {"menu switches off",
-         [](engine::ProgressStore& s) {
+         [](engine::ProgressStore& s)
+         {
              prefs::Set(s, keys::SoundSwitch, 0);
              prefs::Set(s, keys::MusicSwitch, 0);
          },
          0.0f, 0.0f},
         {"garage sliders",
-         [](engine::ProgressStore& s) {
+         [](engine::ProgressStore& s)
+         {
              prefs::Set(s, keys::SoundVolume, 0.3f);
              prefs::Set(s, keys::MusicVolume, 0.6f);
          },

@@ -37,8 +37,9 @@ TEST(StoredValueLimits, WinsAndClearsHoldBalancesAndCountersAtTheTop)
 
 TEST(StoredValueLimits, TheModeCountersCompareWithoutOverflow)
 {
-    for (const auto& [mode, counter] : {std::pair{1, keys::DayUnlockedLevels}, std::pair{3, keys::NightUnlockedLevels},
-                                        std::pair{4, keys::TimeUnlockedLevels}, std::pair{5, keys::NoHitUnlockedLevels}})
+    for (const auto& [mode, counter] :
+         {std::pair{1, keys::DayUnlockedLevels}, std::pair{3, keys::NightUnlockedLevels},
+          std::pair{4, keys::TimeUnlockedLevels}, std::pair{5, keys::NoHitUnlockedLevels}})
     {
         for (const int level : {kMax, kMin})
         {
@@ -80,8 +81,8 @@ TEST(StoredValueLimits, ALevelNumberOutOfRangeIsClampedWhereItIsUsed)
 TEST(StoredValueLimits, TheRankAndTheLentCarReadAnyStoredNumber)
 {
     auto store = engine::ProgressStore::InMemory();
-    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels, keys::TimeUnlockedLevels,
-                                       keys::NoHitUnlockedLevels})
+    for (const keys::IntKey counter : {keys::DayUnlockedLevels, keys::NightUnlockedLevels,
+                                       keys::TimeUnlockedLevels, keys::NoHitUnlockedLevels})
         prefs::Set(*store, counter, kMax);
     EXPECT_EQ(ranks::CompletedLevelSum(*store), kMax);
     EXPECT_EQ(ranks::RankOf(ranks::CompletedLevelSum(*store)), ranks::kTopRank);
@@ -104,7 +105,8 @@ TEST(StoredValueLimits, TheLargestSensorGivesTheLargestLifeTotal)
 
 TEST(StoredValueLimits, DoublingAndCashHoldAtBothEnds)
 {
-    for (const auto& [coins, doubled] : {std::pair{kMin, kMin}, std::pair{kMax / 2 + 1, kMax}, std::pair{-3, -6}})
+    for (const auto& [coins, doubled] :
+         {std::pair{kMin, kMin}, std::pair{kMax / 2 + 1, kMax}, std::pair{-3, -6}})
     {
         LevelWorld world;
         world.Set(keys::Coins, coins);

@@ -84,7 +84,8 @@ TEST(LifeCounter, SensorZeroSurvivesTwoHitsAndTheThirdEndsTheLevelInSlowMotionWi
     EXPECT_EQ(world.Label("Hits"), "3");
     EXPECT_TRUE(world.Shown("GameOverPanel"));
     EXPECT_FALSE(world.Shown("GamePlayPanelLeft"));
-    EXPECT_FLOAT_EQ(world.engine.time.timeScale, 0.1f) << "the game over plays on in slow motion, a tenth of speed";
+    EXPECT_FLOAT_EQ(world.engine.time.timeScale, 0.1f)
+        << "the game over plays on in slow motion, a tenth of speed";
     EXPECT_EQ(world.ads.Count("USER_HAS_FAIL_LEVEL_3"), 1);
 
     Touch(world, barrier);

@@ -1,9 +1,9 @@
 // The tutorial's pace: the first lesson moves on at once, later ones two seconds after the input and
 // at most one in each two-second window; leaving panels 1 and 4 lets go of the accelerator; the ends
 // hold; finishing remembers it and opens a level.
+#include "level/TutorialManager.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
-#include "level/TutorialManager.h"
 #include "progress/Keys.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/UserInput.h"

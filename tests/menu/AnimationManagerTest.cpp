@@ -146,16 +146,16 @@ protected:
     engine::ui::Canvas* canvas = nullptr;
     AnimationManager* am = nullptr;
     GameObject *popUp = nullptr, *gameplayPopUp = nullptr, *randomCar = nullptr, *passed = nullptr,
-               *failed = nullptr, *modes = nullptr, *levels = nullptr, *menuPanel = nullptr, *garage = nullptr,
-               *rateUs = nullptr, *ranks = nullptr;
+               *failed = nullptr, *modes = nullptr, *levels = nullptr, *menuPanel = nullptr,
+               *garage = nullptr, *rateUs = nullptr, *ranks = nullptr;
 };
 
-#define EXPECT_VEC2_NEAR(actual, ex, ey)                                                                   \
-    do                                                                                                     \
-    {                                                                                                      \
-        const Vec2 v_ = (actual);                                                                          \
-        EXPECT_NEAR(v_.x, (ex), 0.01f);                                                                    \
-        EXPECT_NEAR(v_.y, (ey), 0.01f);                                                                    \
+#define EXPECT_VEC2_NEAR(actual, ex, ey)                                                                     \
+    do                                                                                                       \
+    {                                                                                                        \
+        const Vec2 v_ = (actual);                                                                            \
+        EXPECT_NEAR(v_.x, (ex), 0.01f);                                                                      \
+        EXPECT_NEAR(v_.y, (ey), 0.01f);                                                                      \
     } while (0)
 
 TEST_F(AnimationManagerTest, PublishesItselfWhenTheSceneStartsNotOnCreation)
@@ -376,7 +376,7 @@ TEST_F(AnimationManagerTest, ClosingsReturnElementsToTheirHiddenPlaces)
     Seconds(0.55f);
     EXPECT_FALSE(garage->activeSelf());
     EXPECT_FALSE(ranks->activeSelf());
-    EXPECT_TRUE(modes->activeSelf()); // the missions mode leaves last
+    EXPECT_TRUE(modes->activeSelf());  // the missions mode leaves last
     EXPECT_TRUE(rateUs->activeSelf()); // then the stars
     EXPECT_VEC2_NEAR(Pos(am->ClassicMode), -1200, 0);
     EXPECT_VEC2_NEAR(Pos(am->TimerMode), 2000, 0);
@@ -393,7 +393,8 @@ TEST_F(AnimationManagerTest, ClosingsReturnElementsToTheirHiddenPlaces)
 
 TEST_F(AnimationManagerTest, UnsetElementsAreSkippedWithALogLineAndTheRestRuns)
 {
-    extraBuild = [this](engine::Scene&) {
+    extraBuild = [this](engine::Scene&)
+    {
         am->starsLevelClear2 = nullptr;
         am->LevelPassedBG = nullptr;
         am->PopUpPanel = nullptr;
@@ -433,7 +434,8 @@ TEST_F(AnimationManagerTest, TheControlsLayoutIsAppliedWithOrWithoutATopPanel)
     GameObject* wheel = nullptr;
     GameObject* buttons = nullptr;
     GameObject* top = nullptr;
-    extraBuild = [&](engine::Scene& s) {
+    extraBuild = [&](engine::Scene& s)
+    {
         auto& controls = s.CreateObject("ControlsManager").AddComponent<ControlsManager>();
         wheel = &s.CreateObject("Wheel");
         buttons = &s.CreateObject("Buttons");

@@ -77,10 +77,12 @@ TEST(UpdatePrompt, OffersOnlyANewerVersionUntilSkipped)
         int skip;
         bool prompt;
     };
-    for (Case c : {Case{"0.1.0", "", 0, false}, Case{"0.1.0", "0.1.0", 0, false}, Case{"0.1.0", "0.1", 0, false},
-                   Case{"0.1.0", "0.2.0", 0, true}, Case{"0.1.0", "0.2.0", 1, false}, Case{"0.2.0", "0.1.9", 0, false},
-                   Case{"1.9", "1.10", 0, true}, Case{"0.1.0", "new!", 0, false}, Case{"0.1.0", "1..2", 0, false}})
-        EXPECT_EQ(UpdateManager::ShouldPrompt(c.own, c.latest, c.skip), c.prompt) << c.own << " vs " << c.latest;
+    for (Case c :
+         {Case{"0.1.0", "", 0, false}, Case{"0.1.0", "0.1.0", 0, false}, Case{"0.1.0", "0.1", 0, false},
+          Case{"0.1.0", "0.2.0", 0, true}, Case{"0.1.0", "0.2.0", 1, false}, Case{"0.2.0", "0.1.9", 0, false},
+          Case{"1.9", "1.10", 0, true}, Case{"0.1.0", "new!", 0, false}, Case{"0.1.0", "1..2", 0, false}})
+        EXPECT_EQ(UpdateManager::ShouldPrompt(c.own, c.latest, c.skip), c.prompt)
+            << c.own << " vs " << c.latest;
 }
 
 TEST_F(FrontDoor, UpdatePromptShowsOnEachVisitUntilSkippedAndUpdateOpensTheStore)
@@ -135,8 +137,8 @@ TEST_F(Ranks, PanelFollowsTheSumOfTheCounters)
         int fullBars;  ///< rank steps drawn full
         float partBar; ///< the next step's fill (-1: no such step)
     };
-    for (Case c : {Case{4, 1, 0.4f, 0, 0, 0.4f}, Case{10, 2, 0.0f, 1, 1, 0.0f}, Case{95, 9, 0.5f, 8, 8, -1.0f},
-                   Case{123, 9, 0.3f, 8, 8, -1.0f}})
+    for (Case c : {Case{4, 1, 0.4f, 0, 0, 0.4f}, Case{10, 2, 0.0f, 1, 1, 0.0f},
+                   Case{95, 9, 0.5f, 8, 8, -1.0f}, Case{123, 9, 0.3f, 8, 8, -1.0f}})
     {
         RankManager& rm = OpenWithSum(c.sum);
         EXPECT_EQ(rm.rankText->text, std::to_string(c.rank)) << c.sum;
@@ -144,13 +146,16 @@ TEST_F(Ranks, PanelFollowsTheSumOfTheCounters)
         EXPECT_EQ(rm.currentRank->sprite, rm.rankimages[static_cast<size_t>(c.rank - 1)]->sprite) << c.sum;
         for (int i = 0; i < 9; ++i)
         {
-            EXPECT_EQ(rm.CurrentRankSprite[static_cast<size_t>(i)]->activeSelf(), i == c.marker) << c.sum << " " << i;
+            EXPECT_EQ(rm.CurrentRankSprite[static_cast<size_t>(i)]->activeSelf(), i == c.marker)
+                << c.sum << " " << i;
             EXPECT_EQ(rm.RanksShine[static_cast<size_t>(i)]->activeSelf(), i < c.marker) << c.sum << " " << i;
         }
         for (int i = 0; i < static_cast<int>(rm.Rankfillbar.size()); ++i)
         {
-            const float expected = i < c.fullBars ? 1.0f : (i == c.fullBars && c.partBar >= 0.0f ? c.partBar : 0.0f);
-            EXPECT_NEAR(rm.Rankfillbar[static_cast<size_t>(i)]->fillAmount(), expected, 1e-4f) << c.sum << " " << i;
+            const float expected =
+                i < c.fullBars ? 1.0f : (i == c.fullBars && c.partBar >= 0.0f ? c.partBar : 0.0f);
+            EXPECT_NEAR(rm.Rankfillbar[static_cast<size_t>(i)]->fillAmount(), expected, 1e-4f)
+                << c.sum << " " << i;
         }
     }
 }
@@ -180,7 +185,8 @@ TEST_F(Ranks, RewardsAreClaimedInOrderOnlyOnceReached)
         const char* text;
     };
     int balance = coins;
-    for (Step s : {Step{2, 500, "500 Coins Earned"}, Step{3, 100, "100 Coins Earned"}, Step{4, 1200, "1200 Coins Earned"}})
+    for (Step s : {Step{2, 500, "500 Coins Earned"}, Step{3, 100, "100 Coins Earned"},
+                   Step{4, 1200, "1200 Coins Earned"}})
     {
         rm.GetReward(s.rank);
         balance += s.paid;
@@ -205,7 +211,8 @@ TEST_F(Ranks, ARewardOnTheLargestBalanceHoldsIt)
     RankManager& rm = OpenWithSum(32);
     prefs::Set(*store, keys::Coins, std::numeric_limits<int>::max() - 100);
     rm.GetReward(2); // 500 coins
-    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), std::numeric_limits<int>::max()) << "never wraps into a debt";
+    EXPECT_EQ(prefs::Get(*store, keys::Coins, 0), std::numeric_limits<int>::max())
+        << "never wraps into a debt";
 }
 
 } // namespace

@@ -1,14 +1,14 @@
 // The main menu through its real scene: the opening, coins, modes and levels with their locks, the
 // showroom, the settings and the keys a desktop player uses.
-#include "level/LevelHooks.h"
-#include "vehicle/DriveHooks.h"
 #include "garage/LockManager.h"
+#include "level/LevelHooks.h"
 #include "menu/MainManager.h"
 #include "menu/MenuFocus.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "support/GameMenuFixture.h"
+#include "vehicle/DriveHooks.h"
 
 namespace
 {
@@ -129,13 +129,14 @@ TEST_F(MainMenu, LevelsOpenUpToEachModesCounterAndALockedOneSaysSo)
         int level;
         bool open;
     };
-    for (Case c : {Case{1, true}, Case{2, false}, Case{20, false}, Case{21, true}, Case{23, true}, Case{24, false},
-                   Case{41, true}, Case{42, false}, Case{71, true}, Case{100, false}})
+    for (Case c : {Case{1, true}, Case{2, false}, Case{20, false}, Case{21, true}, Case{23, true},
+                   Case{24, false}, Case{41, true}, Case{42, false}, Case{71, true}, Case{100, false}})
     {
         EXPECT_EQ(Menu().IsLevelOpen(c.level), c.open) << c.level;
-        const auto& locks = c.level <= 20 ? Menu().daylocks : c.level <= 40 ? Menu().nightlocks
-                                                          : c.level <= 70   ? Menu().timelocks
-                                                                            : Menu().nohitlocks;
+        const auto& locks = c.level <= 20   ? Menu().daylocks
+                            : c.level <= 40 ? Menu().nightlocks
+                            : c.level <= 70 ? Menu().timelocks
+                                            : Menu().nohitlocks;
         const int n = c.level - (c.level <= 20 ? 0 : c.level <= 40 ? 20 : c.level <= 70 ? 40 : 70);
         EXPECT_EQ(locks[static_cast<size_t>(n - 1)]->activeSelf(), !c.open) << c.level;
     }
@@ -227,7 +228,8 @@ TEST_F(MainMenu, TheShowroomArrowsStopAtBothEnds)
 {
     Open();
     MainManager& mm = Menu();
-    auto shown = [&mm] {
+    auto shown = [&mm]
+    {
         int count = 0, which = -1;
         for (int i = 0; i < MainManager::kCarCount; ++i)
             if (mm.cars[static_cast<size_t>(i)]->activeSelf())

@@ -1,8 +1,8 @@
 #pragma once
 // A headless engine with an in-memory store and a one-scene build list whose builder each test
 // gives; frames run at a fixed 60 per second, so times in the tests are frame counts.
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 

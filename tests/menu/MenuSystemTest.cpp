@@ -21,7 +21,8 @@ protected:
     void SetUp() override
     {
         MenuFixture::SetUp();
-        build = [this](engine::Scene& scene) {
+        build = [this](engine::Scene& scene)
+        {
             menus = &scene.CreateObject("MenuSystem").AddComponent<MenuSystem>();
             for (const char* name : {"Home", "Store", "Paint"})
                 screens.push_back(&scene.CreateObject(name).AddComponent<MenuScreen>());
@@ -120,7 +121,8 @@ TEST_F(MenuSystemTest, MissingScreensAreLoggedNotFatal)
 TEST_F(MenuSystemTest, OfTwoSameNamedScreensTheLaterIsFoundAndInactiveOnesAreNot)
 {
     MenuScreen* hiddenAtLoad = nullptr;
-    build = [&](engine::Scene& scene) {
+    build = [&](engine::Scene& scene)
+    {
         menus = &scene.CreateObject("MenuSystem").AddComponent<MenuSystem>();
         screens.push_back(&scene.CreateObject("Store").AddComponent<MenuScreen>());
         screens.push_back(&scene.CreateObject("Store").AddComponent<MenuScreen>());
@@ -160,7 +162,8 @@ TEST_F(MenuSystemTest, BackButtonsTellThePlacementAndPublishThemselves)
 TEST_F(MenuSystemTest, APulsingButtonsPhaseIsASumAndItsDepthScaleIsZero)
 {
     ButtonScript* pulse = nullptr;
-    build = [&](engine::Scene& scene) {
+    build = [&](engine::Scene& scene)
+    {
         pulse = &scene.CreateObject("Play").AddComponent<ButtonScript>();
         pulse->aCurve.keys = {{0.0f, 1.0f}, {0.5f, 1.2f}, {1.0f, 1.0f}};
     };

@@ -134,7 +134,8 @@ TEST_F(CarSaveTest, UnreadableFilesLeaveTheCarAsItIsAndSayWhy)
     // Another car's record copied over this car's file: taking it would rename the car, and its next
     // save would overwrite the other car's file.
     Bytes otherCar = ExpectedJeepFile(true);
-    std::copy_n("Audi", 4, std::search(otherCar.begin(), otherCar.end(), std::begin("Jeep"), std::end("Jeep") - 1));
+    std::copy_n("Audi", 4,
+                std::search(otherCar.begin(), otherCar.end(), std::begin("Jeep"), std::end("Jeep") - 1));
 
     struct Case
     {
@@ -217,7 +218,7 @@ TEST_F(CarSaveTest, PublishesTheNewestCarAndClearsItWhenItGoes)
 TEST_F(CarSaveTest, HostileNamesNeverReachAPath)
 {
     using namespace std::string_literals;
-    const std::string names[] = {"../escape",   "..",      "a/b",     "/tmp/abs",  "a\\b",
+    const std::string names[] = {"../escape",   "..",      "a/b",     "/tmp/abs",   "a\\b",
                                  "line\nbreak", "nul\0x"s, "del\x7f", "c1\xC2\x85", std::string(247, 'n')};
     engine::LogCapture log;
     for (const std::string& name : names)
@@ -265,7 +266,8 @@ TEST_F(CarSaveTest, LinksPipesAndOverlongNamesAreRefused)
         EXPECT_EQ(log.Count("is a symbolic link"), 2);
     }
     EXPECT_EQ(FileBytes(outside), (Bytes{'k', 'e', 'e', 'p'})) << "the link's target is untouched";
-    EXPECT_TRUE(SaveSystem::DataExists("Jeep")) << "something is there: no reload over a file we will not touch";
+    EXPECT_TRUE(SaveSystem::DataExists("Jeep"))
+        << "something is there: no reload over a file we will not touch";
     EXPECT_FALSE(m_engine->scenes.HasPendingLoad());
     std::filesystem::remove(path);
 

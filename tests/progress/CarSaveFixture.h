@@ -1,9 +1,9 @@
 #pragma once
 // A garage scene with one car (a CarItem and its body), a fresh data directory, an in-memory store
 // and the save files pointed at both.
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/CarItem.h"
 #include "progress/SaveSystem.h"

@@ -31,21 +31,25 @@ protected:
     RewardManager& StartAt(std::uint64_t now)
     {
         m_engine = std::make_unique<engine::Engine>(m_store.get());
-        m_engine->scenes.SetBuildList({{"Garage", [this, now](engine::Scene& scene)
-                                        {
-                                            scene.CreateObject("Cash").AddComponent<kerbside::CashManager>();
-                                            m_reward = &scene.CreateObject("Reward").AddComponent<RewardManager>();
-                                            m_reward->Now = [this] { return m_now; };
-                                            m_reward->Roll = [] { return 42; };
-                                            m_reward->ShowMessage = [this](std::string_view m) { m_said.emplace_back(m); };
-                                        }}});
+        m_engine->scenes.SetBuildList(
+            {{"Garage", [this, now](engine::Scene& scene)
+              {
+                  scene.CreateObject("Cash").AddComponent<kerbside::CashManager>();
+                  m_reward = &scene.CreateObject("Reward").AddComponent<RewardManager>();
+                  m_reward->Now = [this] { return m_now; };
+                  m_reward->Roll = [] { return 42; };
+                  m_reward->ShowMessage = [this](std::string_view m) { m_said.emplace_back(m); };
+              }}});
         m_now = now;
         m_engine->scenes.LoadSceneNow(0);
         m_engine->Frame(1.0f / 60.0f);
         return *m_reward;
     }
 
-    std::string Stored(keys::StringKey key) { return prefs::Has(*m_store, key) ? prefs::Get(*m_store, key) : "(absent)"; }
+    std::string Stored(keys::StringKey key)
+    {
+        return prefs::Has(*m_store, key) ? prefs::Get(*m_store, key) : "(absent)";
+    }
     int Cash() { return prefs::Get(*m_store, keys::Cash, 0); }
 
     std::unique_ptr<engine::ProgressStore> m_store;
@@ -100,7 +104,8 @@ TEST_F(DailyRewardTest, DueOnlyOnceTwentyFourHoursHavePassed)
     {
         m_store = engine::ProgressStore::InMemory();
         prefs::Set(*m_store, keys::LastRewardDate, std::to_string(kClaimTicks));
-        RewardManager& reward = StartAt(kClaimTicks + static_cast<std::uint64_t>(c.secondsAfterClaim * 10000000ll));
+        RewardManager& reward =
+            StartAt(kClaimTicks + static_cast<std::uint64_t>(c.secondsAfterClaim * 10000000ll));
         EXPECT_EQ(reward.IsDue(), c.due) << c.what;
         EXPECT_EQ(Stored(keys::GiveReward), c.due ? "true" : "(absent)") << c.what;
         const int before = Cash();

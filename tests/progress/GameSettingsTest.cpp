@@ -1,7 +1,7 @@
 // The game's settings file: the shipped one reads cleanly, and a bad entry is reported with its file,
 // field and reason while every other entry still applies and the bad one's default stands.
-#include "engine/base/Log.h"
 #include "progress/GameSettings.h"
+#include "engine/base/Log.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +52,11 @@ TEST_F(GameSettingsTest, TheShippedFileReadsWithoutAProblemAndFillsEveryValue)
     std::vector<SettingsProblem> problems = LoadGameSettings(KERBSIDE_ASSET_DIR);
     EXPECT_TRUE(problems.empty()) << problems.front().field << ": " << problems.front().reason;
     const GameSettings& s = Settings();
-    for (const std::string* text : {&s.storePage, &s.moreGames, &s.shareTitle, &s.shareText, &s.version,
-                                    &s.remoteConfigUrl, &s.ads.appId, &s.ads.banner, &s.ads.rectangle,
-                                    &s.ads.rectangle1, &s.ads.interstitial, &s.ads.splashInterstitial,
-                                    &s.ads.rewarded, &s.ads.secondNetworkGame, &s.ads.levelBanner,
-                                    &s.ads.levelRectangle1})
+    for (const std::string* text :
+         {&s.storePage, &s.moreGames, &s.shareTitle, &s.shareText, &s.version, &s.remoteConfigUrl,
+          &s.ads.appId, &s.ads.banner, &s.ads.rectangle, &s.ads.rectangle1, &s.ads.interstitial,
+          &s.ads.splashInterstitial, &s.ads.rewarded, &s.ads.secondNetworkGame, &s.ads.levelBanner,
+          &s.ads.levelRectangle1})
         EXPECT_FALSE(text->empty());
     EXPECT_GT(s.splashSeconds, 0.0f);
     UseSettings({});
@@ -140,7 +140,8 @@ TEST_F(GameSettingsTest, AnUnreadableFileLeavesEveryDefault)
 
 TEST_F(GameSettingsTest, AFileNamedByTheEnvironmentOverridesTheShippedOne)
 {
-    const std::filesystem::path file = Write(R"({ "version": "9.9.9", "analytics_endpoint": "https://a.example/e" })");
+    const std::filesystem::path file =
+        Write(R"({ "version": "9.9.9", "analytics_endpoint": "https://a.example/e" })");
     ::setenv("KERBSIDE_SETTINGS", file.c_str(), 1);
     std::vector<SettingsProblem> problems = LoadGameSettings(KERBSIDE_ASSET_DIR);
     ::unsetenv("KERBSIDE_SETTINGS");

@@ -24,8 +24,8 @@ TEST(Keys, IndexedKeysAreTheWordFollowedByTheDigits)
         const char* expected;
     };
     const Case cases[] = {
-        {keys::Paint, 0, "paint0"},   {keys::Paint, 2, "paint2"},     {keys::Paint, 10, "paint10"},
-        {keys::Rims, 3, "Rims3"},     {keys::Sensors, 2, "Sensors2"}, {keys::Sensors, 120, "Sensors120"},
+        {keys::Paint, 0, "paint0"}, {keys::Paint, 2, "paint2"},     {keys::Paint, 10, "paint10"},
+        {keys::Rims, 3, "Rims3"},   {keys::Sensors, 2, "Sensors2"}, {keys::Sensors, 120, "Sensors120"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(keys::Indexed(c.key, c.index), c.expected);
@@ -93,7 +93,10 @@ TEST(Keys, TheMusicSwitchAndTheVolumeSliderAgreeThroughOneKey)
 }
 
 template <typename Value>
-concept CanSetAnIntKey = requires(ProgressStore& store, Value value) { prefs::Set(store, keys::Coins, value); };
+concept CanSetAnIntKey = requires(ProgressStore& store, Value value)
+{
+    prefs::Set(store, keys::Coins, value);
+};
 static_assert(CanSetAnIntKey<int>);
 static_assert(!CanSetAnIntKey<float>, "a float written to an int key would truncate silently");
 static_assert(!CanSetAnIntKey<double>);

@@ -34,8 +34,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 struct Level
 {
-    explicit Level(std::function<void(engine::ProgressStore&)> settings = {}, Vec2 screen = {1920.0f, 1080.0f},
-                   bool record = false)
+    explicit Level(std::function<void(engine::ProgressStore&)> settings = {},
+                   Vec2 screen = {1920.0f, 1080.0f}, bool record = false)
     {
         if (record)
         {
@@ -71,13 +71,16 @@ struct Level
     engine::GameObject* Active(std::string_view name)
     {
         engine::GameObject* found = nullptr;
-        engine.scenes.ForEachScene([&](engine::Scene& scene) {
-            for (const auto& object : scene.Objects())
+        engine.scenes.ForEachScene(
+            [&](engine::Scene& scene)
             {
-                if (!found && object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
-                    found = object.get();
-            }
-        });
+                for (const auto& object : scene.Objects())
+                {
+                    if (!found && object->name == name && object->activeInHierarchy() &&
+                        !object->IsDestroyed())
+                        found = object.get();
+                }
+            });
         return found;
     }
     engine::ui::Rect RectOf(std::string_view name)
@@ -174,7 +177,8 @@ TEST(ControlsScene, AGameControllerDrivesThroughTheSameControlsAsAFinger)
     CarUserControl& driver = *CarUserControl::instance;
     const CarController& car = *l.engine.scenes.ActiveScene()->FindObjectOfType<CarController>();
     engine::Input& pad = l.engine.input;
-    auto press = [&](engine::GamepadButton b) {
+    auto press = [&](engine::GamepadButton b)
+    {
         pad.GamepadButtonDown(b);
         l.engine.RunFrames(1, kFrame);
         pad.GamepadButtonUp(b);
@@ -232,7 +236,8 @@ TEST(ControlsScene, TheLayoutsPutTheSidePanelsUnderTheSameThumbsOnWidePhones)
             EXPECT_GT(zoom.min.x, width - 250.0f) << "at the pedal thumb's edge";
             EXPECT_GE(readout.min.x, 0.0f);
             const engine::ui::Rect steering = l.RectOf(layout == 3 ? "SteerButtons" : "SteeringWheel");
-            EXPECT_GE(readout.min.y, steering.Max().y) << "the read-out clears the steering, layout " << layout;
+            EXPECT_GE(readout.min.y, steering.Max().y)
+                << "the read-out clears the steering, layout " << layout;
             gaps[i][0] = width - zoom.Max().x;
             gaps[i][1] = readout.min.x;
             ++i;
@@ -308,7 +313,8 @@ Window Measure(const std::vector<float>& stereo, int rate, float from, float to)
 // let go. The music is off so the recording is the car's.
 TEST(ControlsScene, AShortDrivesSoundRisesWithThePedalAndFallsWhenReleasedRenderedToAWav)
 {
-    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f}, true);
+    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f},
+            true);
     const int rate = l.recording->SampleRate();
     const float start = static_cast<float>(l.recording->Samples().size() / 2) / static_cast<float>(rate);
     l.Tap("EngineButtonLeft");
@@ -334,8 +340,9 @@ TEST(ControlsScene, AShortDrivesSoundRisesWithThePedalAndFallsWhenReleasedRender
     EXPECT_GT(late.brightness, 1.1f * early.brightness) << "higher as the revs climb";
     EXPECT_LT(after.rms, 0.8f * late.rms) << "quieter once released";
     EXPECT_LT(after.brightness, 0.9f * late.brightness) << "lower once released";
-    std::printf("short drive: %s idle %.3f early %.3f/%.2f late %.3f/%.2f after %.3f/%.2f\n", wav.c_str(), idle.rms,
-                early.rms, early.brightness, late.rms, late.brightness, after.rms, after.brightness);
+    std::printf("short drive: %s idle %.3f early %.3f/%.2f late %.3f/%.2f after %.3f/%.2f\n", wav.c_str(),
+                idle.rms, early.rms, early.brightness, late.rms, late.brightness, after.rms,
+                after.brightness);
 }
 } // namespace
 
@@ -345,10 +352,13 @@ namespace
 // engine's start on the engine button, the clunk on the gear lever (over the idle).
 TEST(ControlsScene, TheButtonsTheEngineAndTheGearLeverAreHeard)
 {
-    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f}, true);
+    Level l([](engine::ProgressStore& s) { prefs::Set(s, keys::MusicVolume, 0.0f); }, {1920.0f, 1080.0f},
+            true);
     const int rate = l.recording->SampleRate();
-    auto now = [&] { return static_cast<float>(l.recording->Samples().size() / 2) / static_cast<float>(rate); };
-    auto heard = [&](const char* control, float settle) {
+    auto now = [&]
+    { return static_cast<float>(l.recording->Samples().size() / 2) / static_cast<float>(rate); };
+    auto heard = [&](const char* control, float settle)
+    {
         l.Seconds(settle);
         const float at = now();
         l.Tap(control);

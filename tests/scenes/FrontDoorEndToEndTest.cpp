@@ -3,12 +3,12 @@
 // leads to the level, the car parks, NEXT plays the next level, HOME goes back to the main menu,
 // the practice ground is driven into and left, and the exit screen quits. The store is read after
 // each step for what that step wrote.
+#include "autopilot/Autopilot.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "support/GameMenuFixture.h"
-#include "autopilot/Autopilot.h"
 
 namespace
 {
@@ -53,7 +53,8 @@ TEST_F(FirstSession, SplashMenuLevelNextHomePracticeAndQuit)
     EXPECT_EQ(Int(keys::Orientation), 1);
 
     // The autopilot drives through the same on-screen controls a finger would.
-    ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 1)));
+    ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(),
+                                           LoadCourseOrPractice(AssetsDirectory(), 1)));
     const int coinsBeforeWin = Int(keys::Coins);
     for (int i = 0; i < 60 * 90 && !(LevelManager::instance && LevelManager::instance->resultsannounced); ++i)
         engine->Frame(kFrame);

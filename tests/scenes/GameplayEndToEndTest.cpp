@@ -12,7 +12,6 @@
 #include "scenes/GameScenes.h"
 #include "vehicle/CarController.h"
 
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -89,7 +88,8 @@ struct GameplayFixture : ::testing::Test
     /// Turns the key as a player does: a tap on the engine button of the side of drive.
     void StartEngine()
     {
-        const char* name = prefs::Get(*store, keys::LeftDrive, 0) == 1 ? "EngineButtonRight" : "EngineButtonLeft";
+        const char* name =
+            prefs::Get(*store, keys::LeftDrive, 0) == 1 ? "EngineButtonRight" : "EngineButtonLeft";
         const Vec2 at = Player{*engine}.CentreOf(name);
         engine->input.TouchDown(9, at);
         engine->RunFrames(2, kFrame);
@@ -112,17 +112,21 @@ TEST_F(GameplayFixture, ParkingLevelOnePaysAndUnlocksTheNextLevel)
         engine::Vec3 p = Car().transform().Position();
         engine::Vec3 v = Car().velocity();
         // Keep to the middle of the lane with the wheel, crawl at parking speed, brake into the bay.
-        engine->input.SetVirtualAxis("Horizontal", engine::math::Clamp(-p.x * 0.8f - v.x * 0.5f, -1.0f, 1.0f));
+        engine->input.SetVirtualAxis("Horizontal",
+                                     engine::math::Clamp(-p.x * 0.8f - v.x * 0.5f, -1.0f, 1.0f));
         const bool inBay = p.z > 17.2f;
         player.Accelerate(!inBay && glm::length(v) < 4.0f);
         player.Brake(inBay);
         engine->Frame(kFrame);
-        stopped = p.z > 16.0f && glm::length(Car().velocity()) < 0.05f && LevelManager::instance->resultsannounced;
+        stopped =
+            p.z > 16.0f && glm::length(Car().velocity()) < 0.05f && LevelManager::instance->resultsannounced;
     }
-    ASSERT_TRUE(stopped) << "the car did not come to rest in the bay; it is at z = " << Car().transform().Position().z;
+    ASSERT_TRUE(stopped) << "the car did not come to rest in the bay; it is at z = "
+                         << Car().transform().Position().z;
     engine->RunFrames(60 * 8, kFrame); // the reward counts up over five seconds
     // One results panel, not two stacked.
-    EXPECT_NE(GUIManager::Instance->GameWinpanel->activeSelf(), LevelManager::instance->LevelPassedPanel->activeSelf());
+    EXPECT_NE(GUIManager::Instance->GameWinpanel->activeSelf(),
+              LevelManager::instance->LevelPassedPanel->activeSelf());
     EXPECT_EQ(GUIManager::Instance->failedNumbers, 0);
     EXPECT_GE(prefs::Get(*store, keys::Coins, 0), coinsBefore + 500);
     EXPECT_EQ(prefs::Get(*store, keys::Gems, 0), 100);
@@ -158,7 +162,8 @@ namespace
 TEST_F(GameplayFixture, EscapePausesAndResumesLikeThePauseButtons)
 {
     StartLevel(1, 1);
-    auto press = [this] {
+    auto press = [this]
+    {
         engine->input.KeyDown(engine::Key::Escape);
         engine->Frame(kFrame);
         engine->input.KeyUp(engine::Key::Escape);

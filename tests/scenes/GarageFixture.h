@@ -26,12 +26,14 @@ struct GarageSceneTest : ::testing::Test
 
     void SetUp() override
     {
-        dir = std::filesystem::path(KERBSIDE_TEST_TMP) /
-              ("garage-scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dir =
+            std::filesystem::path(KERBSIDE_TEST_TMP) /
+            ("garage-scene-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         engine = std::make_unique<engine::Engine>(store.get());
-        kerbside::SaveSystem::Configure({dir, store.get(), kerbside::SaveSystem::ReloaderFor(engine->scenes)});
+        kerbside::SaveSystem::Configure(
+            {dir, store.get(), kerbside::SaveSystem::ReloaderFor(engine->scenes)});
         kerbside::RegisterGameScenes(*engine);
     }
     void TearDown() override
@@ -72,6 +74,9 @@ struct GarageSceneTest : ::testing::Test
         const kerbside::MenuScreen* screen = kerbside::MenuManager::Instance->menuSystem->CurrentScreen();
         return screen ? screen->gameObject().name : "(none)";
     }
-    int Int(kerbside::keys::IntKey key, int fallback = -1) { return kerbside::prefs::Get(*store, key, fallback); }
+    int Int(kerbside::keys::IntKey key, int fallback = -1)
+    {
+        return kerbside::prefs::Get(*store, key, fallback);
+    }
     void Set(kerbside::keys::IntKey key, int value) { kerbside::prefs::Set(*store, key, value); }
 };

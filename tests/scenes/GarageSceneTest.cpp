@@ -3,8 +3,8 @@
 // daily reward.
 #include "GarageFixture.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Button.h"
@@ -54,9 +54,10 @@ TEST_F(GarageSceneTest, TheVolumesStartFromTheStoreOrOnAFreshInstallFromTheMainM
     };
     const Case cases[] = {
         {"fresh install", [](engine::ProgressStore&) {}, 1.0f, 1.0f},
-        {"main menu switched sound off", [](engine::ProgressStore& s) { prefs::Set(s, keys::SoundSwitch, 0); }, 1.0f,
-         0.0f},
-        {"garage sliders set", [](engine::ProgressStore& s)
+        {"main menu switched sound off",
+         [](engine::ProgressStore& s) { prefs::Set(s, keys::SoundSwitch, 0); }, 1.0f, 0.0f},
+        {"garage sliders set",
+         [](engine::ProgressStore& s)
          {
              prefs::Set(s, keys::MusicVolume, 0.3f);
              prefs::Set(s, keys::SoundVolume, 0.0f);
@@ -100,7 +101,8 @@ TEST_F(GarageSceneTest, ClearedLevelsOpenTheButtonsTheHardModeAndTheScrollBars)
         float normalBar;
         float hardBar;
     };
-    for (const Case& c : {Case{25, false, 1.0f, 0.0f}, Case{26, true, 1.0f, 0.04f}, Case{3, false, 0.12f, 0.0f}})
+    for (const Case& c :
+         {Case{25, false, 1.0f, 0.0f}, Case{26, true, 1.0f, 0.04f}, Case{3, false, 0.12f, 0.0f}})
     {
         SCOPED_TRACE("LevelClear " + std::to_string(c.cleared));
         Set(keys::LevelClear, c.cleared);
@@ -108,13 +110,15 @@ TEST_F(GarageSceneTest, ClearedLevelsOpenTheButtonsTheHardModeAndTheScrollBars)
         EXPECT_EQ(Menu().HardMode->interactable, c.hardOpen);
         ASSERT_EQ(Menu().Levels.size(), 50u);
         for (int i = 0; i < 50; ++i)
-            EXPECT_EQ(Menu().Levels[static_cast<std::size_t>(i)]->interactable, i < std::max(c.cleared, 1)) << i;
+            EXPECT_EQ(Menu().Levels[static_cast<std::size_t>(i)]->interactable, i < std::max(c.cleared, 1))
+                << i;
         Menu().ShowLevels(0);
         EXPECT_EQ(CurrentScreen(), "LevelPanelNormal");
         EXPECT_NEAR(Menu().NormalSlider->value(), c.normalBar, 1e-5f);
         Menu().ShowLevels(1);
         EXPECT_EQ(CurrentScreen(), "LevelPanelThunder");
-        EXPECT_NEAR(Menu().HardSlider->value(), c.hardBar, 1e-5f) << "below 25 the bar holds a negative value at 0";
+        EXPECT_NEAR(Menu().HardSlider->value(), c.hardBar, 1e-5f)
+            << "below 25 the bar holds a negative value at 0";
         Menu().ShowLevels(2);
         EXPECT_EQ(CurrentScreen(), "LevelPanelThunder") << "2 shows nothing";
     }
@@ -193,7 +197,8 @@ TEST_F(GarageSceneTest, ABoughtSensorIsFittedToTheCarOnDisplay)
     Tap("FULL");
     CarItem& second = *StoreManager::Instance->cars[1];
     EXPECT_EQ(second.Sensor, 6);
-    EXPECT_TRUE(second.SensorMarks[0]->activeSelf() && second.SensorMarks[1]->activeSelf()) << "shown on the car";
+    EXPECT_TRUE(second.SensorMarks[0]->activeSelf() && second.SensorMarks[1]->activeSelf())
+        << "shown on the car";
     EXPECT_EQ(StoreManager::Instance->cars[0]->Sensor, 0);
     EXPECT_FALSE(StoreManager::Instance->cars[0]->SensorMarks[0]->activeSelf());
     EXPECT_EQ(Int(keys::Coins), 5000 - 1000 - 250);

@@ -36,7 +36,8 @@ TEST(ShowCars, EveryShowroomCarBlinksItsLampsAndTheHKeySwitchesItsBeams)
         std::vector<CarComponents*> cars;
         engine.scenes.ActiveScene()->FindObjectsOfType(cars);
         ASSERT_FALSE(cars.empty()) << "scene " << scene;
-        auto lit = [&](bool on) {
+        auto lit = [&](bool on)
+        {
             for (const CarComponents* car : cars)
             {
                 ASSERT_NE(car->brakeEffects, nullptr);

@@ -1,5 +1,6 @@
 // The whole tutorial played headless through the real scene and its real controls: a finger on the
 // engine button, the pedals, the wheel's axis and the gear lever, from the welcome to a real level.
+#include "scenes/TutorialScene.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
@@ -8,7 +9,6 @@
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "scenes/TutorialScene.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/ControlsManager.h"
 
@@ -99,15 +99,20 @@ TEST_F(Tutorial, NoLessonCardCoversADrivingControl)
             for (engine::GameObject* other : tutorial.Steps)
                 other->SetActive(other == step);
             engine.RunFrames(1, kFrame);
-            const engine::ui::Rect card =
-                step->transform().Find("Card")->gameObject().GetComponent<engine::ui::RectTransform>()->ScreenRect();
-            for (const char* control : {"SteeringWheel", "Accelerator", "Brake", "GearLever", "EngineButtonLeft",
-                                        "SidePanelPedalsLeft", "SidePanelWheelLeft", "Pause"})
+            const engine::ui::Rect card = step->transform()
+                                              .Find("Card")
+                                              ->gameObject()
+                                              .GetComponent<engine::ui::RectTransform>()
+                                              ->ScreenRect();
+            for (const char* control :
+                 {"SteeringWheel", "Accelerator", "Brake", "GearLever", "EngineButtonLeft",
+                  "SidePanelPedalsLeft", "SidePanelWheelLeft", "Pause"})
             {
                 const Vec2 at = CentreOf(control), half = 0.5f * SizeOf(control);
                 const bool apart = at.x + half.x <= card.min.x || at.x - half.x >= card.Max().x ||
                                    at.y + half.y <= card.min.y || at.y - half.y >= card.Max().y;
-                EXPECT_TRUE(apart) << step->name << " covers " << control << " on " << screen.x << " x " << screen.y;
+                EXPECT_TRUE(apart) << step->name << " covers " << control << " on " << screen.x << " x "
+                                   << screen.y;
             }
         }
         engine.scenes.UnloadAll();
@@ -148,7 +153,8 @@ TEST_F(Tutorial, EveryLessonIsTaughtThroughTheRealControlsAndTheLastOpensARealLe
     Seconds(0.7f);
     EXPECT_GT(driver.h, 0.4f) << "a turn to the right";
     Up(1, "Accelerator");
-    engine.input.TouchUp(3, hub + reach * Vec2(std::cos(glm::radians(-70.0f)), std::sin(glm::radians(-70.0f))));
+    engine.input.TouchUp(3,
+                         hub + reach * Vec2(std::cos(glm::radians(-70.0f)), std::sin(glm::radians(-70.0f))));
     Seconds(1.2f);
     EXPECT_EQ(Step(), 3);
 

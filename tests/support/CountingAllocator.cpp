@@ -9,11 +9,20 @@ namespace
 std::atomic<long long> g_allocations{0};
 
 // Kept out of line so the compiler does not pair a free with a new it cannot see.
-[[gnu::noinline]] void Release(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void Release(void* p) noexcept
+{
+    std::free(p);
+}
 } // namespace
 
-long long kerbside::testing::AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-void kerbside::testing::CountAllocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+long long kerbside::testing::AllocationCount()
+{
+    return g_allocations.load(std::memory_order_relaxed);
+}
+void kerbside::testing::CountAllocation()
+{
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+}
 
 void* operator new(std::size_t size)
 {
@@ -22,8 +31,23 @@ void* operator new(std::size_t size)
         return p;
     throw std::bad_alloc();
 }
-void* operator new[](std::size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    Release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    Release(p);
+}

@@ -1,8 +1,8 @@
 #pragma once
 // A game with its real build list, an in-memory store and car save files in a scratch folder, and
 // the taps a player makes: by the name of a button that is on screen now.
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 #include "progress/GameSettings.h"
@@ -53,7 +53,10 @@ struct MenuFixture : ::testing::Test
     void Load(int index) { engine->scenes.LoadSceneNow(index); }
     void Run(float seconds) { engine->RunFrames(static_cast<int>(seconds / kFrame + 0.5f), kFrame); }
     int Scene() const { return engine->scenes.ActiveScene()->BuildIndex(); }
-    bool Logged(const std::string& line) const { return std::find(log.begin(), log.end(), line) != log.end(); }
+    bool Logged(const std::string& line) const
+    {
+        return std::find(log.begin(), log.end(), line) != log.end();
+    }
 
     engine::GameObject* Object(const std::string& name) const { return engine->scenes.Find(name); }
     bool Shown(const std::string& name) const { return Object(name) != nullptr; }

@@ -1,4 +1,5 @@
 // The show cars' blinking lights, needles and read-outs, and the key toggles for lights and doors.
+#include "vehicle/CarComponents.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Animator.h"
@@ -7,7 +8,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "vehicle/CarComponents.h"
 
 #include <gtest/gtest.h>
 
@@ -39,22 +39,24 @@ TEST(CarComponents, LightsBlinkTogetherEveryTwoSecondsAndTheReadOutsSweepUpAndDo
     GameObject *head = nullptr, *brake = nullptr;
     engine::ui::Text *speed = nullptr, *rpm = nullptr;
     engine::ui::Slider* bar = nullptr;
-    ShowWorld w([&](engine::Scene& scene) {
-        head = &scene.CreateObject("Headlights");
-        brake = &scene.CreateObject("BrakeLights");
-        brake->SetActive(false);
-        GameObject& canvas = engine::ui::CreateCanvas(scene, "Canvas").gameObject();
-        speed = &engine::ui::CreateUIObject(scene, "Speed", canvas).AddComponent<engine::ui::Text>();
-        rpm = &engine::ui::CreateUIObject(scene, "Rpm", canvas).AddComponent<engine::ui::Text>();
-        bar = &engine::ui::CreateUIObject(scene, "Bar", canvas).AddComponent<engine::ui::Slider>();
-        bar->SetRange(0.0f, 3000.0f);
-        show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
-        show->frontLightEffects = head;
-        show->brakeEffects = brake;
-        show->txtSpeed = speed;
-        show->txtRPM = rpm;
-        show->sliderRPM = bar;
-    });
+    ShowWorld w(
+        [&](engine::Scene& scene)
+        {
+            head = &scene.CreateObject("Headlights");
+            brake = &scene.CreateObject("BrakeLights");
+            brake->SetActive(false);
+            GameObject& canvas = engine::ui::CreateCanvas(scene, "Canvas").gameObject();
+            speed = &engine::ui::CreateUIObject(scene, "Speed", canvas).AddComponent<engine::ui::Text>();
+            rpm = &engine::ui::CreateUIObject(scene, "Rpm", canvas).AddComponent<engine::ui::Text>();
+            bar = &engine::ui::CreateUIObject(scene, "Bar", canvas).AddComponent<engine::ui::Slider>();
+            bar->SetRange(0.0f, 3000.0f);
+            show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
+            show->frontLightEffects = head;
+            show->brakeEffects = brake;
+            show->txtSpeed = speed;
+            show->txtRPM = rpm;
+            show->sliderRPM = bar;
+        });
     w.Frames(50); // one second in: lights on, gauges half way up
     EXPECT_TRUE(head->activeSelf());
     EXPECT_TRUE(brake->activeSelf());
@@ -78,15 +80,17 @@ TEST(CarComponents, ANeedleWhoseWayCrossesZeroTurnsTheLongWayRoundAndStaysInItsR
 {
     CarComponents* show = nullptr;
     engine::Transform* needle = nullptr;
-    ShowWorld w([&](engine::Scene& scene) {
-        GameObject& n = scene.CreateObject("Needle");
-        n.transform().SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
-        needle = &n.transform();
-        show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
-        show->SpeedNeedle = needle;
-        show->SpeedNeedleRotateRange = {330.0f, 330.0f};
-        show->_NeedleSmoothing = 5.0f;
-    });
+    ShowWorld w(
+        [&](engine::Scene& scene)
+        {
+            GameObject& n = scene.CreateObject("Needle");
+            n.transform().SetLocalEulerAngles({0.0f, 0.0f, 10.0f});
+            needle = &n.transform();
+            show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
+            show->SpeedNeedle = needle;
+            show->SpeedNeedleRotateRange = {330.0f, 330.0f};
+            show->_NeedleSmoothing = 5.0f;
+        });
     w.Frames(2);
     bool throughHalf = false;
     for (int i = 0; i < 100; ++i)
@@ -103,11 +107,13 @@ TEST(CarComponents, AModelWithoutGaugesOnlyBlinks)
 {
     CarComponents* show = nullptr;
     GameObject* head = nullptr;
-    ShowWorld w([&](engine::Scene& scene) {
-        head = &scene.CreateObject("Headlights");
-        show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
-        show->frontLightEffects = head;
-    });
+    ShowWorld w(
+        [&](engine::Scene& scene)
+        {
+            head = &scene.CreateObject("Headlights");
+            show = &scene.CreateObject("ShowCar").AddComponent<CarComponents>();
+            show->frontLightEffects = head;
+        });
     w.Frames(150);
     EXPECT_FALSE(head->activeSelf());
     EXPECT_NEAR(show->rotateNeedles, 1.0f, 0.1f);
@@ -117,25 +123,29 @@ TEST(CarComponents, KeysSwitchTheLightsAndOpenAndCloseADoorFromItsUnsetState)
 {
     engine::Light *a = nullptr, *b = nullptr;
     engine::Animator* door = nullptr;
-    ShowWorld w([&](engine::Scene& scene) {
-        GameObject& lamps = scene.CreateObject("Lamps");
-        a = &lamps.AddComponent<engine::Light>();
-        b = &scene.CreateObject("Lamp2").AddComponent<engine::Light>();
-        b->SetEnabled(false);
-        on_off_light& toggle = lamps.AddComponent<on_off_light>();
-        toggle.lights = {a, b};
-        toggle.keyboard = engine::Key::L;
-        GameObject& doorObject = scene.CreateObject("Door");
-        door = &doorObject.AddComponent<engine::Animator>();
-        auto controller = std::make_shared<engine::AnimatorController>();
-        controller->AddParameter(std::string(OpenElement::kParameter), engine::AnimatorParameterType::Int);
-        controller->AddState("Closed", nullptr);
-        door->controller = controller;
-        doorObject.AddComponent<OpenElement>().keyboard = engine::Key::O;
-    });
+    ShowWorld w(
+        [&](engine::Scene& scene)
+        {
+            GameObject& lamps = scene.CreateObject("Lamps");
+            a = &lamps.AddComponent<engine::Light>();
+            b = &scene.CreateObject("Lamp2").AddComponent<engine::Light>();
+            b->SetEnabled(false);
+            on_off_light& toggle = lamps.AddComponent<on_off_light>();
+            toggle.lights = {a, b};
+            toggle.keyboard = engine::Key::L;
+            GameObject& doorObject = scene.CreateObject("Door");
+            door = &doorObject.AddComponent<engine::Animator>();
+            auto controller = std::make_shared<engine::AnimatorController>();
+            controller->AddParameter(std::string(OpenElement::kParameter),
+                                     engine::AnimatorParameterType::Int);
+            controller->AddState("Closed", nullptr);
+            door->controller = controller;
+            doorObject.AddComponent<OpenElement>().keyboard = engine::Key::O;
+        });
     w.Frames(1);
     EXPECT_EQ(door->GetInteger(OpenElement::kParameter), 0);
-    auto press = [&](engine::Key k) {
+    auto press = [&](engine::Key k)
+    {
         w.engine.input.KeyDown(k);
         w.Frames(1);
         w.engine.input.KeyUp(k);

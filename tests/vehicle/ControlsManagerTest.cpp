@@ -1,5 +1,6 @@
 // The control layouts, the engine switch and the temporary cars, on a small driving UI wired as the
 // gameplay builder wires it.
+#include "vehicle/ControlsManager.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/store/ProgressStore.h"
@@ -8,7 +9,6 @@
 #include "engine/ui/Text.h"
 #include "progress/Keys.h"
 #include "vehicle/CarUserControl.h"
-#include "vehicle/ControlsManager.h"
 #include "vehicle/DriveHooks.h"
 #include "vehicle/UserInput.h"
 
@@ -90,14 +90,16 @@ public:
         input->Controller = driver;
 
         GameObject& canvas = engine::ui::CreateCanvas(scene, "Canvas").gameObject();
-        auto panel = [&](const char* name, float anchorX) -> RectTransform& {
+        auto panel = [&](const char* name, float anchorX) -> RectTransform&
+        {
             GameObject& o = engine::ui::CreateUIObject(scene, name, canvas);
             RectTransform& r = *o.GetComponent<RectTransform>();
             r.anchorMin = r.anchorMax = {anchorX, 0.5f};
             r.sizeDelta = {140.0f, 600.0f};
             return r;
         };
-        auto object = [&](const char* name, bool active) -> GameObject* {
+        auto object = [&](const char* name, bool active) -> GameObject*
+        {
             GameObject& o = scene.CreateObject(name);
             o.SetActive(active);
             return &o;
@@ -124,7 +126,8 @@ public:
         cm->OffImageRight = object("OffRight", false);
         cm->RandomCarPopUp = object("RandomCar", true);
         cm->GameplayPopUpPanel = object("PopUp", false);
-        cm->popuptext = &engine::ui::CreateUIObject(scene, "PopUpText", canvas).AddComponent<engine::ui::Text>();
+        cm->popuptext =
+            &engine::ui::CreateUIObject(scene, "PopUpText", canvas).AddComponent<engine::ui::Text>();
         cm->tempOrientation1 = object("Choice1", true);
         cm->tempOrientation2 = object("Choice2", true);
         cm->tempOrientation3 = object("Choice3", true);

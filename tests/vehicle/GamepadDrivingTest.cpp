@@ -17,28 +17,34 @@ using engine::GamepadButton;
 struct PadWorld
 {
     PadWorld()
-        : world(LoadAssetCar("civic.json"), CarWorldOptions{.withDriverInput = true, .wire = [this](engine::Scene& scene, CarParts& car) {
-                    car.controller->m_FullTorqueOverAllWheels = 2000.0f;
-                    car.controller->m_ReverseTorque = 1000.0f;
-                    scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
-                    engine::ui::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas");
-                    engine::GameObject& pedal = engine::ui::CreateUIObject(scene, "Accelerator", canvas.gameObject());
-                    pedal.GetComponent<engine::ui::RectTransform>()->AnchorAt({0.0f, 0.0f}, {1600.0f, 200.0f}, {200.0f, 300.0f});
-                    pedal.AddComponent<engine::ui::Image>();
-                    accelerator = &pedal.AddComponent<engine::ui::Button>();
-                    engine::GameObject& inputObject = scene.CreateObject("UserInput");
-                    input = &inputObject.AddComponent<UserInput>();
-                    input->Controller = car.userControl;
-                    accelerator->onPress.AddListener([this] { input->Forward(true); });
-                    accelerator->onRelease.AddListener([this] { input->Forward(false); });
-                    controls = &scene.CreateObject("Controls").AddComponent<ControlsManager>();
-                    controls->carUserControlscript = car.userControl;
-                    controls->GameplayPopUpPanel = &scene.CreateObject("PopUp");
-                    pad = &inputObject.AddComponent<GamepadDriving>();
-                    pad->input = input;
-                    pad->controls = controls;
-                    pad->acceleratorPedals = {accelerator};
-                }})
+        : world(LoadAssetCar("civic.json"),
+                CarWorldOptions{.withDriverInput = true,
+                                .wire = [this](engine::Scene& scene, CarParts& car)
+                                {
+                                    car.controller->m_FullTorqueOverAllWheels = 2000.0f;
+                                    car.controller->m_ReverseTorque = 1000.0f;
+                                    scene.CreateObject("EventSystem").AddComponent<engine::ui::EventSystem>();
+                                    engine::ui::Canvas& canvas = engine::ui::CreateCanvas(scene, "Canvas");
+                                    engine::GameObject& pedal =
+                                        engine::ui::CreateUIObject(scene, "Accelerator", canvas.gameObject());
+                                    pedal.GetComponent<engine::ui::RectTransform>()->AnchorAt(
+                                        {0.0f, 0.0f}, {1600.0f, 200.0f}, {200.0f, 300.0f});
+                                    pedal.AddComponent<engine::ui::Image>();
+                                    accelerator = &pedal.AddComponent<engine::ui::Button>();
+                                    engine::GameObject& inputObject = scene.CreateObject("UserInput");
+                                    input = &inputObject.AddComponent<UserInput>();
+                                    input->Controller = car.userControl;
+                                    accelerator->onPress.AddListener([this] { input->Forward(true); });
+                                    accelerator->onRelease.AddListener([this] { input->Forward(false); });
+                                    controls =
+                                        &scene.CreateObject("Controls").AddComponent<ControlsManager>();
+                                    controls->carUserControlscript = car.userControl;
+                                    controls->GameplayPopUpPanel = &scene.CreateObject("PopUp");
+                                    pad = &inputObject.AddComponent<GamepadDriving>();
+                                    pad->input = input;
+                                    pad->controls = controls;
+                                    pad->acceleratorPedals = {accelerator};
+                                }})
     {
         world.engine.screen = {1920, 1080};
         world.engine.input.GamepadConnected();

@@ -2,9 +2,9 @@
 // car unless named) into the bay of every shipped course (or of the levels named; "practice" or 0
 // for the practice ground), headless, and prints one line per course. The exit code is non-zero when any
 // course is not parked cleanly.
+#include "autopilot/CourseRun.h"
 #include "engine/base/Log.h"
 #include "level/course/CourseLoader.h"
-#include "autopilot/CourseRun.h"
 
 #include <algorithm>
 #include <cstdio>

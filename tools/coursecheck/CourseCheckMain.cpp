@@ -188,7 +188,8 @@ std::vector<std::pair<size_t, Row>> ReadRows(int fd)
         size_t index = 0, length = 0;
         int ok = 0;
         Row row;
-        if (std::sscanf(in.c_str() + at, "%zu %d %d %f %zu", &index, &ok, &row.level, &row.difficulty, &length) != 5)
+        if (std::sscanf(in.c_str() + at, "%zu %d %d %f %zu", &index, &ok, &row.level, &row.difficulty,
+                        &length) != 5)
             break;
         row.ok = ok == 1;
         row.text = in.substr(eol + 1, length);
@@ -198,7 +199,8 @@ std::vector<std::pair<size_t, Row>> ReadRows(int fd)
     return rows;
 }
 
-std::vector<Row> CheckAll(const std::filesystem::path& assets, const std::vector<std::filesystem::path>& files,
+std::vector<Row> CheckAll(const std::filesystem::path& assets,
+                          const std::vector<std::filesystem::path>& files,
                           const std::vector<std::string>& cars, bool drive, int jobs)
 {
     std::vector<Row> rows(files.size());
@@ -253,7 +255,8 @@ std::vector<Row> CheckAll(const std::filesystem::path& assets, const std::vector
     for (size_t i = 0; i < files.size(); ++i)
     {
         if (!seen[i])
-            rows[i] = {false, -1, 0.0f, "FAIL " + files[i].filename().string() + " the check's worker stopped"};
+            rows[i] = {false, -1, 0.0f,
+                       "FAIL " + files[i].filename().string() + " the check's worker stopped"};
     }
     return rows;
 }
@@ -320,8 +323,8 @@ std::vector<std::filesystem::path> CourseFiles(const Options& o, bool& havePract
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    havePractice =
-        std::any_of(files.begin(), files.end(), [](const auto& f) { return f.filename() == kPracticeFileName; });
+    havePractice = std::any_of(files.begin(), files.end(),
+                               [](const auto& f) { return f.filename() == kPracticeFileName; });
     return files;
 }
 

@@ -1,7 +1,7 @@
 #include "tools/coursecheck/CourseMap.h"
 
-#include "level/course/CourseGeometry.h"
 #include "autopilot/ParkingPlanner.h"
+#include "level/course/CourseGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,8 +164,9 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
     canvas.Fill(car, Color{0.1f, 0.45f, 0.95f, 1});
     const float yaw = course.start.yaw * engine::math::kDegToRad;
     const Vec2 ahead = Forward(yaw);
-    canvas.Fill({course.start.position + ahead * (kCarLength * 0.5f - 0.4f), {0.6f, 0.3f}, course.start.yaw, false},
-                Color::White());
+    canvas.Fill(
+        {course.start.position + ahead * (kCarLength * 0.5f - 0.4f), {0.6f, 0.3f}, course.start.yaw, false},
+        Color::White());
     if (plan)
     {
         // The truck's measurements: the largest car, the one a course is laid out for.
@@ -182,7 +183,8 @@ MapImage DrawCourseMap(const CourseData& course, bool plan)
 
 bool WriteMapPng(const MapImage& image, const std::string& path)
 {
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) != 0;
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4) !=
+           0;
 }
 
 } // namespace kerbside::coursecheck

@@ -51,10 +51,12 @@ DrawCost MeasureDrawCost(const CourseData& course)
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
     DrawCost cost;
-    engine.scenes.SetBuildList({{"Course", [&](engine::Scene& scene) {
+    engine.scenes.SetBuildList({{"Course", [&](engine::Scene& scene)
+                                 {
                                      BuiltCourse built = BuildCourse(scene, course);
                                      std::vector<engine::MeshRenderer*> renderers;
-                                     built.root->GetComponentsInChildren<engine::MeshRenderer>(renderers, true);
+                                     built.root->GetComponentsInChildren<engine::MeshRenderer>(renderers,
+                                                                                               true);
                                      for (const engine::MeshRenderer* r : renderers)
                                      {
                                          if (!r->mesh)
@@ -140,12 +142,13 @@ float Difficulty(const CourseData& course, const std::vector<CarRun>& runs)
         if (course.timeToComplete > 0.0f)
             pressure = std::max(pressure, std::clamp((kMaxTimeMargin - run.margin) / 0.35f, 0.0f, 1.0f));
     }
-    d += 0.5f * static_cast<float>(std::clamp(moves - 1, 0, 5));                     // up to 2.5
-    d += std::clamp(length / 40.0f, 0.0f, 1.0f);                                     // up to 1
-    d += 1.5f * std::clamp((0.35f - margin) / 0.27f, 0.0f, 1.0f);                    // up to 1.5
-    d += pressure;                                                                     // up to 1
+    d += 0.5f * static_cast<float>(std::clamp(moves - 1, 0, 5));  // up to 2.5
+    d += std::clamp(length / 40.0f, 0.0f, 1.0f);                  // up to 1
+    d += 1.5f * std::clamp((0.35f - margin) / 0.27f, 0.0f, 1.0f); // up to 1.5
+    d += pressure;                                                // up to 1
     // Something that moves across the way has to be timed as well as driven round.
-    if (std::any_of(course.obstacles.begin(), course.obstacles.end(), [](const Obstacle& o) { return o.motion.Moves(); }))
+    if (std::any_of(course.obstacles.begin(), course.obstacles.end(),
+                    [](const Obstacle& o) { return o.motion.Moves(); }))
         d += 1.0f;
     return std::clamp(d, 0.0f, 10.0f);
 }
@@ -198,10 +201,12 @@ CourseReport CheckCourse(const std::filesystem::path& assetsDir, const std::file
             if (!run.result.parked || run.result.hits > 0)
                 report.error = who + (run.result.reason.empty() ? "not parked" : run.result.reason);
             else if (course.timeToComplete > 0.0f && run.margin < kMinTimeMargin)
-                report.error = who + Format("%.0f %% of the time left, less than the fair ", run.margin * 100.0) +
+                report.error = who +
+                               Format("%.0f %% of the time left, less than the fair ", run.margin * 100.0) +
                                Format("%.0f %%", kMinTimeMargin * 100.0);
             else if (course.timeToComplete > 0.0f && run.margin > kMaxTimeMargin)
-                report.error = who + Format("%.0f %% of the time left, more than the tight ", run.margin * 100.0) +
+                report.error = who +
+                               Format("%.0f %% of the time left, more than the tight ", run.margin * 100.0) +
                                Format("%.0f %%", kMaxTimeMargin * 100.0);
         }
         report.runs.push_back(std::move(run));
@@ -214,8 +219,8 @@ std::string TableHeader()
 {
     char line[256];
     std::snprintf(line, sizeof line, "%-4s %-16s %-8s %-8s %4s %6s %5s %5s %6s %6s %9s %4s %5s  %s", "ok",
-                  "course", "mode", "bay", "obst", "tris", "draws", "moves", "time", "limit", "margin", "hits",
-                  "diff", "name");
+                  "course", "mode", "bay", "obst", "tris", "draws", "moves", "time", "limit", "margin",
+                  "hits", "diff", "name");
     return line;
 }
 

@@ -2,8 +2,8 @@
 // One line of the content check's table: a course loaded and checked as the game loads it, built as
 // the game builds it (to count what the renderer must draw), and parked by the autopilot with each
 // of the game's cars. Kept apart from main() so the tests can judge a course the way the check does.
-#include "level/course/CourseData.h"
 #include "autopilot/CourseRun.h"
+#include "level/course/CourseData.h"
 
 #include <filesystem>
 #include <string>
@@ -54,11 +54,11 @@ struct CourseReport
     float difficulty = 0.0f; ///< 0 (a straight drive into a wide bay) to 10
 
     bool Ok() const { return loaded && error.empty(); }
-    int Moves() const;          ///< most moves any car needed
+    int Moves() const; ///< most moves any car needed
     float SlowestSeconds() const;
-    float MinMargin() const;    ///< smallest time margin over the cars (timed levels)
+    float MinMargin() const; ///< smallest time margin over the cars (timed levels)
     float MaxMargin() const;
-    int Hits() const;           ///< touches, all cars together
+    int Hits() const; ///< touches, all cars together
 };
 
 /// The game's car files under assets/cars, sorted by name.

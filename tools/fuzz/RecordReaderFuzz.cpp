@@ -14,7 +14,6 @@ namespace
 {
 using namespace engine::serialization;
 
-
 // Every member kind, so the fuzzer can reach the paths car files do not use.
 constexpr std::array<MemberSchema, 6> kindMembers = {{
     {"B", MemberType::Boolean},

@@ -2,6 +2,7 @@
 
 #include "ads/AdNetworks.h"
 #include "ads/customad.h"
+#include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/Screenshot.h"
@@ -10,10 +11,9 @@
 #include "engine/ui/UIPainter.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
+#include "look/Icons.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "autopilot/Autopilot.h"
-#include "look/Icons.h"
 
 #include <functional>
 #include <iostream>
@@ -62,14 +62,16 @@ struct AdShooter
     bool Click(std::string_view name)
     {
         engine::ui::Button* button = nullptr;
-        engine.scenes.ForEachScene([&](engine::Scene& scene) {
-            for (const auto& object : scene.Objects())
+        engine.scenes.ForEachScene(
+            [&](engine::Scene& scene)
             {
-                if (object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
-                    if (auto* b = object->GetComponent<engine::ui::Button>())
-                        button = b;
-            }
-        });
+                for (const auto& object : scene.Objects())
+                {
+                    if (object->name == name && object->activeInHierarchy() && !object->IsDestroyed())
+                        if (auto* b = object->GetComponent<engine::ui::Button>())
+                            button = b;
+                }
+            });
         if (!button)
         {
             std::cerr << "no button " << name << " on screen\n";
@@ -96,8 +98,8 @@ struct AdShooter
     }
     bool FullScreenAd() const
     {
-        return AdNetworkHost::Instance &&
-               (AdNetworkHost::Instance->Zenit().FullScreenOpen() || AdNetworkHost::Instance->Quill().FullScreenOpen());
+        return AdNetworkHost::Instance && (AdNetworkHost::Instance->Zenit().FullScreenOpen() ||
+                                           AdNetworkHost::Instance->Quill().FullScreenOpen());
     }
 };
 } // namespace

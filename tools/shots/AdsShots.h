@@ -17,4 +17,4 @@ namespace kerbside
 /// Writes ads-*.png into out; false when a still could not be written or an ad did not show.
 bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                  const std::filesystem::path& out);
-}
+} // namespace kerbside

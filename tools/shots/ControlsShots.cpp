@@ -10,10 +10,10 @@
 #include "engine/ui/UI.h"
 #include "engine/ui/UIPainter.h"
 #include "level/TutorialManager.h"
+#include "look/Icons.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/ControlsManager.h"
-#include "look/Icons.h"
 
 #include <iostream>
 #include <string>

@@ -8,12 +8,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPainter.h"
 #include "garage/StoreManager.h"
+#include "look/Icons.h"
 #include "menu/MenuManager.h"
 #include "progress/Keys.h"
 #include "progress/RewardManager.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "look/Icons.h"
 
 #include <iostream>
 #include <string>

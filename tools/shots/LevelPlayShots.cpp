@@ -1,5 +1,6 @@
 #include "tools/shots/LevelPlayShots.h"
 
+#include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/Screenshot.h"
@@ -8,15 +9,14 @@
 #include "engine/ui/UIPainter.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
-#include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
+#include "level/course/CourseLoader.h"
+#include "look/Icons.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/GameplayScene.h"
 #include "scenes/GameplayWiring.h"
 #include "scenes/PlaceholderScene.h"
-#include "autopilot/Autopilot.h"
-#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -71,8 +71,7 @@ public:
     void Seconds(float seconds) { m_engine.RunFrames(static_cast<int>(seconds / kStep), kStep); }
 
     /// Runs frames until done() holds, at most that long; says whether it did.
-    template <typename Done>
-    bool Until(Done done, float seconds)
+    template <typename Done> bool Until(Done done, float seconds)
     {
         for (int i = 0; i < static_cast<int>(seconds / kStep); ++i)
         {
@@ -162,7 +161,8 @@ bool Hit(PlayShooter& s)
     s.StartLevel(1);
     s.Engine().input.SetVirtualAxis("Horizontal", 1.0f);
     s.Hold("Accelerator");
-    const bool hit = s.Until([] { return GUIManager::Instance && GUIManager::Instance->failedNumbers > 0; }, 10.0f);
+    const bool hit =
+        s.Until([] { return GUIManager::Instance && GUIManager::Instance->failedNumbers > 0; }, 10.0f);
     s.Seconds(0.12f);
     const bool ok = s.Shoot("play-hit.png");
     s.Lift("Accelerator");
@@ -178,7 +178,11 @@ bool Parked(PlayShooter& s)
     s.StartLevel(1);
     autopilot::AttachAutopilot(*s.Engine().scenes.ActiveScene(), LoadCourseOrPractice(AssetsDirectory(), 1));
     const bool parked = s.Until(
-        [] { return GUIManager::Instance && GUIManager::Instance->GameWinpanel && GUIManager::Instance->GameWinpanel->activeSelf(); },
+        []
+        {
+            return GUIManager::Instance && GUIManager::Instance->GameWinpanel &&
+                   GUIManager::Instance->GameWinpanel->activeSelf();
+        },
         90.0f);
     s.Seconds(0.4f);
     if (!parked)
@@ -198,8 +202,9 @@ bool ReviveCount(PlayShooter& s, engine::ProgressStore& store)
 {
     prefs::Set(store, keys::Coins, 1000);
     s.StartLevel(41);
-    const bool failed = s.Until([] { return LevelManager::instance && LevelManager::instance->LevelFailedPanel->activeSelf(); },
-                                200.0f);
+    const bool failed = s.Until(
+        [] { return LevelManager::instance && LevelManager::instance->LevelFailedPanel->activeSelf(); },
+        200.0f);
     s.Seconds(0.6f);
     s.CloseAds(); // the failure panel's full-screen ad first, as a player closes it
     s.Tap("ReviveCoins");
@@ -207,7 +212,8 @@ bool ReviveCount(PlayShooter& s, engine::ProgressStore& store)
     s.Seconds(0.2f);
     const bool counting = s.Engine().scenes.ActiveScene()->Find("BackIn") != nullptr;
     if (!failed || !counting)
-        std::cerr << "play-revive-count: " << (failed ? "no count after the revival" : "the clock never ran out") << "\n";
+        std::cerr << "play-revive-count: "
+                  << (failed ? "no count after the revival" : "the clock never ran out") << "\n";
     return s.Shoot("play-revive-count.png") && failed && counting;
 }
 
@@ -217,11 +223,14 @@ bool FailedCourse(PlayShooter& s)
     const std::filesystem::path assets = AssetsDirectory();
     std::vector<engine::SceneDef> scenes;
     for (std::string_view name : {kSceneNameSplash, kSceneNameMainMenu})
-        scenes.push_back({std::string(name), [n = std::string(name)](engine::Scene& scene) { BuildPlaceholderScene(scene, n); }});
-    scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene) {
-                          gameplay::GameplaySetup setup{assets, [](int) {
-                                                            return CourseResult(CourseError{"level_011.json", "", "is missing"});
-                                                        }};
+        scenes.push_back({std::string(name), [n = std::string(name)](engine::Scene& scene)
+                          { BuildPlaceholderScene(scene, n); }});
+    scenes.push_back({std::string(kSceneNameGameplay), [assets](engine::Scene& scene)
+                      {
+                          gameplay::GameplaySetup setup{
+                              assets, [](int) {
+                                  return CourseResult(CourseError{"level_011.json", "", "is missing"});
+                              }};
                           gameplay::BuildGameplay(scene, setup);
                       }});
     s.Engine().scenes.SetBuildList(std::move(scenes));

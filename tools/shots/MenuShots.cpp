@@ -6,10 +6,10 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIPainter.h"
+#include "look/Icons.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "look/Icons.h"
 
 #include <iostream>
 #include <string>
@@ -86,7 +86,8 @@ bool ShootOpening(MenuShooter& s)
             continue;
         ok = s.Shoot("menu-main-house-ad.png") && ok;
         for (engine::Transform* child : card->transform().Children())
-            if (auto* close = child->gameObject().GetComponent<engine::ui::Button>(); close && child->gameObject().name == "Close")
+            if (auto* close = child->gameObject().GetComponent<engine::ui::Button>();
+                close && child->gameObject().name == "Close")
                 close->Click();
         s.Run(0.2f);
     }

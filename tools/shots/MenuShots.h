@@ -15,4 +15,4 @@ namespace kerbside
 /// Writes menu-*.png into out; false when a still could not be written.
 bool RunMenuShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                   const std::filesystem::path& out);
-}
+} // namespace kerbside

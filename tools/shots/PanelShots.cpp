@@ -1,15 +1,15 @@
 #include "tools/shots/PanelShots.h"
 
+#include "autopilot/Autopilot.h"
+#include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
-#include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
 #include "level/LevelManager.h"
 #include "level/course/CourseLoader.h"
 #include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameScenes.h"
-#include "autopilot/Autopilot.h"
 
 namespace kerbside::shots
 {
@@ -70,10 +70,12 @@ bool ShootResultPanels(engine::Engine& engine, engine::ProgressStore& store, con
     Start(engine, store);
     const engine::GameObject* failed = LevelManager::instance->LevelFailedPanel;
     int frame = 0;
-    const bool shown = RunUntilShown(engine, failed, 20.0f, [&] {
-        if (++frame % 30 == 0 && !LevelManager::instance->failed)
-            LevelManager::instance->LevelFailed();
-    });
+    const bool shown = RunUntilShown(engine, failed, 20.0f,
+                                     [&]
+                                     {
+                                         if (++frame % 30 == 0 && !LevelManager::instance->failed)
+                                             LevelManager::instance->LevelFailed();
+                                     });
     if (!shown)
     {
         engine::Log::Error("shots", "the level-failed panel never showed");

@@ -2,8 +2,9 @@
 // the win panel once it has parked, and on the failure panel after weaving into the cones (or, in the
 // timed mode, after the clock runs out). The game runs at a fixed step and only the stills are drawn,
 // so a set of levels takes seconds. Set SDL_VIDEODRIVER=offscreen to run without a display.
-#include "engine/core/Engine.h"
+#include "autopilot/Autopilot.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/gl/GLRenderer.h"
 #include "engine/render/gl/GLWindow.h"
@@ -13,13 +14,13 @@
 #include "engine/ui/UIPainter.h"
 #include "level/GUIManager.h"
 #include "level/LevelManager.h"
-#include "level/course/CourseLoader.h"
 #include "level/LevelNumbers.h"
+#include "level/course/CourseLoader.h"
+#include "look/Icons.h"
 #include "progress/GameSettings.h"
 #include "progress/Keys.h"
 #include "progress/SaveSystem.h"
 #include "scenes/GameScenes.h"
-#include "autopilot/Autopilot.h"
 #include "tools/shots/AdsShots.h"
 #include "tools/shots/ControlsShots.h"
 #include "tools/shots/GarageShots.h"
@@ -27,7 +28,6 @@
 #include "tools/shots/MenuShots.h"
 #include "tools/shots/PanelShots.h"
 #include "vehicle/CarController.h"
-#include "look/Icons.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -95,7 +95,8 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     s.engine.RunFrames(static_cast<int>(4.0f / kStep), kStep);
     ok = s.Shoot(prefix + "driving.png") && ok;
     // Long enough for the results panel to open and its stars, rows and buttons to settle.
-    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f, 7.5f);
+    s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f,
+               7.5f);
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
@@ -109,11 +110,13 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     // full lock one way, then the other, every second and a half.
     float direction = 1.0f;
     engine::GameObject* pedal = s.engine.scenes.ActiveScene()->Find("Accelerator");
-    const engine::Vec2 at = pedal ? pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center() : engine::Vec2(0);
+    const engine::Vec2 at =
+        pedal ? pedal->GetComponent<engine::ui::RectTransform>()->ScreenRect().Center() : engine::Vec2(0);
     s.engine.input.TouchDown(1, at);
     int frame = 0;
     s.RunUntil(
-        [&] {
+        [&]
+        {
             if (++frame % 90 == 0)
                 direction = -direction;
             s.engine.input.SetVirtualAxis("Horizontal", direction);
@@ -189,7 +192,10 @@ int main(int argc, char** argv)
     Shooter shooter{.engine = engine, .renderer = renderer, .out = out};
     bool ok = true;
     if (argc > 2 && std::string(argv[2]) == "panels")
-        return shots::ShootResultPanels(engine, *store, [&](const std::string& n) { return shooter.Shoot(n); }) ? 0 : 1;
+        return shots::ShootResultPanels(engine, *store,
+                                        [&](const std::string& n) { return shooter.Shoot(n); })
+                   ? 0
+                   : 1;
     for (int level : levels)
         ok = ShootLevel(shooter, *store, level) && ok;
     engine.scenes.UnloadAll();

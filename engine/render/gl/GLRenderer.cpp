@@ -1,7 +1,7 @@
 #include "engine/render/gl/GLRenderer.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -252,8 +252,8 @@ struct GLRenderer::Impl
     // out of its program rather than skipped at run time. Each is built the first time it is drawn.
     static constexpr int kVariantCount = 8 * static_cast<int>(std::size(gl::kLitVariants));
     LitVariant litVariants[kVariantCount] = {};
-    int litLights = 0;      // kLitVariants index for the camera being drawn
-    uint64_t litPass = 0;   // counts camera passes, so each variant gets the pass's uniforms once
+    int litLights = 0;    // kLitVariants index for the camera being drawn
+    uint64_t litPass = 0; // counts camera passes, so each variant gets the pass's uniforms once
     LitVariant* litBound = nullptr;
     LitUniforms lit{};
     FrameValues frameValues;
@@ -840,7 +840,8 @@ void GLRenderer::Impl::BatchStill()
         batches.clear();
         return;
     }
-    auto batched = [](const DrawItem& item) { return item.still && item.material->queue == RenderQueue::Opaque; };
+    auto batched = [](const DrawItem& item)
+    { return item.still && item.material->queue == RenderQueue::Opaque; };
     auto key = [](const DrawItem& item)
     {
         return BatchKey{item.material, item.casts, static_cast<int>(std::floor(item.center.x / kBatchCell)),
@@ -1148,9 +1149,9 @@ LitVariant* GLRenderer::Impl::BuildLit(int index)
         return v.program ? &v : nullptr;
     const int glossy = index & 1, textured = (index >> 1) & 1, shadows = (index >> 2) & 1;
     const std::string defines = "#define MAX_LIGHTS " + std::to_string(gl::kLitVariants[index >> 3]) +
-                                "\n#define SUN_SHADOWS " + std::to_string(shadows) +
-                                "\n#define HAS_TEX " + std::to_string(textured) +
-                                "\n#define GLOSSY " + std::to_string(glossy) + "\n";
+                                "\n#define SUN_SHADOWS " + std::to_string(shadows) + "\n#define HAS_TEX " +
+                                std::to_string(textured) + "\n#define GLOSSY " + std::to_string(glossy) +
+                                "\n";
     v.program = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
     v.failed = v.program == 0;
     if (v.program)

@@ -1,7 +1,7 @@
 #include "engine/render/gl/GLWindow.h"
 
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/platform/SdlGamepad.h"
 
 #include <SDL2/SDL.h>

@@ -13,7 +13,7 @@ class Engine;
 struct WindowSettings
 {
     std::string title; ///< the window's caption
-    int width = 1280; ///< pixels
+    int width = 1280;  ///< pixels
     int height = 720;
     bool fullscreen = false;
     bool vsync = true;

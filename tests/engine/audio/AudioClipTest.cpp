@@ -12,15 +12,18 @@ std::vector<uint8_t> Wav(int format, int channels, uint32_t rate, int bits, cons
                          uint32_t dataLength)
 {
     std::vector<uint8_t> b;
-    auto tag = [&](const char* t) {
+    auto tag = [&](const char* t)
+    {
         for (int i = 0; i < 4; ++i)
             b.push_back(static_cast<uint8_t>(t[i]));
     };
-    auto u32 = [&](uint32_t v) {
+    auto u32 = [&](uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
             b.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto u16 = [&](uint16_t v) {
+    auto u16 = [&](uint16_t v)
+    {
         b.push_back(static_cast<uint8_t>(v));
         b.push_back(static_cast<uint8_t>(v >> 8));
     };
@@ -75,7 +78,8 @@ TEST(Wav, DecodesEachSampleFormat)
     for (const Case& c : {Case{1, 8, {192}, 0.5f}, Case{1, 16, {0x00, 0xC0}, -0.5f},
                           Case{1, 24, {0x00, 0x00, 0x40}, 0.5f}, Case{3, 32, floatBytes, -0.25f}})
     {
-        auto clip = engine::DecodeWav(Wav(c.format, 1, 8000, c.bits, c.data, static_cast<uint32_t>(c.data.size())), "x");
+        auto clip = engine::DecodeWav(
+            Wav(c.format, 1, 8000, c.bits, c.data, static_cast<uint32_t>(c.data.size())), "x");
         ASSERT_TRUE(clip) << c.bits;
         ASSERT_EQ(clip->samples.size(), 1u);
         EXPECT_NEAR(clip->samples[0], c.expected, 1e-6f) << c.bits;

@@ -15,7 +15,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 engine::AudioClipPtr Constant(float value, double seconds)
 {
-    return engine::MakeClip("constant", kRate, 1, std::vector<float>(static_cast<size_t>(seconds * kRate), value));
+    return engine::MakeClip("constant", kRate, 1,
+                            std::vector<float>(static_cast<size_t>(seconds * kRate), value));
 }
 
 // One scene with one speaker, played through the silent backend.
@@ -32,7 +33,8 @@ struct SourceFixture : ::testing::Test
         auto silent = std::make_unique<engine::SilentAudioBackend>(kRate);
         backend = silent.get();
         audio = std::make_unique<engine::AudioSystem>(engine, std::move(silent));
-        engine.scenes.SetBuildList({{"Test", [this](engine::Scene& s) {
+        engine.scenes.SetBuildList({{"Test", [this](engine::Scene& s)
+                                     {
                                          object = &s.CreateObject("Speaker", nullptr);
                                          source = &object->AddComponent<AudioSource>();
                                          source->playOnAwake = false;
@@ -237,7 +239,8 @@ TEST(AudioSourceWithoutSystem, PlaysNothingAndSaysSo)
 {
     engine::Engine engine;
     AudioSource* source = nullptr;
-    engine.scenes.SetBuildList({{"Test", [&](engine::Scene& s) {
+    engine.scenes.SetBuildList({{"Test", [&](engine::Scene& s)
+                                 {
                                      source = &s.CreateObject("Speaker", nullptr).AddComponent<AudioSource>();
                                      source->clip = Constant(0.5f, 1.0);
                                  }}});

@@ -18,7 +18,8 @@ constexpr int kRate = 48000;
 
 engine::AudioClipPtr Constant(float value, double seconds, int rate = kRate)
 {
-    return engine::MakeClip("constant", rate, 1, std::vector<float>(static_cast<size_t>(seconds * rate), value));
+    return engine::MakeClip("constant", rate, 1,
+                            std::vector<float>(static_cast<size_t>(seconds * rate), value));
 }
 
 /// Renders frames and returns the last frame's left sample.
@@ -157,7 +158,7 @@ TEST(Mixer, StopEndsAVoiceAndItsSlotIsReusedWithoutTheOldHandleReachingIt)
     RenderLast(mixer, 128);
     mixer.Stop(first);
     EXPECT_LE(FramesUntilEnd(mixer, first, 4800), 480); // a few milliseconds of fade
-    EXPECT_EQ(mixer.ActiveVoices(), 1);                  // until collected on this thread
+    EXPECT_EQ(mixer.ActiveVoices(), 1);                 // until collected on this thread
     mixer.Collect();
     EXPECT_EQ(mixer.ActiveVoices(), 0);
 
@@ -220,16 +221,18 @@ TEST(Mixer, ControlAndAudioThreadsRunTogether)
 {
     Mixer mixer(kRate);
     std::atomic<bool> done{false};
-    std::thread audio([&] {
-        std::vector<float> out(2 * 64);
-        while (!done.load())
+    std::thread audio(
+        [&]
         {
-            mixer.Render(out.data(), 64);
-            for (float x : out)
-                if (!(x >= -1.0f && x <= 1.0f))
-                    std::abort();
-        }
-    });
+            std::vector<float> out(2 * 64);
+            while (!done.load())
+            {
+                mixer.Render(out.data(), 64);
+                for (float x : out)
+                    if (!(x >= -1.0f && x <= 1.0f))
+                        std::abort();
+            }
+        });
     auto clip = Constant(0.5f, 0.01);
     std::vector<VoiceHandle> voices;
     for (int i = 0; i < 5000; ++i)

@@ -21,7 +21,9 @@ using engine::Scene;
 class Journal : public Behaviour
 {
 public:
-    Journal(std::vector<std::string>& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    Journal(std::vector<std::string>& journal, std::string name) : m_journal(journal), m_name(std::move(name))
+    {
+    }
     void Awake() override
     {
         Note("Awake");
@@ -60,16 +62,17 @@ TEST(EdgeCases, ObjectDeactivatedInsideOnEnableOrAwakeLeavesLaterBehavioursAlone
     GameObject* pooled = nullptr;
     GameObject* fresh = nullptr;
     Journal* guard = nullptr;
-    engine.scenes.SetBuildList({{"Pool", [&](Scene& s) {
-                                    pooled = &s.CreateObject("pooled");
-                                    guard = &pooled->AddComponent<Journal>(journal, "guard");
-                                    pooled->AddComponent<Journal>(journal, "late");
-                                    fresh = &s.CreateObject("fresh");
-                                    fresh->AddComponent<Journal>(journal, "freshGuard").onAwake =
-                                        [](Journal& j) { j.gameObject().SetActive(false); };
-                                    fresh->AddComponent<Journal>(journal, "freshLate");
-                                    fresh->SetActive(false);
-                                }}});
+    engine.scenes.SetBuildList({{"Pool", [&](Scene& s)
+                                 {
+                                     pooled = &s.CreateObject("pooled");
+                                     guard = &pooled->AddComponent<Journal>(journal, "guard");
+                                     pooled->AddComponent<Journal>(journal, "late");
+                                     fresh = &s.CreateObject("fresh");
+                                     fresh->AddComponent<Journal>(journal, "freshGuard").onAwake =
+                                         [](Journal& j) { j.gameObject().SetActive(false); };
+                                     fresh->AddComponent<Journal>(journal, "freshLate");
+                                     fresh->SetActive(false);
+                                 }}});
     engine.scenes.LoadSceneNow(0);
     engine.Frame(0.02f);
     pooled->SetActive(false);
@@ -115,7 +118,9 @@ TEST(EdgeCases, ObjectsKeptAcrossLoadsStillWakeStartAndUpdate)
         SCOPED_TRACE(static_cast<int>(keep));
         std::vector<std::string> journal;
         Engine engine;
-        engine.scenes.SetBuildList({{"Boot", [&](Scene& s) {
+        engine.scenes.SetBuildList({{"Boot",
+                                     [&](Scene& s)
+                                     {
                                          GameObject& root = s.CreateObject("root");
                                          GameObject& child = s.CreateObject("child", &root.transform());
                                          if (keep == Keep::FromRootAwake)
@@ -164,7 +169,8 @@ TEST(EdgeCases, SkippingATweenWhoseCompletionKillsAnotherKeepsTheActionAlive)
                       .Handle();
         auto token = std::make_shared<int>(0);
         g_actionToken = token;
-        auto action = [token] {
+        auto action = [token]
+        {
             g_tweens->Kill(g_other);
             g_freedDuringAction = g_actionToken.expired();
         };
@@ -172,7 +178,8 @@ TEST(EdgeCases, SkippingATweenWhoseCompletionKillsAnotherKeepsTheActionAlive)
         if (asSequence)
         {
             engine::Sequence& seq = tweens.CreateSequence();
-            seq.Append(tweens.To<float>([&] { return intro; }, [&](const float& v) { intro = v; }, 1.0f, 2.0f));
+            seq.Append(
+                tweens.To<float>([&] { return intro; }, [&](const float& v) { intro = v; }, 1.0f, 2.0f));
             seq.OnComplete(std::move(action));
             skipped = seq.Handle();
         }
@@ -273,8 +280,8 @@ public:
 TEST(EdgeCases, ObjectsSpawnedWhileTheirSceneUnloadsLeaveNoRoutinesBehind)
 {
     Engine engine;
-    engine.scenes.SetBuildList({{"Yard", [](Scene& s) { s.CreateObject("crate").AddComponent<LeavesWreck>(); }},
-                                {"Next", nullptr}});
+    engine.scenes.SetBuildList(
+        {{"Yard", [](Scene& s) { s.CreateObject("crate").AddComponent<LeavesWreck>(); }}, {"Next", nullptr}});
     engine.scenes.LoadSceneNow(0);
     engine.Frame(0.02f);
     engine.scenes.LoadScene(1);
@@ -298,9 +305,8 @@ TEST(EdgeCases, TweenKilledDuringItsLastStepDoesNotComplete)
         engine::TweenManager tweens;
         float value = 0.0f;
         bool completed = false;
-        auto makeValue = [&]() -> engine::Tween& {
-            return tweens.To<float>([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f);
-        };
+        auto makeValue = [&]() -> engine::Tween&
+        { return tweens.To<float>([&] { return value; }, [&](const float& v) { value = v; }, 1.0f, 1.0f); };
         if (fromSequenceItem)
         {
             engine::Sequence& seq = tweens.CreateSequence();
@@ -311,10 +317,12 @@ TEST(EdgeCases, TweenKilledDuringItsLastStepDoesNotComplete)
         else
         {
             engine::Tween& tween = makeValue();
-            tween.OnUpdate([&] {
-                if (value >= 1.0f)
-                    tweens.Kill(g_victim);
-            });
+            tween.OnUpdate(
+                [&]
+                {
+                    if (value >= 1.0f)
+                        tweens.Kill(g_victim);
+                });
             tween.OnComplete([&] { completed = true; });
             g_victim = tween.Handle();
         }

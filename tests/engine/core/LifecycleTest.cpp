@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,10 @@ using engine::Scene;
 class Recorder : public Behaviour
 {
 public:
-    Recorder(std::vector<std::string>& journal, std::string name) : m_journal(journal), m_name(std::move(name)) {}
+    Recorder(std::vector<std::string>& journal, std::string name)
+        : m_journal(journal), m_name(std::move(name))
+    {
+    }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
     void Start() override { Note("Start"); }
@@ -53,26 +56,30 @@ struct LifecycleFixture : ::testing::Test
 
 TEST_F(LifecycleFixture, FirstFrameRunsInTheDocumentedOrder)
 {
-    Load([this](Scene& s) {
-        s.CreateObject("a").AddComponent<Recorder>(journal, "a");
-        s.CreateObject("b").AddComponent<Recorder>(journal, "b");
-    });
+    Load(
+        [this](Scene& s)
+        {
+            s.CreateObject("a").AddComponent<Recorder>(journal, "a");
+            s.CreateObject("b").AddComponent<Recorder>(journal, "b");
+        });
     // Waking happens at load, before any frame, in creation order.
     EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable"}));
     journal.clear();
     engine.Frame(0.02f); // exactly one physics step
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "b:Start", "a:FixedUpdate", "b:FixedUpdate", "a:Update",
-                                                 "b:Update", "a:LateUpdate", "b:LateUpdate"}));
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "b:Start", "a:FixedUpdate", "b:FixedUpdate",
+                                                 "a:Update", "b:Update", "a:LateUpdate", "b:LateUpdate"}));
 }
 
 TEST_F(LifecycleFixture, InactiveObjectWakesAndStartsWhenFirstActivated)
 {
     GameObject* late = nullptr;
-    Load([&](Scene& s) {
-        late = &s.CreateObject("late");
-        late->AddComponent<Recorder>(journal, "late");
-        late->SetActive(false);
-    });
+    Load(
+        [&](Scene& s)
+        {
+            late = &s.CreateObject("late");
+            late->AddComponent<Recorder>(journal, "late");
+            late->SetActive(false);
+        });
     engine.RunFrames(3);
     EXPECT_TRUE(journal.empty());
     late->SetActive(true);
@@ -85,12 +92,14 @@ TEST_F(LifecycleFixture, InactiveObjectWakesAndStartsWhenFirstActivated)
 TEST_F(LifecycleFixture, ChildrenFollowTheirParentsActivation)
 {
     GameObject* parent = nullptr;
-    Load([&](Scene& s) {
-        parent = &s.CreateObject("parent");
-        GameObject& child = s.CreateObject("child", &parent->transform());
-        child.AddComponent<Recorder>(journal, "child");
-        parent->SetActive(false);
-    });
+    Load(
+        [&](Scene& s)
+        {
+            parent = &s.CreateObject("parent");
+            GameObject& child = s.CreateObject("child", &parent->transform());
+            child.AddComponent<Recorder>(journal, "child");
+            parent->SetActive(false);
+        });
     EXPECT_TRUE(journal.empty());
     parent->SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable"}));
@@ -102,10 +111,12 @@ TEST_F(LifecycleFixture, ChildrenFollowTheirParentsActivation)
 TEST_F(LifecycleFixture, SceneLoadAskedInsideAHandlerTakesEffectAfterTheFrame)
 {
     Recorder* rec = nullptr;
-    Load([&](Scene& s) {
-        rec = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
-        s.CreateObject("b").AddComponent<Recorder>(journal, "b");
-    });
+    Load(
+        [&](Scene& s)
+        {
+            rec = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
+            s.CreateObject("b").AddComponent<Recorder>(journal, "b");
+        });
     rec->onUpdate = [this] { engine.scenes.LoadScene("B"); };
     engine.Frame(0.0f);
     // The rest of the frame still ran in the old scene.
@@ -114,18 +125,21 @@ TEST_F(LifecycleFixture, SceneLoadAskedInsideAHandlerTakesEffectAfterTheFrame)
     journal.clear();
     engine.Frame(0.0f);
     EXPECT_EQ(engine.scenes.ActiveScene()->Name(), "B");
-    EXPECT_EQ(journal, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:OnDisable", "a:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
 }
 
 TEST_F(LifecycleFixture, DestroyWaitsForTheEndOfTheFrame)
 {
     Recorder* a = nullptr;
     GameObject* victim = nullptr;
-    Load([&](Scene& s) {
-        a = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
-        victim = &s.CreateObject("victim");
-        victim->AddComponent<Recorder>(journal, "v");
-    });
+    Load(
+        [&](Scene& s)
+        {
+            a = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
+            victim = &s.CreateObject("victim");
+            victim->AddComponent<Recorder>(journal, "v");
+        });
     engine.Frame(0.0f);
     journal.clear();
     a->onUpdate = [&] { a->Destroy(*victim); };
@@ -138,10 +152,12 @@ TEST_F(LifecycleFixture, DestroyWaitsForTheEndOfTheFrame)
 TEST_F(LifecycleFixture, DisabledBehaviourStartsOnlyWhenEnabled)
 {
     Recorder* r = nullptr;
-    Load([&](Scene& s) {
-        r = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
-        r->SetEnabled(false);
-    });
+    Load(
+        [&](Scene& s)
+        {
+            r = &s.CreateObject("a").AddComponent<Recorder>(journal, "a");
+            r->SetEnabled(false);
+        });
     journal.clear();
     engine.RunFrames(2, 0.0f);
     EXPECT_TRUE(journal.empty());

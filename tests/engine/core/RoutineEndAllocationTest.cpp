@@ -7,7 +7,6 @@
 
 #include "CountingAllocator.h"
 
-
 namespace
 {
 

@@ -50,7 +50,10 @@ struct TimeFixture : ::testing::Test
         engine.scenes.LoadSceneNow(0);
     }
     // Runs frames of 1/60 s until the given real seconds have passed.
-    void RunSeconds(float seconds) { engine.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f); }
+    void RunSeconds(float seconds)
+    {
+        engine.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f), 1.0f / 60.0f);
+    }
 };
 
 TEST_F(TimeFixture, PhysicsStepsPerScaledSecond)
@@ -121,8 +124,10 @@ TEST_F(TimeFixture, DelayedCallsRunOnScaledTimeAndCanBeCancelled)
     engine.Frame(0.0f);
     int a = 0;
     int b = 0;
-    w.Invoke("A", [&] { ++a; }, 1.0f);
-    w.Invoke("B", [&] { ++b; }, 1.0f);
+    w.Invoke(
+        "A", [&] { ++a; }, 1.0f);
+    w.Invoke(
+        "B", [&] { ++b; }, 1.0f);
     EXPECT_TRUE(w.IsInvoking("A"));
     w.CancelInvoke("B");
     RunSeconds(0.9f);
@@ -132,7 +137,8 @@ TEST_F(TimeFixture, DelayedCallsRunOnScaledTimeAndCanBeCancelled)
     EXPECT_EQ(b, 0);
 
     int repeats = 0;
-    w.InvokeRepeating("R", [&] { ++repeats; }, 0.5f, 0.5f);
+    w.InvokeRepeating(
+        "R", [&] { ++repeats; }, 0.5f, 0.5f);
     engine.time.timeScale = 0.0f;
     RunSeconds(3.0f);
     EXPECT_EQ(repeats, 0);

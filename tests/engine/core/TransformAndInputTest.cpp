@@ -24,8 +24,8 @@ TEST(EulerConvention, YawPitchRollAndReadBackIn0To360)
         Vec3 in;
         Vec3 out;
     };
-    for (Case c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{0, -90, 0}, {0, 270, 0}}, Case{{-10, 370, 0}, {350, 10, 0}},
-                   Case{{30, 200, 350}, {30, 200, 350}}})
+    for (Case c : {Case{{10, 20, 30}, {10, 20, 30}}, Case{{0, -90, 0}, {0, 270, 0}},
+                   Case{{-10, 370, 0}, {350, 10, 0}}, Case{{30, 200, 350}, {30, 200, 350}}})
     {
         ExpectNear(engine::EulerFromQuat(engine::QuatFromEuler(c.in)), c.out, 1e-2f);
     }
@@ -35,7 +35,8 @@ TEST(Transforms, ParentingKeepsOrMovesTheWorldPose)
 {
     engine::Engine e;
     engine::GameObject *parent = nullptr, *child = nullptr;
-    e.scenes.SetBuildList({{"T", [&](engine::Scene& s) {
+    e.scenes.SetBuildList({{"T", [&](engine::Scene& s)
+                            {
                                 parent = &s.CreateObject("p");
                                 child = &s.CreateObject("c");
                             }}});
@@ -57,7 +58,8 @@ TEST(Transforms, CachedWorldPosesFollowEveryChangeAboveThem)
     // Three levels deep, each world value read (and so cached) before each change above it.
     engine::Engine e;
     engine::GameObject *a = nullptr, *b = nullptr, *c = nullptr, *other = nullptr;
-    e.scenes.SetBuildList({{"T", [&](engine::Scene& s) {
+    e.scenes.SetBuildList({{"T", [&](engine::Scene& s)
+                            {
                                 a = &s.CreateObject("a");
                                 b = &s.CreateObject("b", &a->transform());
                                 c = &s.CreateObject("c", &b->transform());
@@ -141,9 +143,10 @@ TEST(Platform, OnlyHttpAndHttpsLinksOpen)
         const char* url;
         bool ok;
     };
-    for (Case c : {Case{"https://example.com/app", true}, Case{"HTTP://example.com", true}, Case{"file:///etc/passwd", false},
-                   Case{"javascript:alert(1)", false}, Case{"ht;tp://x", false}, Case{"https://a b", false},
-                   Case{"https://", false}, Case{"", false}})
+    for (Case c :
+         {Case{"https://example.com/app", true}, Case{"HTTP://example.com", true},
+          Case{"file:///etc/passwd", false}, Case{"javascript:alert(1)", false}, Case{"ht;tp://x", false},
+          Case{"https://a b", false}, Case{"https://", false}, Case{"", false}})
     {
         EXPECT_EQ(p.OpenURL(c.url), c.ok) << c.url;
     }

@@ -55,7 +55,8 @@ TEST_F(TweenFixture, UnscaledTweensRunThroughAPause)
 
 TEST(Eases, EndPointsAndCharacter)
 {
-    for (Ease e : {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::OutBounce, Ease::InOutQuad, Ease::OutCubic})
+    for (Ease e :
+         {Ease::Linear, Ease::OutQuad, Ease::OutBack, Ease::OutBounce, Ease::InOutQuad, Ease::OutCubic})
     {
         EXPECT_NEAR(engine::Evaluate(e, 0.0f), 0.0f, 1e-5f);
         EXPECT_NEAR(engine::Evaluate(e, 1.0f), 1.0f, 1e-5f);
@@ -127,7 +128,9 @@ TEST(TweenTargets, TweenDiesWithItsTargetObject)
     e.scenes.SetBuildList({{"T", [&](engine::Scene& s) { obj = &s.CreateObject("o"); }}});
     e.scenes.LoadSceneNow(0);
     float v = 0.0f;
-    auto h = e.tweens.To<float>([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f).SetTarget(obj).Handle();
+    auto h = e.tweens.To<float>([&] { return v; }, [&](const float& x) { v = x; }, 1.0f, 1.0f)
+                 .SetTarget(obj)
+                 .Handle();
     e.scenes.ActiveScene()->Destroy(*obj);
     e.Frame(0.0f);
     EXPECT_FALSE(e.tweens.IsActive(h));

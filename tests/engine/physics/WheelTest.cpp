@@ -440,10 +440,10 @@ TEST_F(PhysicsFixture, WheelRayStartingInsideAShapeMeetsItsNearestFaceOnlyWhenTh
     };
     // Rays 2 m straight down from (x, y).
     const Case cases[] = {
-        {0, 1.4f, 0, 1},           // just under the kerb's top: on it at once
-        {0, 0.6f, 0.3f, 1},        // just over its bottom: through it to the ground
-        {4.2f, 1.3f, 0, 0.832f},   // in the ball's upper half: on it at once, its normal up and out
-        {4, 0.7f, 0.35f, 1},       // in its lower half: through to the ground
+        {0, 1.4f, 0, 1},         // just under the kerb's top: on it at once
+        {0, 0.6f, 0.3f, 1},      // just over its bottom: through it to the ground
+        {4.2f, 1.3f, 0, 0.832f}, // in the ball's upper half: on it at once, its normal up and out
+        {4, 0.7f, 0.35f, 1},     // in its lower half: through to the ground
     };
     for (const Case& c : cases)
     {
@@ -452,7 +452,8 @@ TEST_F(PhysicsFixture, WheelRayStartingInsideAShapeMeetsItsNearestFaceOnlyWhenTh
         float fraction = 1;
         engine::physics_detail::ShapeRecord* shape = nullptr;
         const btVector3 from(c.x, c.y, 0.0f);
-        ASSERT_TRUE(world.WheelRaycast(from, from - btVector3(0, 2, 0), nullptr, 0, point, normal, fraction, shape));
+        ASSERT_TRUE(
+            world.WheelRaycast(from, from - btVector3(0, 2, 0), nullptr, 0, point, normal, fraction, shape));
         EXPECT_NEAR(fraction, c.fraction, 1e-4f);
         EXPECT_NEAR(normal.y(), c.normalY, 0.05f);
     }

@@ -58,7 +58,8 @@ TEST(DataDirectory, FollowsXdgThenHomeThenTheWorkingDirectory)
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") + " HOME=" + (c.home ? c.home : "(unset)"));
+        SCOPED_TRACE(std::string("XDG_DATA_HOME=") + (c.xdg ? c.xdg : "(unset)") +
+                     " HOME=" + (c.home ? c.home : "(unset)"));
         EnvOverride xdg("XDG_DATA_HOME", c.xdg);
         EnvOverride home("HOME", c.home);
         EXPECT_EQ(engine::DefaultDataDirectory(), std::filesystem::path(c.expected));

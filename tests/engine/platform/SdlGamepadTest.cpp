@@ -1,7 +1,7 @@
 // A controller plugged in, used and pulled out, through SDL's virtual controller: SDL's own events
 // become the engine's gamepad state.
-#include "engine/input/Input.h"
 #include "engine/platform/SdlGamepad.h"
+#include "engine/input/Input.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "engine/base/Log.h"
 #include "engine/platform/SdlPlatform.h"
+#include "engine/base/Log.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ struct SdlPlatformFixture : ::testing::Test
 
     SdlPlatformFixture()
     {
-        platform.urlOpener = [this](const std::string& url) {
+        platform.urlOpener = [this](const std::string& url)
+        {
             opened.push_back(url);
             return true;
         };
@@ -37,7 +38,7 @@ TEST_F(SdlPlatformFixture, OnlyHttpAndHttpsLinksReachTheSystem)
         "file:///etc/passwd",
         "javascript:alert(1)",
         "javascript://%0aalert(1)",
-        "ht;tp://example.com",          // a shell separator in the scheme
+        "ht;tp://example.com", // a shell separator in the scheme
         "http|s://example.com",
         "$(reboot)https://example.com",
         "`id`http://example.com",
@@ -57,8 +58,9 @@ TEST_F(SdlPlatformFixture, OnlyHttpAndHttpsLinksReachTheSystem)
 
     EXPECT_TRUE(platform.OpenURL("https://play.example.com/store/apps/details?id=com.kerbside.parking"));
     EXPECT_TRUE(platform.OpenURL("HTTP://example.com/more-games"));
-    EXPECT_EQ(opened, (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.kerbside.parking",
-                                                "HTTP://example.com/more-games"}));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"https://play.example.com/store/apps/details?id=com.kerbside.parking",
+                                        "HTTP://example.com/more-games"}));
 
     platform.urlOpener = [](const std::string&) { return false; }; // no browser on this machine
     EXPECT_FALSE(platform.OpenURL("https://example.com"));

@@ -1,7 +1,7 @@
 // The animation controller: clips pose transforms, parameters pick the state, enabling restarts it.
 #include "engine/render/Animator.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Offscreen renders through the real GL backend (Mesa's software renderer on a build machine).
 // Skipped only when no GL 3.3 context can be made at all.
 #include "engine/render/gl/GLRenderer.h"
-#include "engine/core/Engine.h"
 #include "engine/base/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"

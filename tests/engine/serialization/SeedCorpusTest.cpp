@@ -16,7 +16,6 @@ namespace
 using namespace engine::serialization;
 namespace fs = std::filesystem;
 
-
 std::vector<std::uint8_t> Bytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -40,8 +39,8 @@ TEST(SeedCorpus, MonoWrittenCarsReadFieldForField)
     };
     for (const Case& c : cases)
     {
-        ReadResult result =
-            DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file), kerbside::kCarDataSchema);
+        ReadResult result = DecodeClassRecord(Bytes(fs::path(KERBSIDE_FUZZ_DIR) / "corpus" / c.file),
+                                              kerbside::kCarDataSchema);
         ASSERT_TRUE(result) << c.file << ": " << result.reason;
         const auto& m = result.record->members;
         for (std::size_t i = 0; i < 4; ++i)

@@ -1,7 +1,7 @@
 // The store's file: what survives a restart or a kill, and what happens when the file is bad.
+#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -32,7 +32,8 @@ std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& file,
     for (const auto& entry : std::filesystem::directory_iterator(file.parent_path()))
     {
         const std::string name = entry.path().filename().string();
-        const bool hasTail = name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+        const bool hasTail =
+            name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
         const bool isCompanion = name.ends_with("-wal") || name.ends_with("-shm");
         if (name.starts_with(prefix) && (tail.empty() ? !isCompanion : hasTail))
             found.push_back(entry.path());
@@ -308,10 +309,12 @@ TEST(ProgressStoreFile, AStoreFromBeforeChecksumsOpensAndIsMigrated)
 {
     TempDir dir;
     const auto file = dir / "progress.db";
-    ExecRaw(file, "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
-                  "INSERT INTO progress VALUES ('Good', 'int', 3), ('Music', 'float', 0.5), ('APPID', 'string', 'x'),"
-                  " ('Text', 'int', 'seven'), ('Odd', 'bool', 1), ('Big', 'int', 1099511627776),"
-                  " ('Null', 'float', NULL)");
+    ExecRaw(
+        file,
+        "CREATE TABLE progress (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value) WITHOUT ROWID;"
+        "INSERT INTO progress VALUES ('Good', 'int', 3), ('Music', 'float', 0.5), ('APPID', 'string', 'x'),"
+        " ('Text', 'int', 'seven'), ('Odd', 'bool', 1), ('Big', 'int', 1099511627776),"
+        " ('Null', 'float', NULL)");
     {
         LogCapture log;
         auto store = ProgressStore::Open(file);
@@ -336,7 +339,8 @@ TEST(ProgressStoreFile, AStoreFromBeforeChecksumsOpensAndIsMigrated)
     ExecRaw(file, "UPDATE progress SET value = 4096 WHERE key = 'Good'");
     auto restored = ProgressStore::Open(file);
     EXPECT_EQ(restored->Notices(), std::vector<std::string>{ProgressStore::kNoticeRestored});
-    EXPECT_EQ(restored->GetInt("Good"), 4) << "from the copy taken when the migrated file last opened cleanly";
+    EXPECT_EQ(restored->GetInt("Good"), 4)
+        << "from the copy taken when the migrated file last opened cleanly";
 }
 
 } // namespace

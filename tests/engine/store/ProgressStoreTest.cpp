@@ -46,8 +46,8 @@ struct CrossRead
 {
     const char* what;
     void (*write)(ProgressStore&);
-    int intRead;     // GetInt with default 7
-    float floatRead; // GetFloat with default 7.5
+    int intRead;            // GetInt with default 7
+    float floatRead;        // GetFloat with default 7.5
     const char* stringRead; // GetString with default "d"
 };
 
@@ -64,8 +64,10 @@ TEST(ProgressStoreReads, CrossTypeReadsLetTheMusicSwitchAndSliderAgree)
         {"negative float", [](ProgressStore& s) { s.SetFloat("k", -0.5f); }, 0, -0.5f, "d"},
         {"float truncates", [](ProgressStore& s) { s.SetFloat("k", 2.7f); }, 2, 2.7f, "d"},
         {"huge float", [](ProgressStore& s) { s.SetFloat("k", 1e10f); }, INT_MAX, 1e10f, "d"},
-        {"infinity", [](ProgressStore& s) { s.SetFloat("k", std::numeric_limits<float>::infinity()); }, INT_MAX, inf, "d"},
-        {"minus infinity", [](ProgressStore& s) { s.SetFloat("k", -std::numeric_limits<float>::infinity()); }, 0, -inf, "d"},
+        {"infinity", [](ProgressStore& s) { s.SetFloat("k", std::numeric_limits<float>::infinity()); },
+         INT_MAX, inf, "d"},
+        {"minus infinity", [](ProgressStore& s) { s.SetFloat("k", -std::numeric_limits<float>::infinity()); },
+         0, -inf, "d"},
         {"numeric string", [](ProgressStore& s) { s.SetString("k", "5"); }, 7, 7.5f, "5"},
         {"empty string", [](ProgressStore& s) { s.SetString("k", ""); }, 7, 7.5f, ""},
     };
@@ -130,7 +132,8 @@ TEST(ProgressStoreDump, ListsEveryKeySortedAndRoundTripsThroughJson)
     EXPECT_EQ(dump["gems"]["value"].get<int>(), INT_MIN);
     EXPECT_EQ(dump["Music"]["type"], "float");
     EXPECT_EQ(dump["Music"]["value"].get<float>(), 0.4f);
-    EXPECT_NE(text.find("\"value\":0.4}"), std::string::npos) << text; // shortest form, not 0.4000000059604645
+    EXPECT_NE(text.find("\"value\":0.4}"), std::string::npos)
+        << text; // shortest form, not 0.4000000059604645
     EXPECT_EQ(dump["APPID"], (nlohmann::json{{"type", "string"}, {"value", "ca-app \"quoted\" \xc3\xa9"}}));
     EXPECT_EQ(dump["nan"]["value"], "NaN");
     EXPECT_EQ(dump["inf"]["value"], "-Infinity");

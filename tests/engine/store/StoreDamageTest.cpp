@@ -1,8 +1,8 @@
 // The store under attack: damage at random offsets, a directory it may not write, a file it may
 // not read, a lock held by someone else through the end, and a kill in the middle of a burst.
+#include "TempDir.h"
 #include "engine/base/Log.h"
 #include "engine/store/ProgressStore.h"
-#include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -88,9 +88,11 @@ using Values = std::map<std::string, int>;
 Values IntsOf(const ProgressStore& store)
 {
     Values values;
-    store.ForEach([&values](std::string_view key, engine::StoreValueType type, const engine::StoreValue& value) {
-        values[std::string(key)] = type == engine::StoreValueType::Int ? std::get<std::int32_t>(value) : -1;
-    });
+    store.ForEach(
+        [&values](std::string_view key, engine::StoreValueType type, const engine::StoreValue& value) {
+            values[std::string(key)] =
+                type == engine::StoreValueType::Int ? std::get<std::int32_t>(value) : -1;
+        });
     return values;
 }
 
@@ -176,7 +178,8 @@ TEST(StoreDamage, EveryRandomDamageIsDetectedAndRestoredOrHarmless)
             if (found == loaded.end())
                 EXPECT_TRUE(old == fixture.older.end()) << key << " was in the copy";
             else
-                EXPECT_TRUE(found->second == value || (old != fixture.older.end() && found->second == old->second))
+                EXPECT_TRUE(found->second == value ||
+                            (old != fixture.older.end() && found->second == old->second))
                     << key << " = " << found->second;
         }
         EXPECT_EQ(loaded.size() <= fixture.newer.size(), true);
@@ -206,8 +209,9 @@ TEST(StoreDamage, ADamagedStoreWithoutACopyKeepsWhatStillMatchesItsChecksum)
     std::filesystem::remove(dir / "progress.db.last-good");
     sqlite3* raw = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "UPDATE progress SET value = 4096 WHERE key = 'Coins'", nullptr, nullptr, nullptr),
-              SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(raw, "UPDATE progress SET value = 4096 WHERE key = 'Coins'", nullptr, nullptr, nullptr),
+        SQLITE_OK);
     sqlite3_close(raw);
     LogCapture log;
 
@@ -232,7 +236,8 @@ TEST(StoreDamage, AnEmptiedOrVanishedFileComesBackFromTheLastGoodCopy)
         {"emptied", [](const std::filesystem::path& file) { WriteFile(file, ""); }},
         {"removed", [](const std::filesystem::path& file) { std::filesystem::remove(file); }},
         {"removed with its journal",
-         [](const std::filesystem::path& file) {
+         [](const std::filesystem::path& file)
+         {
              std::filesystem::remove(file);
              std::filesystem::remove(file.string() + "-wal");
          }},
@@ -262,65 +267,72 @@ TEST(StoreDamage, AnEmptiedOrVanishedFileComesBackFromTheLastGoodCopy)
 TEST(StoreDamage, AStoreThatCannotBeWrittenIsShownAndItsChangesKeptUntilItCanBe)
 {
     TempDir dir;
-    AsUnprivileged(dir, [&](const std::filesystem::path& data) {
-        std::filesystem::create_directories(data);
-        const auto file = data / "progress.db";
-        ProgressStore::Open(file)->SetInt("Coins", 4242);
-        ASSERT_EQ(::chmod(data.c_str(), 0555), 0); // a read-only directory, as on a read-only disk
+    AsUnprivileged(
+        dir,
+        [&](const std::filesystem::path& data)
         {
+            std::filesystem::create_directories(data);
+            const auto file = data / "progress.db";
+            ProgressStore::Open(file)->SetInt("Coins", 4242);
+            ASSERT_EQ(::chmod(data.c_str(), 0555), 0); // a read-only directory, as on a read-only disk
+            {
+                LogCapture log;
+                auto store = ProgressStore::Open(file);
+                EXPECT_EQ(store->GetInt("Coins"), 4242) << "the saved progress shows";
+                EXPECT_TRUE(store->IsReadOnly());
+                EXPECT_EQ(store->Notices(), std::vector<std::string>{ProgressStore::kNoticeNotKept});
+                store->SetInt("Coins", 4742);
+                EXPECT_EQ(store->GetInt("Coins"), 4742);
+                EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"Coins"})
+                    << "never counted as saved";
+                store->Flush();
+                EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"Coins"});
+
+                ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
+                store->Flush(); // writable again: the kept change goes in
+                EXPECT_FALSE(store->IsReadOnly());
+                EXPECT_TRUE(store->UnsavedKeys().empty());
+                EXPECT_TRUE(AsideFiles(file).empty());
+            }
+            EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 4742);
+
+            ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
             LogCapture log;
-            auto store = ProgressStore::Open(file);
-            EXPECT_EQ(store->GetInt("Coins"), 4242) << "the saved progress shows";
-            EXPECT_TRUE(store->IsReadOnly());
-            EXPECT_EQ(store->Notices(), std::vector<std::string>{ProgressStore::kNoticeNotKept});
-            store->SetInt("Coins", 4742);
-            EXPECT_EQ(store->GetInt("Coins"), 4742);
-            EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"Coins"}) << "never counted as saved";
-            store->Flush();
-            EXPECT_EQ(store->UnsavedKeys(), std::vector<std::string>{"Coins"});
-
-            ASSERT_EQ(::chmod(data.c_str(), 0755), 0);
-            store->Flush(); // writable again: the kept change goes in
-            EXPECT_FALSE(store->IsReadOnly());
-            EXPECT_TRUE(store->UnsavedKeys().empty());
-            EXPECT_TRUE(AsideFiles(file).empty());
-        }
-        EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 4742);
-
-        ASSERT_EQ(::chmod(data.c_str(), 0555), 0);
-        LogCapture log;
-        {
-            auto store = ProgressStore::Open(file);
-            store->SetInt("gems", 3);
-            EXPECT_EQ(store->Close(), std::vector<std::string>{"gems"});
-        }
-        EXPECT_TRUE(LoggedAt(log, LogLevel::Error, "they are lost: \"gems\""));
-        ::chmod(data.c_str(), 0755);
-    });
+            {
+                auto store = ProgressStore::Open(file);
+                store->SetInt("gems", 3);
+                EXPECT_EQ(store->Close(), std::vector<std::string>{"gems"});
+            }
+            EXPECT_TRUE(LoggedAt(log, LogLevel::Error, "they are lost: \"gems\""));
+            ::chmod(data.c_str(), 0755);
+        });
 }
 
 TEST(StoreDamage, AFileItMayNotReadIsReportedAndLeftWhereItIs)
 {
     TempDir dir;
-    AsUnprivileged(dir, [&](const std::filesystem::path& data) {
-        std::filesystem::create_directories(data);
-        const auto file = data / "progress.db";
-        ProgressStore::Open(file)->SetInt("Coins", 4242);
-        const std::string bytes = ReadFile(file);
-        ASSERT_EQ(::chmod(file.c_str(), 0000), 0);
-        {
-            LogCapture log;
-            auto store = ProgressStore::Open(file);
-            EXPECT_FALSE(store->IsPersistent());
-            EXPECT_EQ(store->Notices(), std::vector<std::string>{ProgressStore::kNoticeUnreadable});
-            EXPECT_TRUE(LoggedAt(log, LogLevel::Error, file.string()));
-            store->SetInt("Coins", 1);
-        }
-        EXPECT_TRUE(AsideFiles(file).empty()) << "never set aside";
-        ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
-        EXPECT_EQ(ReadFile(file), bytes);
-        EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 4242);
-    });
+    AsUnprivileged(dir,
+                   [&](const std::filesystem::path& data)
+                   {
+                       std::filesystem::create_directories(data);
+                       const auto file = data / "progress.db";
+                       ProgressStore::Open(file)->SetInt("Coins", 4242);
+                       const std::string bytes = ReadFile(file);
+                       ASSERT_EQ(::chmod(file.c_str(), 0000), 0);
+                       {
+                           LogCapture log;
+                           auto store = ProgressStore::Open(file);
+                           EXPECT_FALSE(store->IsPersistent());
+                           EXPECT_EQ(store->Notices(),
+                                     std::vector<std::string>{ProgressStore::kNoticeUnreadable});
+                           EXPECT_TRUE(LoggedAt(log, LogLevel::Error, file.string()));
+                           store->SetInt("Coins", 1);
+                       }
+                       EXPECT_TRUE(AsideFiles(file).empty()) << "never set aside";
+                       ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+                       EXPECT_EQ(ReadFile(file), bytes);
+                       EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 4242);
+                   });
 }
 
 // ---- Refused writes -----------------------------------------------------------------------------------

@@ -23,7 +23,8 @@ public:
             if (c == '/')
                 c = '_';
         }
-        m_path = std::filesystem::path(KERBSIDE_TEST_TMP) / "store" / (name + "-" + std::to_string(::getpid()));
+        m_path =
+            std::filesystem::path(KERBSIDE_TEST_TMP) / "store" / (name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(m_path);
         std::filesystem::create_directories(m_path);
     }

@@ -53,9 +53,9 @@ TEST(Sliders, FingerDragSetsTheValueAndMovesFillAndHandle)
 
     std::vector<float> changes;
     s.onValueChanged.AddListener([&](float v) { changes.push_back(v); });
-    f.Down(1, {760 + 100, 540});              // a quarter along
+    f.Down(1, {760 + 100, 540}); // a quarter along
     EXPECT_NEAR(s.value(), 40, 1e-3f);
-    f.Move(1, {2000, 700});                   // far past the end, and off the slider
+    f.Move(1, {2000, 700}); // far past the end, and off the slider
     EXPECT_EQ(s.value(), 70.0f);
     EXPECT_NEAR(styled.fill.rectTransform().ScreenRect().size.x, 400, 0.5f);
     f.Up(1, {2000, 700});
@@ -100,7 +100,8 @@ TEST(Scrollbars, ValueAndSizeAreClampedAndDragFollowsTheHandle)
 TEST(ScrollViews, ContentStaysInsideAndTheScrollbarFollows)
 {
     UIFixture f;
-    StyledScrollView view = MakeScrollView(f.canvas->gameObject(), "levels", {600, 400}, {0, 1600}, true, true);
+    StyledScrollView view =
+        MakeScrollView(f.canvas->gameObject(), "levels", {600, 400}, {0, 1600}, true, true);
     ASSERT_NE(view.scrollbar, nullptr);
     f.Frame();
     // Starts at the top of the list, and the bar shows a quarter of it.
@@ -147,7 +148,8 @@ TEST(ScrollViews, ContentStaysInsideAndTheScrollbarFollows)
 TEST(ScrollViews, ABarSetBeforeTheViewStartsDecidesWhereItOpens)
 {
     UIFixture f;
-    StyledScrollView view = MakeScrollView(f.canvas->gameObject(), "levels", {600, 400}, {0, 1600}, true, true);
+    StyledScrollView view =
+        MakeScrollView(f.canvas->gameObject(), "levels", {600, 400}, {0, 1600}, true, true);
     view.scrollbar->SetValue(0.24f); // a menu scrolling to the player's level in its own start
     f.Frame();
     EXPECT_NEAR(view.scroll.normalizedPosition().y, 0.24f, 1e-3f);
@@ -194,7 +196,8 @@ TEST(SteeringWheelControl, DragsTurnItClampedAndItSpringsBack)
     wheel.maxAngle = 450;
     wheel.returnSpeed = 900;
     const Vec2 c(400, 400);
-    auto At = [&](float degreesAnticlockwise) {
+    auto At = [&](float degreesAnticlockwise)
+    {
         float a = degreesAnticlockwise * math::kDegToRad;
         return c + 120.0f * Vec2(std::cos(a), std::sin(a));
     };

@@ -24,8 +24,14 @@ void* operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace
 {
@@ -120,9 +126,27 @@ TEST_F(DrawTest, ImageFillAndAlphaReachTheVertices)
         {"horizontal from the left", FillMethod::Horizontal, 0, true, 0.25f, {100, 100}, {200, 300}},
         {"horizontal from the right", FillMethod::Horizontal, 1, true, 0.25f, {400, 100}, {500, 300}},
         {"vertical from the bottom", FillMethod::Vertical, 0, true, 0.5f, {100, 100}, {500, 200}},
-        {"radial from the top, clockwise", FillMethod::Radial360, kRadialOriginTop, true, 0.25f, {300, 200}, {500, 300}},
-        {"radial from the top, anticlockwise", FillMethod::Radial360, kRadialOriginTop, false, 0.25f, {100, 200}, {300, 300}},
-        {"radial from the bottom, half", FillMethod::Radial360, kRadialOriginBottom, true, 0.5f, {100, 100}, {300, 300}},
+        {"radial from the top, clockwise",
+         FillMethod::Radial360,
+         kRadialOriginTop,
+         true,
+         0.25f,
+         {300, 200},
+         {500, 300}},
+        {"radial from the top, anticlockwise",
+         FillMethod::Radial360,
+         kRadialOriginTop,
+         false,
+         0.25f,
+         {100, 200},
+         {300, 300}},
+        {"radial from the bottom, half",
+         FillMethod::Radial360,
+         kRadialOriginBottom,
+         true,
+         0.5f,
+         {100, 100},
+         {300, 300}},
     };
     img.type = ImageType::Filled;
     for (const Case& c : cases)
@@ -211,11 +235,20 @@ TEST_F(DrawTest, NonsenseValuesDrawSanelyOrNotAtAll)
         {"NaN corner radius", [&] { panel.cornerRadius = nan; }},
         {"infinite corner radius", [&] { panel.cornerRadius = inf; }},
         {"negative shadow softness", [&] { panel.shadow.softness = -5; }},
-        {"NaN shadow offset", [&] { panel.shadow.offset = {nan, 0}; }},
+        {"NaN shadow offset",
+         [&] {
+             panel.shadow.offset = {nan, 0};
+         }},
         {"NaN font size", [&] { text.fontSize = nan; }},
         {"negative font size", [&] { text.fontSize = -20; }},
         {"huge font size", [&] { text.fontSize = 1e9f; }},
-        {"best fit with nonsense bounds", [&] { text.bestFit = true; text.minSize = nan; text.maxSize = -1; }},
+        {"best fit with nonsense bounds",
+         [&]
+         {
+             text.bestFit = true;
+             text.minSize = nan;
+             text.maxSize = -1;
+         }},
     };
     for (const Case& c : cases)
     {
@@ -280,8 +313,10 @@ TEST_F(DrawTest, TextIsBakedAtThePixelSizeOfTheCanvasScale)
 
 TEST_F(DrawTest, ASteadyFrameAllocatesNothing)
 {
-    StyledButton b = MakeButton(f.canvas->gameObject(), "play", "Play", ButtonKind::Primary, style::kButtonSize, Sprite::Play);
-    MakeLabel(f.canvas->gameObject(), "title", "Kerbside", TextRole::Title).rectTransform().anchoredPosition = {0, 300};
+    StyledButton b = MakeButton(f.canvas->gameObject(), "play", "Play", ButtonKind::Primary,
+                                style::kButtonSize, Sprite::Play);
+    MakeLabel(f.canvas->gameObject(), "title", "Kerbside", TextRole::Title).rectTransform().anchoredPosition =
+        {0, 300};
     MakeSlider(f.canvas->gameObject(), "slider", {400, 60}, 0, 1, 0.5f);
     MakeProgressBar(f.canvas->gameObject(), "bar", {600, 40}).fill.SetFillAmount(0.4f);
     b.label->bestFit = true;

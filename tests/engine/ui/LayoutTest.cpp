@@ -27,8 +27,8 @@ TEST(CanvasScaling, MatchesHeightOnLandscapeScreens)
         // the screen's scale, however wide the phone.
         GameObject& b = f.Widget("b", {1, 1}, {-50, -50}, {200, 100});
         float s = c.scale;
-        ExpectRect(b.GetComponent<RectTransform>()->ScreenRect(),
-                   {c.width - 250 * s, c.height - 150 * s}, {200 * s, 100 * s}, 1e-2f);
+        ExpectRect(b.GetComponent<RectTransform>()->ScreenRect(), {c.width - 250 * s, c.height - 150 * s},
+                   {200 * s, 100 * s}, 1e-2f);
     }
     // Matching width instead would shrink the 20:9 phone's layout to fit its width.
     EXPECT_NEAR(Canvas::ScaleFactorFor({2400, 1080}, {1920, 1080}, 0.0f), 1.25f, 1e-5f);
@@ -49,9 +49,23 @@ TEST(RectLayout, AnchorsPivotAndSizeDeltaPlaceTheRect)
         {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {550, 425}, {100, 50}},
         {"bottom-left pivot", {0, 0}, {0, 0}, {0, 0}, {10, 20}, {100, 50}, {110, 220}, {100, 50}},
         {"top-right pivot", {1, 1}, {1, 1}, {1, 1}, {-10, -20}, {100, 50}, {990, 630}, {100, 50}},
-        {"full stretch with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}, {120, 210}, {960, 480}},
+        {"full stretch with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {120, 210},
+         {960, 480}},
         {"stretched across the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 80}, {100, 620}, {1000, 80}},
-        {"left half, pivot off centre", {0, 0}, {0.5f, 1}, {0, 0.5f}, {30, 0}, {0, 0}, {130, 200}, {500, 500}},
+        {"left half, pivot off centre",
+         {0, 0},
+         {0.5f, 1},
+         {0, 0.5f},
+         {30, 0},
+         {0, 0},
+         {130, 200},
+         {500, 500}},
     };
     UIFixture f;
     GameObject& parent = f.Widget("panel", {0, 0}, {100, 200}, {1000, 500});

@@ -14,7 +14,8 @@ TEST(UIRaycast, TopmostWinsAcrossSiblingsChildrenAndCanvases)
     UIFixture f;
     Button& back = f.Make<Button>("back", {500, 500}, {400, 400});
     Button& front = f.Make<Button>("front", {650, 500}, {200, 200}); // later sibling: drawn on top
-    Image& badge = f.Widget("badge", {0.5f, 0.5f}, {0, 0}, {50, 50}, &back.gameObject()).AddComponent<Image>();
+    Image& badge =
+        f.Widget("badge", {0.5f, 0.5f}, {0, 0}, {50, 50}, &back.gameObject()).AddComponent<Image>();
 
     EXPECT_EQ(RaycastUI(f.e, {650, 500}).control, &front);
     EXPECT_EQ(RaycastUI(f.e, {400, 500}).control, &back);
@@ -51,9 +52,11 @@ TEST(UIRaycast, GroupsMasksInactiveObjectsAndNonTargets)
     };
     CanvasGroup& group = overlay.AddComponent<CanvasGroup>();
     Case cases[] = {
-        {"group lets touches through", [&] { group.blocksRaycasts = false; }, [&] { group.blocksRaycasts = true; }, true},
+        {"group lets touches through", [&] { group.blocksRaycasts = false; },
+         [&] { group.blocksRaycasts = true; }, true},
         {"faded group still blocks", [&] { group.alpha = 0; }, [&] { group.alpha = 1; }, false},
-        {"not a raycast target", [&] { shade.raycastTarget = false; }, [&] { shade.raycastTarget = true; }, true},
+        {"not a raycast target", [&] { shade.raycastTarget = false; }, [&] { shade.raycastTarget = true; },
+         true},
         {"inactive overlay", [&] { overlay.SetActive(false); }, [&] { overlay.SetActive(true); }, true},
     };
     for (const Case& c : cases)
@@ -238,9 +241,9 @@ TEST(Fingers, PedalHeldWhileAnotherFingerTurnsTheWheel)
     Counter n;
     n.Bind(pedal);
 
-    f.Down(7, {1700, 200});                 // foot down
-    f.Down(3, {300 + 150, 300});            // hand on the wheel's right side...
-    f.e.input.TouchMove(7, {1710, 220});    // the pedal finger wobbles
+    f.Down(7, {1700, 200});                   // foot down
+    f.Down(3, {300 + 150, 300});              // hand on the wheel's right side...
+    f.e.input.TouchMove(7, {1710, 220});      // the pedal finger wobbles
     f.e.input.TouchMove(3, {300, 300 - 150}); // ...and turns a quarter clockwise, to the bottom
     f.Frame();
     EXPECT_EQ(f.events->CapturedBy(7), &pedal);
@@ -275,7 +278,8 @@ TEST(Fingers, PedalHeldWhileAnotherFingerTurnsTheWheel)
 TEST(Fingers, OverUIQueriesAndScrollViewTakesOverDrags)
 {
     UIFixture f;
-    StyledScrollView view = MakeScrollView(f.canvas->gameObject(), "list", {600, 400}, {0, 1200}, true, false);
+    StyledScrollView view =
+        MakeScrollView(f.canvas->gameObject(), "list", {600, 400}, {0, 1200}, true, false);
     view.scroll.rectTransform().AnchorAt({0, 0}, {700, 300}, {600, 400});
     view.scroll.rectTransform().pivot = {0.5f, 0.5f};
     StyledButton row = MakeButton(view.content.gameObject(), "row", "Level 1");

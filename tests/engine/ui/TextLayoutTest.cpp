@@ -1,6 +1,6 @@
+#include "engine/ui/TextLayout.h"
 #include "engine/base/Log.h"
 #include "engine/ui/FontAtlas.h"
-#include "engine/ui/TextLayout.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +65,8 @@ TEST(TextLayoutWrap, BreaksAtSpacesKeepsWordsAndFitsTheWidth)
     EXPECT_EQ(LineText(t, static_cast<int>(t.lines.size()) - 1), "end");
 
     // Without wrapping a line runs past the rect, and only '\n' breaks.
-    LayOutText(Fonts(), "The quick brown fox\njumps", 30, Style(TextAnchor::UpperLeft, HorizontalWrap::Overflow), rect, t);
+    LayOutText(Fonts(), "The quick brown fox\njumps", 30,
+               Style(TextAnchor::UpperLeft, HorizontalWrap::Overflow), rect, t);
     ASSERT_EQ(t.lines.size(), 2u);
     EXPECT_GT(t.lines[0].width, rect.size.x);
 }
@@ -79,8 +80,8 @@ TEST(TextLayoutClip, LinesThatDoNotFitTheHeightAreDropped)
     EXPECT_EQ(t.lines.size(), 2u);
     EXPECT_TRUE(t.truncated);
     EXPECT_EQ(LineText(t, 1), "two");
-    LayOutText(Fonts(), "one\ntwo\nthree\nfour", 30, Style(TextAnchor::UpperLeft, HorizontalWrap::Wrap, VerticalWrap::Overflow),
-               twoLines, t);
+    LayOutText(Fonts(), "one\ntwo\nthree\nfour", 30,
+               Style(TextAnchor::UpperLeft, HorizontalWrap::Wrap, VerticalWrap::Overflow), twoLines, t);
     EXPECT_EQ(t.lines.size(), 4u);
     EXPECT_FALSE(t.truncated);
     // A title in a box as tall as its font size (a little less than its line height) still shows.
@@ -123,7 +124,8 @@ TEST(TextLayoutFit, BestFitPicksTheLargestSizeThatFits)
     int px = BestFitPixelSize(Fonts(), "Not Enough Coins", 10, 60, s, rect, scratch);
     EXPECT_GT(px, 10);
     EXPECT_LT(px, 60);
-    auto fits = [&](int size) {
+    auto fits = [&](int size)
+    {
         LayOutText(Fonts(), "Not Enough Coins", size, s, rect, t);
         return !t.truncated && t.lines[0].width <= rect.size.x;
     };

@@ -41,7 +41,8 @@ public:
     {
         e.screen.width = width;
         e.screen.height = height;
-        e.scenes.SetBuildList({{"UI", [this](Scene& s) {
+        e.scenes.SetBuildList({{"UI", [this](Scene& s)
+                                {
                                     events = &s.CreateObject("EventSystem").AddComponent<EventSystem>();
                                     canvas = &CreateCanvas(s, "Canvas");
                                 }}});
@@ -50,7 +51,8 @@ public:
     }
 
     /// A UI object under parent (the canvas when null), anchored and pivoted at anchor.
-    GameObject& Widget(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size, GameObject* parent = nullptr)
+    GameObject& Widget(const std::string& name, Vec2 anchor, Vec2 position, Vec2 size,
+                       GameObject* parent = nullptr)
     {
         GameObject& object = CreateUIObject(*scene, name, parent ? *parent : canvas->gameObject());
         object.GetComponent<RectTransform>()->AnchorAt(anchor, position, size);

@@ -127,8 +127,7 @@ const BrokenRule kBrokenRules[] = {
      },
      "obstacles[1].size", "greater than 0"},
     {"zero bay width", 1, [](json& c) { c["spot"]["width"] = 0; }, "spot.width", "greater than 0"},
-    {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width",
-     "too narrow"},
+    {"bay narrower than the car", 1, [](json& c) { c["spot"]["width"] = 1.8; }, "spot.width", "too narrow"},
     {"missing time on a timed level", 41, [](json& c) { c.erase("timeToComplete"); }, "timeToComplete",
      "needs a time"},
     {"zero time on a timed level", 70, [](json& c) { c["timeToComplete"] = 0; }, "timeToComplete",
@@ -137,8 +136,7 @@ const BrokenRule kBrokenRules[] = {
     {"level out of range", 101, [](json&) {}, "level", "1 to 100"},
     {"misspelt field", 1, [](json& c) { c["obstacles"][0]["colour"] = "#ff0000"; }, "obstacles[0].colour",
      "unknown field"},
-    {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind",
-     "one of"},
+    {"unknown kind", 1, [](json& c) { c["obstacles"][0]["kind"] = "hedge"; }, "obstacles[0].kind", "one of"},
     {"text for a number", 1, [](json& c) { c["start"]["yaw"] = "north"; }, "start.yaw", "number"},
     {"colour out of range", 1,
      [](json& c) {
@@ -233,7 +231,8 @@ const BrokenRule kBrokenRules[] = {
      },
      "obstacles[2].motion.travel", "missing"},
     {"a gate that shuts again but is never open", 1,
-     [](json& c) {
+     [](json& c)
+     {
          c["obstacles"].push_back({{"kind", "boom"},
                                    {"position", {0, -2}},
                                    {"motion", {{"lift", 80}, {"travel", 2}, {"rest", 5}}}});
@@ -245,17 +244,17 @@ const BrokenRule kBrokenRules[] = {
      },
      "obstacles[2].motion", "moves nothing"},
     {"a gate sliding off the ground", 1,
-     [](json& c) {
-         c["obstacles"].push_back({{"kind", "barrier"},
-                                   {"position", {8, -2}},
-                                   {"motion", {{"slide", {20, 0}}, {"travel", 2}}}});
+     [](json& c)
+     {
+         c["obstacles"].push_back(
+             {{"kind", "barrier"}, {"position", {8, -2}}, {"motion", {{"slide", {20, 0}}, {"travel", 2}}}});
      },
      "obstacles[2].motion.slide", "off the ground"},
     {"a gate sliding over the car's start", 1,
-     [](json& c) {
-         c["obstacles"].push_back({{"kind", "barrier"},
-                                   {"position", {7, -10}},
-                                   {"motion", {{"slide", {-7, 0}}, {"travel", 2}}}});
+     [](json& c)
+     {
+         c["obstacles"].push_back(
+             {{"kind", "barrier"}, {"position", {7, -10}}, {"motion", {{"slide", {-7, 0}}, {"travel", 2}}}});
      },
      "start", "as it moves"},
 };
@@ -385,8 +384,11 @@ TEST(CourseMotion, ABoomFollowsItsTimetableAndBlocksOnlyWhereItStandsOpen)
     }
     // Raised, the arm stands over its hinge at the left end; the lane is free.
     const Footprint open = ObstacleFootprint(ObstacleAt(boom, 1.0f));
-    EXPECT_NEAR(open.centre.x, -2.2f + (4.4f * std::cos(85.0f * engine::math::kDegToRad) -
-                                        std::sin(85.0f * engine::math::kDegToRad)) * 0.5f, 1e-3f);
+    EXPECT_NEAR(open.centre.x,
+                -2.2f + (4.4f * std::cos(85.0f * engine::math::kDegToRad) -
+                         std::sin(85.0f * engine::math::kDegToRad)) *
+                            0.5f,
+                1e-3f);
     EXPECT_GT(DistanceTo(open, {0.0f, -2.0f}), 1.0f);
     EXPECT_EQ(DistanceTo(ObstacleFootprint(boom), {0.0f, -2.0f}), 0.0f);
     const std::vector<Footprint> blockers = CourseBlockers(result.Value());
