@@ -8,7 +8,7 @@
 #include "level/ParkingSpot.h"
 #include "scenes/CourseBuilder.h"
 #include "vehicle/CarBuilder.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/UserInput.h"
 
@@ -28,8 +28,8 @@ struct Course
     Autopilot* pilot = nullptr;
 };
 
-void Build(engine::Scene& scene, const CourseData& course, const CarSpec& carSpec, const RunOptions& options,
-           Course& out)
+void Build(engine::Scene& scene, const CourseData& course, const CarTuning& carTuning,
+           const RunOptions& options, Course& out)
 {
     BuiltCourse built = BuildCourse(scene, course);
     if (built.parkingSpot)
@@ -43,7 +43,7 @@ void Build(engine::Scene& scene, const CourseData& course, const CarSpec& carSpe
     build.name = "Player";
     build.position = {course.start.position.x, 0.05f, course.start.position.y};
     build.rotation = engine::QuatFromEuler({0.0f, course.start.yaw, 0.0f});
-    CarParts car = BuildCar(scene, carSpec, build);
+    CarParts car = BuildCar(scene, carTuning, build);
     car.body->tag = "Player";
     layers::SetLayerRecursively(*car.body, layers::kPlayerCar);
     out.carCollider = car.body->GetComponent<engine::Collider>();
@@ -97,15 +97,15 @@ void ObstacleWatch::OnCollisionStay(const engine::Collision& collision)
 
 RunResult RunCourse(const CourseData& course, const RunOptions& options)
 {
-    const std::optional<CarSpec> carSpec = LoadCarSpec((options.assetsDir / options.carFile).string());
-    if (!carSpec)
+    const std::optional<CarTuning> carTuning = LoadCarTuning((options.assetsDir / options.carFile).string());
+    if (!carTuning)
         return Failed("the car " + options.carFile + " cannot be read");
     auto store = engine::ProgressStore::InMemory();
     engine::Engine engine(store.get());
     engine::InstallPhysics(engine);
     Course built;
     engine.scenes.SetBuildList(
-        {{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *carSpec, options, built); }}});
+        {{"Gameplay new", [&](engine::Scene& scene) { Build(scene, course, *carTuning, options, built); }}});
     engine.scenes.LoadSceneNow(0);
     if (!built.pilot || !built.spot || !built.carCollider)
         return Failed("the scene has no car, bay or autopilot");

@@ -112,11 +112,11 @@ StoreCarEntry ReadStoreCar(const json& car, const std::string& where)
         !SaveSystem::IsSafeCarName(name.get<std::string>()))
         throw DataError(where + ".name is not a plain, non-empty file name");
     entry.name = name.get<std::string>();
-    const json& carSpec = Field(car, "carSpec");
-    if (!carSpec.is_string() || carSpec.get<std::string>().empty() ||
-        !SaveSystem::IsSafeCarName(carSpec.get<std::string>()))
-        throw DataError(where + ".carSpec is not a plain, non-empty file name");
-    entry.carSpec = carSpec.get<std::string>();
+    const json& carFile = Field(car, "carFile");
+    if (!carFile.is_string() || carFile.get<std::string>().empty() ||
+        !SaveSystem::IsSafeCarName(carFile.get<std::string>()))
+        throw DataError(where + ".carFile is not a plain, non-empty file name");
+    entry.carFile = carFile.get<std::string>();
     entry.price = ReadPrice(Field(car, "price"), where + ".price");
     const json& unlocked = Field(car, "unlocked");
     if (!unlocked.is_boolean())

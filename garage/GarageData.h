@@ -50,7 +50,7 @@ struct GarageColours
 struct StoreCarEntry
 {
     std::string name;      ///< CarName, which also names its save file
-    std::string carSpec;   ///< car data file in assets/cars, without ".json"
+    std::string carFile;   ///< car data file in assets/cars, without ".json"
     int price = 0;         ///< coins
     bool unlocked = false; ///< owned before the first visit (the first car only keeps it)
     int speed = 0, power = 0, brake = 0, handling = 0; ///< ratings, 0..100

@@ -56,20 +56,20 @@ struct Outline
     float cabinOffset = -0.3f;
 };
 
-Outline OutlineOf(const CarSpec& carSpec)
+Outline OutlineOf(const CarTuning& carTuning)
 {
     Outline o;
-    if (carSpec.boxes.empty())
+    if (carTuning.boxes.empty())
         return o;
-    const CarBoxSpec& lower = carSpec.boxes.front();
+    const CarBox& lower = carTuning.boxes.front();
     o.width = lower.size.x;
     o.length = lower.size.z;
     o.bodyBottom = lower.center.y - lower.size.y * 0.5f;
     o.bodyTop = lower.center.y + lower.size.y * 0.5f;
     o.roofTop = o.bodyTop + 0.45f;
-    if (carSpec.boxes.size() > 1)
+    if (carTuning.boxes.size() > 1)
     {
-        const CarBoxSpec& cabin = carSpec.boxes[1];
+        const CarBox& cabin = carTuning.boxes[1];
         o.roofTop = cabin.center.y + cabin.size.y * 0.5f;
         o.cabinLength = cabin.size.z;
         o.cabinOffset = cabin.center.z;
@@ -113,25 +113,25 @@ void Lamps(engine::Scene& scene, CarModel& model, engine::Transform& root, const
 }
 } // namespace
 
-CarStyle StyleForCar(std::string_view specName)
+CarStyle StyleForCar(std::string_view carFile)
 {
-    if (specName == "tesla")
+    if (carFile == "tesla")
         return CarStyle::Saloon;
-    if (specName == "truck")
+    if (carFile == "truck")
         return CarStyle::Pickup;
-    if (specName == "prado")
+    if (carFile == "prado")
         return CarStyle::Suv;
     return CarStyle::Hatchback;
 }
 
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec,
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarTuning& carTuning,
                        CarStyle style, const Color& paintColor)
 {
     CarModel model;
     GameObject& rootObject = scene.CreateObject("Model", &parent);
     engine::Transform& root = rootObject.transform();
     model.root = &rootObject;
-    const Outline o = OutlineOf(carSpec);
+    const Outline o = OutlineOf(carTuning);
     model.paint = Paint("CarPaint", paintColor, 0.75f);
     auto glass = Paint("Glass", Color{0.07f, 0.09f, 0.12f, 1}, 0.92f);
     auto trim = Paint("Trim", Color{0.12f, 0.12f, 0.13f, 1}, 0.3f);

@@ -3,7 +3,7 @@
 // the size), with lamps that the driving rules switch (brake, reverse, headlights) and wheels that
 // the car controller keeps on their colliders.
 #include "engine/base/Math.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include <memory>
 
@@ -36,13 +36,13 @@ struct CarModel
 };
 
 /// Builds the body under parent, sized by the car's boxes, in the given paint.
-CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarSpec& carSpec,
+CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarTuning& carTuning,
                        CarStyle style, const engine::Color& paint);
 
 /// Gives a visual wheel object its tyre and rim, radius in metres; the rim faces outwards on the side.
 void DressWheel(engine::Scene& scene, engine::GameObject& wheel, float radius, bool leftSide);
 
 /// The style that suits a car file ("civic", "tesla", "truck", "prado").
-CarStyle StyleForCar(std::string_view specName);
+CarStyle StyleForCar(std::string_view carFile);
 
 } // namespace kerbside

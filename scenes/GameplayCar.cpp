@@ -29,15 +29,15 @@ using engine::Vec3;
 
 namespace
 {
-CarSpec LoadSpec(const std::filesystem::path& assetsDir, const std::string& name)
+CarTuning LoadTuning(const std::filesystem::path& assetsDir, const std::string& name)
 {
-    std::optional<CarSpec> carSpec = LoadCarSpec((assetsDir / "cars" / (name + ".json")).string());
-    if (!carSpec)
+    std::optional<CarTuning> carTuning = LoadCarTuning((assetsDir / "cars" / (name + ".json")).string());
+    if (!carTuning)
     {
         engine::Log::Error("Gameplay", "car \"" + name + "\" cannot be loaded; using the starting car");
-        carSpec = LoadCarSpec((assetsDir / "cars" / "civic.json").string());
+        carTuning = LoadCarTuning((assetsDir / "cars" / "civic.json").string());
     }
-    return carSpec.value_or(CarSpec{});
+    return carTuning.value_or(CarTuning{});
 }
 
 bool Owned(const GarageData& garage, size_t index)
@@ -86,9 +86,9 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     engine::ProgressStore& store = scene.GetEngine().Store();
     // One car: the one whose body shows is the one whose physics drive.
     const size_t chosen = LevelCarIndex(store, garage);
-    const std::string chosenSpec =
-        chosen < garage.storeCars.size() ? garage.storeCars[chosen].carSpec : "civic";
-    CarSpec carSpec = LoadSpec(assetsDir, chosenSpec);
+    const std::string chosenTuning =
+        chosen < garage.storeCars.size() ? garage.storeCars[chosen].carFile : "civic";
+    CarTuning carTuning = LoadTuning(assetsDir, chosenTuning);
 
     PlayerCar car;
     CarBuildOptions options;
@@ -96,16 +96,16 @@ PlayerCar BuildPlayerCar(Scene& scene, const std::filesystem::path& assetsDir, c
     const float startY = 0.05f;
     options.position = Vec3(course.start.position.x, startY, course.start.position.y);
     options.rotation = engine::QuatFromEuler(Vec3(0.0f, course.start.yaw, 0.0f));
-    car.parts = BuildCar(scene, carSpec, options);
+    car.parts = BuildCar(scene, carTuning, options);
     GameObject& body = *car.parts.body;
     body.tag = "Player";
 
     const size_t storeCount = std::max<size_t>(garage.storeCars.size(), 1);
     for (size_t i = 0; i < storeCount; ++i)
     {
-        const std::string specName = i < garage.storeCars.size() ? garage.storeCars[i].carSpec : "civic";
-        CarSpec look = specName == chosenSpec ? carSpec : LoadSpec(assetsDir, specName);
-        CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(specName),
+        const std::string carFile = i < garage.storeCars.size() ? garage.storeCars[i].carFile : "civic";
+        CarTuning look = carFile == chosenTuning ? carTuning : LoadTuning(assetsDir, carFile);
+        CarModel model = BuildCarModel(scene, body.transform(), look, StyleForCar(carFile),
                                        garage.colours.mainMenuColours[0]);
         model.root->name = i < garage.storeCars.size() ? garage.storeCars[i].name : "Car";
         model.root->SetActive(i == chosen);

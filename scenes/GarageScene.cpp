@@ -30,7 +30,7 @@
 #include "scenes/CarModel.h"
 #include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include <array>
 #include <string>
@@ -226,11 +226,11 @@ struct DisplayCar
 };
 
 /// Round sensor heads set into a bumper, facing out; hidden until a sensor is fitted.
-GameObject* SensorSet(Scene& scene, engine::Transform& body, const CarSpec& spec, bool front, int count)
+GameObject* SensorSet(Scene& scene, engine::Transform& body, const CarTuning& tuning, bool front, int count)
 {
     static std::shared_ptr<Material> head =
         Glow("SensorHead", Color{0.1f, 0.6f, 0.9f, 1}, Color{0.2f, 1.0f, 1.5f, 1});
-    const CarBoxSpec lower = spec.boxes.empty() ? CarBoxSpec{} : spec.boxes.front();
+    const CarBox lower = tuning.boxes.empty() ? CarBox{} : tuning.boxes.front();
     GameObject& set = scene.CreateObject(front ? "FrontSensors" : "RearSensors", &body);
     const float z = lower.center.z + (front ? 0.5f : -0.5f) * lower.size.z + (front ? 0.03f : -0.03f);
     const float y = lower.center.y - lower.size.y * 0.15f;
@@ -245,27 +245,27 @@ GameObject* SensorSet(Scene& scene, engine::Transform& body, const CarSpec& spec
     return &set;
 }
 
-DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpec& spec,
-                           const std::string& specName, const std::string& name)
+DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarTuning& tuning,
+                           const std::string& carFile, const std::string& name)
 {
     DisplayCar car;
     GameObject& root = scene.CreateObject(name, parent);
     car.root = &root;
     // Standing on the platform: the body sits its wheels' radius above the floor.
     GameObject& body = scene.CreateObject("Body", &root.transform());
-    body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + spec.rear.radius - spec.rear.mount.y, 0.0f));
+    body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + tuning.rear.radius - tuning.rear.mount.y, 0.0f));
     CarModel model =
-        BuildCarModel(scene, body.transform(), spec, StyleForCar(specName), CarItem::PaintColours()[0]);
+        BuildCarModel(scene, body.transform(), tuning, StyleForCar(carFile), CarItem::PaintColours()[0]);
     car.paint = model.paint;
     if (model.reverseLights)
         model.reverseLights->SetActive(false);
     DressShowCar(root, model); // head and brake lamps blinking, beams on H
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
-    car.sensors = {SensorSet(scene, body.transform(), spec, false, 4),
-                   SensorSet(scene, body.transform(), spec, true, 2)};
+    car.sensors = {SensorSet(scene, body.transform(), tuning, false, 4),
+                   SensorSet(scene, body.transform(), tuning, true, 2)};
     for (int w = 0; w < 4; ++w)
     {
-        const AxleSpec& axle = w < 2 ? spec.front : spec.rear;
+        const AxleSetup& axle = w < 2 ? tuning.front : tuning.rear;
         const bool left = w % 2 == 0;
         GameObject& wheel = scene.CreateObject("Wheel", &body.transform());
         wheel.transform().SetLocalPosition(
@@ -279,10 +279,10 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarSpe
     return car;
 }
 
-CarSpec SpecFor(const std::filesystem::path& assetsDir, const std::string& name)
+CarTuning TuningFor(const std::filesystem::path& assetsDir, const std::string& name)
 {
-    std::optional<CarSpec> spec = LoadCarSpec((assetsDir / "cars" / (name + ".json")).string());
-    return spec.value_or(CarSpec{});
+    std::optional<CarTuning> tuning = LoadCarTuning((assetsDir / "cars" / (name + ".json")).string());
+    return tuning.value_or(CarTuning{});
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -337,8 +337,8 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
     }
     for (const StoreCarEntry& entry : garage.storeCars)
     {
-        DisplayCar car = BuildDisplayCar(scene, &mainGarage.transform(), SpecFor(assetsDir, entry.carSpec),
-                                         entry.carSpec, entry.name + " (showroom)");
+        DisplayCar car = BuildDisplayCar(scene, &mainGarage.transform(), TuningFor(assetsDir, entry.carFile),
+                                         entry.carFile, entry.name + " (showroom)");
         display.models.push_back(car.root);
         display.paints.push_back(car.paint);
         display.rims.push_back(car.rim);
@@ -363,8 +363,8 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
     set.store = &store;
     for (const StoreCarEntry& entry : garage.storeCars)
     {
-        DisplayCar car = BuildDisplayCar(scene, &storeGarage.transform(), SpecFor(assetsDir, entry.carSpec),
-                                         entry.carSpec, entry.name);
+        DisplayCar car = BuildDisplayCar(scene, &storeGarage.transform(), TuningFor(assetsDir, entry.carFile),
+                                         entry.carFile, entry.name);
         CarItem& item = car.root->AddComponent<CarItem>();
         ApplyStoreCarEntry(item, entry);
         item.Body = car.root;

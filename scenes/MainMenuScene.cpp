@@ -29,7 +29,7 @@
 #include "scenes/DisplayCar.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include <array>
 #include <string>
@@ -49,7 +49,7 @@ using namespace menukit;
 
 namespace
 {
-constexpr std::array<const char*, 4> kCarSpecs{"civic", "tesla", "truck", "prado"};
+constexpr std::array<const char*, 4> kCarFiles{"civic", "tesla", "truck", "prado"};
 constexpr Vec3 kPodium{0.0f, 0.0f, 0.0f};
 
 /// The elements the panel animations move, kept for wiring them up.
@@ -225,24 +225,25 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
     turn.rotation = Vec3(0.0f, 14.0f, 0.0f);
     turn.space = RotateObject::Space::World;
     s.parent = &parent;
-    for (size_t i = 0; i < kCarSpecs.size(); ++i)
+    for (size_t i = 0; i < kCarFiles.size(); ++i)
     {
-        std::optional<CarSpec> spec =
-            LoadCarSpec((assetsDir / "cars" / (std::string(kCarSpecs[i]) + ".json")).string());
-        if (!spec)
-            spec = CarSpec{};
-        const std::string name = i < garage.storeCars.size() ? garage.storeCars[i].name : kCarSpecs[i];
+        std::optional<CarTuning> tuning =
+            LoadCarTuning((assetsDir / "cars" / (std::string(kCarFiles[i]) + ".json")).string());
+        if (!tuning)
+            tuning = CarTuning{};
+        const std::string name = i < garage.storeCars.size() ? garage.storeCars[i].name : kCarFiles[i];
         GameObject& car = scene.CreateObject(name, &parent.transform());
         // Wheels at their mounts with the springs half-way, the body lifted to match.
-        const float lift = spec->rear.radius - spec->rear.mount.y + spec->rear.suspensionDistance * 0.5f;
+        const float lift =
+            tuning->rear.radius - tuning->rear.mount.y + tuning->rear.suspensionDistance * 0.5f;
         GameObject& body = scene.CreateObject("Body", &car.transform());
         body.transform().SetLocalPosition(Vec3(0.0f, lift, 0.0f));
-        CarModel model = BuildCarModel(scene, body.transform(), *spec, StyleForCar(kCarSpecs[i]),
+        CarModel model = BuildCarModel(scene, body.transform(), *tuning, StyleForCar(kCarFiles[i]),
                                        garage.colours.mainMenuColours[0]);
         if (model.reverseLights)
             model.reverseLights->SetActive(false);
         DressShowCar(car, model); // head and brake lamps blinking, beams on H
-        for (const AxleSpec* axle : {&spec->front, &spec->rear})
+        for (const AxleSetup* axle : {&tuning->front, &tuning->rear})
             for (float side : {-1.0f, 1.0f})
             {
                 GameObject& wheel = scene.CreateObject("Wheel", &body.transform());

@@ -8,24 +8,24 @@
 namespace kerbside
 {
 
-void ApplyControllerSpec(CarController& c, const ControllerSpec& carSpec)
+void ApplyControllerSetup(CarController& c, const ControllerSetup& carTuning)
 {
-    c.m_CarDriveType = carSpec.driveType;
-    c.m_CentreOfMassOffset = carSpec.centreOfMassOffset;
-    c.m_MaximumSteerAngle = carSpec.maximumSteerAngle;
-    c.m_SteerHelper = carSpec.steerHelper;
-    c.m_TractionControl = carSpec.tractionControl;
-    c.m_FullTorqueOverAllWheels = carSpec.fullTorqueOverAllWheels;
-    c.m_ReverseTorque = carSpec.reverseTorque;
-    c.m_Downforce = carSpec.downforce;
-    c.m_SpeedType = carSpec.speedType;
-    c.m_Topspeed = carSpec.topspeed;
-    c.m_RevRangeBoundary = carSpec.revRangeBoundary;
-    c.m_SlipLimit = carSpec.slipLimit;
-    c.m_BrakeTorque = carSpec.brakeTorque;
+    c.m_CarDriveType = carTuning.driveType;
+    c.m_CentreOfMassOffset = carTuning.centreOfMassOffset;
+    c.m_MaximumSteerAngle = carTuning.maximumSteerAngle;
+    c.m_SteerHelper = carTuning.steerHelper;
+    c.m_TractionControl = carTuning.tractionControl;
+    c.m_FullTorqueOverAllWheels = carTuning.fullTorqueOverAllWheels;
+    c.m_ReverseTorque = carTuning.reverseTorque;
+    c.m_Downforce = carTuning.downforce;
+    c.m_SpeedType = carTuning.speedType;
+    c.m_Topspeed = carTuning.topspeed;
+    c.m_RevRangeBoundary = carTuning.revRangeBoundary;
+    c.m_SlipLimit = carTuning.slipLimit;
+    c.m_BrakeTorque = carTuning.brakeTorque;
 }
 
-void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle)
+void ApplyAxleSetup(engine::WheelCollider& wheel, const AxleSetup& axle)
 {
     wheel.radius = axle.radius;
     wheel.mass = axle.mass;
@@ -37,7 +37,7 @@ void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle)
     wheel.sidewaysFriction = axle.sidewaysFriction;
 }
 
-CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOptions& options)
+CarParts BuildCar(engine::Scene& scene, const CarTuning& carTuning, const CarBuildOptions& options)
 {
     CarParts parts;
     engine::GameObject& body = scene.CreateObject(options.name);
@@ -47,10 +47,10 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOp
 
     // The body comes first so the colliders and wheels below find it when they enter the world.
     parts.rigidbody = &body.AddComponent<engine::Rigidbody>();
-    parts.rigidbody->mass = carSpec.mass;
-    parts.rigidbody->drag = carSpec.drag;
-    parts.rigidbody->angularDrag = carSpec.angularDrag;
-    for (const CarBoxSpec& box : carSpec.boxes)
+    parts.rigidbody->mass = carTuning.mass;
+    parts.rigidbody->drag = carTuning.drag;
+    parts.rigidbody->angularDrag = carTuning.angularDrag;
+    for (const CarBox& box : carTuning.boxes)
     {
         auto& collider = body.AddComponent<engine::BoxCollider>();
         collider.center = box.center;
@@ -59,14 +59,14 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOp
 
     for (size_t i = 0; i < 4; ++i)
     {
-        const AxleSpec& axle = i < 2 ? carSpec.front : carSpec.rear;
+        const AxleSetup& axle = i < 2 ? carTuning.front : carTuning.rear;
         const float side = i % 2 == 0 ? -1.0f : 1.0f; // left wheels at even indexes
         const engine::Vec3 mount(axle.mount.x * side, axle.mount.y, axle.mount.z);
 
         engine::GameObject& wheelObject = scene.CreateObject(kWheelNames[i], &body.transform());
         wheelObject.transform().SetLocalPosition(mount);
         auto& wheel = wheelObject.AddComponent<engine::WheelCollider>();
-        ApplyAxleSpec(wheel, axle);
+        ApplyAxleSetup(wheel, axle);
         parts.wheels[i] = &wheel;
 
         engine::GameObject& visual =
@@ -76,7 +76,7 @@ CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOp
     }
 
     parts.controller = &body.AddComponent<CarController>();
-    ApplyControllerSpec(*parts.controller, carSpec.controller);
+    ApplyControllerSetup(*parts.controller, carTuning.controller);
     parts.controller->m_WheelColliders = parts.wheels;
     parts.controller->m_WheelMeshes = parts.wheelVisuals;
     if (options.withDriverInput)

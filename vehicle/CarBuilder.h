@@ -3,7 +3,7 @@
 // CarController (and, for the player's car, a CarUserControl), four child objects with the wheel
 // colliders, and four visual wheel objects the controller keeps on them.
 #include "engine/base/Math.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include <array>
 #include <string>
@@ -44,11 +44,11 @@ struct CarBuildOptions
 /// Names of the wheel objects, in wheel order.
 inline constexpr std::array<const char*, 4> kWheelNames{"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
 
-CarParts BuildCar(engine::Scene& scene, const CarSpec& carSpec, const CarBuildOptions& options = {});
+CarParts BuildCar(engine::Scene& scene, const CarTuning& carTuning, const CarBuildOptions& options = {});
 
 /// Copies the controller settings of a car's data onto a controller (as an editor would).
-void ApplyControllerSpec(CarController& controller, const ControllerSpec& carSpec);
+void ApplyControllerSetup(CarController& controller, const ControllerSetup& carTuning);
 /// Copies one axle's wheel settings onto a wheel collider.
-void ApplyAxleSpec(engine::WheelCollider& wheel, const AxleSpec& axle);
+void ApplyAxleSetup(engine::WheelCollider& wheel, const AxleSetup& axle);
 
 } // namespace kerbside

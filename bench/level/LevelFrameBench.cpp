@@ -25,7 +25,7 @@
 #include "progress/SaveSystem.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 
 #include <benchmark/benchmark.h>
@@ -105,7 +105,7 @@ struct LevelBench
         prefs::Set(*store, keys::Mode, 4); // the timed mode: the countdown tween runs too
         prefs::Set(*store, keys::CurrentLevel, 45);
         prefs::Set(*store, keys::FirstTimeControls, 1);
-        carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1)).value_or(CarSpec{});
+        carTuning = LoadCarTuning(CarTuningPath(KERBSIDE_ASSET_DIR, 1)).value_or(CarTuning{});
         engine.scenes.SetBuildList({{"Gameplay new", [this](engine::Scene& scene) { Build(scene); }}});
         engine.scenes.LoadSceneNow(0);
         engine.RunFrames(60, kStep);
@@ -120,7 +120,7 @@ struct LevelBench
         BenchCourse course = BuildLot(scene, obstacles);
         CarBuildOptions options;
         options.position = {-6.5f, 0.05f, 0.0f}; // circles the middle at full lock
-        car = BuildCar(scene, carSpec, options);
+        car = BuildCar(scene, carTuning, options);
         car.body->AddComponent<CollisionDetection>();
         car.body->AddComponent<CarItem>().Sensor = 4;
         scene.CreateObject("Counter").AddComponent<ScoreCounter>();
@@ -173,7 +173,7 @@ struct LevelBench
     int obstacles;
     std::unique_ptr<engine::ProgressStore> store = engine::ProgressStore::InMemory();
     engine::Engine engine{store.get()};
-    CarSpec carSpec;
+    CarTuning carTuning;
     CarParts car;
 };
 

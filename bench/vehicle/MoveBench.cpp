@@ -5,7 +5,7 @@
 #include "engine/store/ProgressStore.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 
 #include <benchmark/benchmark.h>
@@ -26,16 +26,16 @@ struct BenchCar
     explicit BenchCar(bool withDriverInput = false)
     {
         engine::InstallPhysics(engine);
-        const std::optional<CarSpec> carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, 1));
+        const std::optional<CarTuning> carTuning = LoadCarTuning(CarTuningPath(KERBSIDE_ASSET_DIR, 1));
         engine.scenes.SetBuildList(
-            {{"Bench", [this, carSpec, withDriverInput](engine::Scene& scene)
+            {{"Bench", [this, carTuning, withDriverInput](engine::Scene& scene)
               {
                   engine::GameObject& ground = scene.CreateObject("Ground");
                   ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
                   ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
                   CarBuildOptions options;
                   options.withDriverInput = withDriverInput;
-                  car = BuildCar(scene, carSpec.value_or(CarSpec{}), options);
+                  car = BuildCar(scene, carTuning.value_or(CarTuning{}), options);
                   if (car.userControl)
                       car.userControl->CarBreakLights = &scene.CreateObject("BreakLights");
               }}});

@@ -7,7 +7,7 @@
 #include "engine/store/ProgressStore.h"
 #include "scenes/CourseBuilder.h"
 #include "vehicle/CarBuilder.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/UserInput.h"
 
@@ -22,11 +22,11 @@ namespace kerbside::autopilot
 namespace
 {
 
-CarSpec Civic()
+CarTuning Civic()
 {
-    std::optional<CarSpec> carSpec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
-    EXPECT_TRUE(carSpec.has_value());
-    return carSpec.value_or(CarSpec{});
+    std::optional<CarTuning> carTuning = LoadCarTuning(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
+    EXPECT_TRUE(carTuning.has_value());
+    return carTuning.value_or(CarTuning{});
 }
 
 CourseData Lot(engine::Vec2 start, float startYaw, engine::Vec2 bay)

@@ -4,7 +4,7 @@
 // the sample takes in the opening, the middle and the hardest levels.
 #include "autopilot/CourseRun.h"
 #include "level/course/CourseLoader.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include <gtest/gtest.h>
 
@@ -68,10 +68,10 @@ TEST(CourseCar, IsAtLeastAsLargeAsEveryCarOfTheGame)
 {
     for (const char* file : {"cars/civic.json", "cars/tesla.json", "cars/truck.json", "cars/prado.json"})
     {
-        const auto loaded = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/" + file);
+        const auto loaded = LoadCarTuning(std::string(KERBSIDE_ASSET_DIR) + "/" + file);
         ASSERT_TRUE(loaded) << file;
         float width = 0.0f, length = 0.0f;
-        for (const CarBoxSpec& box : loaded->boxes)
+        for (const CarBox& box : loaded->boxes)
         {
             width = std::max(width, box.size.x);
             length = std::max(length, box.size.z);

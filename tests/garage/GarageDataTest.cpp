@@ -34,8 +34,8 @@ TEST(GarageDataTest, TheShippedFilesLoadWithoutComplaint)
     // Each store car drives with a car of assets/cars.
     for (const StoreCarEntry& car : data.storeCars)
         EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(KERBSIDE_ASSET_DIR) / "cars" /
-                                            (car.carSpec + ".json")))
-            << car.carSpec;
+                                            (car.carFile + ".json")))
+            << car.carFile;
 }
 
 TEST(GarageDataTest, ABadValueKeepsThatFilesDefaultsAndNamesTheField)
@@ -58,7 +58,7 @@ TEST(GarageDataTest, ABadValueKeepsThatFilesDefaultsAndNamesTheField)
              "colourFees":[1,1,1,1,1,1,1,1],"catalogue":{"base":1,"step":1}})",
          "mainMenuCars[1].carIndex"},
         {"colours.json", R"({"mainMenuColours":[{"rgba":[1,1,1,1]}]})", "mainMenuColours"},
-        {"store.json", R"({"cars":[{"name":"../evil","carSpec":"civic","price":0,"unlocked":true,
+        {"store.json", R"({"cars":[{"name":"../evil","carFile":"civic","price":0,"unlocked":true,
              "ratings":{"speed":1,"power":1,"brake":1,"handling":1}}]})",
          "cars[0].name"},
         {"store.json", R"({"cars":[)", "store.json"},

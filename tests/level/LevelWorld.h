@@ -28,7 +28,7 @@
 #include "scenes/GameplayWiring.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 
 #include <gtest/gtest.h>

@@ -14,7 +14,7 @@
 #include "progress/Keys.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 #include "vehicle/DriveHooks.h"
 #include "vehicle/UserInput.h"
@@ -55,11 +55,11 @@ public:
         GameObject& ground = scene.CreateObject("Ground");
         ground.transform().SetPosition({0.0f, -0.5f, 0.0f});
         ground.AddComponent<engine::BoxCollider>().size = {400.0f, 1.0f, 400.0f};
-        std::optional<CarSpec> spec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
+        std::optional<CarTuning> tuning = LoadCarTuning(std::string(KERBSIDE_ASSET_DIR) + "/cars/civic.json");
         CarBuildOptions build;
         build.position = {0.0f, 0.05f, 0.0f};
         build.withDriverInput = true;
-        car = BuildCar(scene, spec.value_or(CarSpec{}), build);
+        car = BuildCar(scene, tuning.value_or(CarTuning{}), build);
         car.controller->m_FullTorqueOverAllWheels = 2000.0f;
         input = &scene.CreateObject("UserInput").AddComponent<UserInput>();
         input->Controller = car.userControl;

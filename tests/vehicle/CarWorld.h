@@ -5,7 +5,7 @@
 #include "engine/store/ProgressStore.h"
 #include "vehicle/CarBuilder.h"
 #include "vehicle/CarController.h"
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 #include "vehicle/CarUserControl.h"
 
 #include <gtest/gtest.h>
@@ -17,11 +17,11 @@
 namespace kerbside::test
 {
 
-inline CarSpec LoadAssetCar(const std::string& file)
+inline CarTuning LoadAssetCar(const std::string& file)
 {
-    std::optional<CarSpec> carSpec = LoadCarSpec(std::string(KERBSIDE_ASSET_DIR) + "/cars/" + file);
-    EXPECT_TRUE(carSpec.has_value()) << file;
-    return carSpec.value_or(CarSpec{});
+    std::optional<CarTuning> carTuning = LoadCarTuning(std::string(KERBSIDE_ASSET_DIR) + "/cars/" + file);
+    EXPECT_TRUE(carTuning.has_value()) << file;
+    return carTuning.value_or(CarTuning{});
 }
 
 struct CarWorldOptions
@@ -37,12 +37,12 @@ struct CarWorldOptions
 class CarWorld
 {
 public:
-    explicit CarWorld(const CarSpec& carSpec, CarWorldOptions options = {})
+    explicit CarWorld(const CarTuning& carTuning, CarWorldOptions options = {})
     {
         engine.time.fixedDeltaTime = kStep;
         engine::InstallPhysics(engine);
         engine.scenes.SetBuildList(
-            {{options.sceneName, [this, carSpec, options](engine::Scene& scene)
+            {{options.sceneName, [this, carTuning, options](engine::Scene& scene)
               {
                   if (options.withGround)
                   {
@@ -53,7 +53,7 @@ public:
                   CarBuildOptions build;
                   build.position = options.position;
                   build.withDriverInput = options.withDriverInput;
-                  car = BuildCar(scene, carSpec, build);
+                  car = BuildCar(scene, carTuning, build);
                   if (options.wire)
                       options.wire(scene, car);
               }}});

@@ -10,16 +10,16 @@ namespace kerbside::test
 namespace
 {
 
-TEST(CarSpec, ShippedCarsLoadAndBuildFourMirroredWheels)
+TEST(CarTuning, ShippedCarsLoadAndBuildFourMirroredWheels)
 {
     std::set<std::string> names;
     for (int index = 1; index <= 4; ++index)
     {
-        std::optional<CarSpec> carSpec = LoadCarSpec(CarSpecPath(KERBSIDE_ASSET_DIR, index));
-        ASSERT_TRUE(carSpec) << index;
-        names.insert(carSpec->name);
+        std::optional<CarTuning> carTuning = LoadCarTuning(CarTuningPath(KERBSIDE_ASSET_DIR, index));
+        ASSERT_TRUE(carTuning) << index;
+        names.insert(carTuning->name);
 
-        CarWorld world(*carSpec);
+        CarWorld world(*carTuning);
         const CarParts& car = world.car;
         ASSERT_NE(car.controller, nullptr);
         EXPECT_EQ(car.controller->m_WheelColliders, car.wheels);
@@ -32,15 +32,15 @@ TEST(CarSpec, ShippedCarsLoadAndBuildFourMirroredWheels)
         EXPECT_LT(fl.x, 0.0f) << "left wheels at the even indexes";
         EXPECT_EQ(fl.x, -fr.x);
         EXPECT_GT(fl.z, rl.z) << "front pair first";
-        EXPECT_EQ(car.wheels[0]->radius, carSpec->front.radius);
-        EXPECT_EQ(car.controller->m_BrakeTorque, carSpec->controller.brakeTorque);
+        EXPECT_EQ(car.wheels[0]->radius, carTuning->front.radius);
+        EXPECT_EQ(car.controller->m_BrakeTorque, carTuning->controller.brakeTorque);
     }
     EXPECT_EQ(names, (std::set<std::string>{"Civic", "Tesla", "Truck", "Prado"}));
-    EXPECT_EQ(CarSpecPath("a", 0), CarSpecPath("a", 1));
-    EXPECT_EQ(CarSpecPath("a", 5), CarSpecPath("a", 1));
+    EXPECT_EQ(CarTuningPath("a", 0), CarTuningPath("a", 1));
+    EXPECT_EQ(CarTuningPath("a", 5), CarTuningPath("a", 1));
 }
 
-TEST(CarSpec, BadFilesNameTheFieldAtFault)
+TEST(CarTuning, BadFilesNameTheFieldAtFault)
 {
     const std::string axles = R"("front": {}, "rear": {})";
     const std::string body = R"("body": {"boxes": [{"size": [1, 1, 1]}]})";
@@ -71,21 +71,21 @@ TEST(CarSpec, BadFilesNameTheFieldAtFault)
     for (const Case& k : cases)
     {
         std::string error;
-        EXPECT_FALSE(ParseCarSpec(k.json, "car.json", &error)) << k.json;
+        EXPECT_FALSE(ParseCarTuning(k.json, "car.json", &error)) << k.json;
         EXPECT_NE(error.find("car.json"), std::string::npos) << error;
         EXPECT_NE(error.find(k.field), std::string::npos) << error;
     }
 
     std::string error;
-    std::optional<CarSpec> minimal = ParseCarSpec("{" + body + "," + axles + "}", "car.json", &error);
+    std::optional<CarTuning> minimal = ParseCarTuning("{" + body + "," + axles + "}", "car.json", &error);
     ASSERT_TRUE(minimal) << error;
     EXPECT_EQ(minimal->controller.driveType, CarDriveType::FourWheelDrive);
 }
 
-TEST(CarSpec, MissingFileIsLoggedAndAbsent)
+TEST(CarTuning, MissingFileIsLoggedAndAbsent)
 {
     engine::LogCapture log;
-    EXPECT_FALSE(LoadCarSpec(std::string(KERBSIDE_TEST_TMP) + "/no-such-car.json"));
+    EXPECT_FALSE(LoadCarTuning(std::string(KERBSIDE_TEST_TMP) + "/no-such-car.json"));
     EXPECT_TRUE(log.Contains("no-such-car.json"));
 }
 

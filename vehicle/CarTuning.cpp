@@ -1,4 +1,4 @@
-#include "vehicle/CarSpec.h"
+#include "vehicle/CarTuning.h"
 
 #include "engine/base/Log.h"
 
@@ -17,10 +17,10 @@ namespace
 {
 using nlohmann::json;
 
-constexpr std::string_view kLogTag = "CarSpec";
+constexpr std::string_view kLogTag = "CarTuning";
 
 // A bad value names its field by path ("front.suspensionSpring.spring"), so a designer finds it.
-struct SpecError : std::runtime_error
+struct TuningError : std::runtime_error
 {
     using std::runtime_error::runtime_error;
 };
@@ -44,10 +44,10 @@ void ReadFloat(const json& object, std::string_view path, std::string_view field
         return;
     const std::string where = Join(path, field);
     if (!value->is_number())
-        throw SpecError(where + " is not a number");
+        throw TuningError(where + " is not a number");
     const double v = value->get<double>();
     if (!std::isfinite(v) || v < min || v > max)
-        throw SpecError(where + " is out of range");
+        throw TuningError(where + " is out of range");
     out = static_cast<float>(v);
 }
 
@@ -58,12 +58,12 @@ void ReadVec3(const json& object, std::string_view path, std::string_view field,
         return;
     const std::string where = Join(path, field);
     if (!value->is_array() || value->size() != 3)
-        throw SpecError(where + " is not a list of three numbers");
+        throw TuningError(where + " is not a list of three numbers");
     for (int i = 0; i < 3; ++i)
     {
         const json& c = (*value)[static_cast<size_t>(i)];
         if (!c.is_number() || !std::isfinite(c.get<double>()) || std::abs(c.get<double>()) > 1e4)
-            throw SpecError(where + " is not a list of three numbers");
+            throw TuningError(where + " is not a list of three numbers");
         out[i] = c.get<float>();
     }
 }
@@ -72,7 +72,7 @@ const json* ReadObject(const json& object, std::string_view path, std::string_vi
 {
     const json* value = Find(object, field);
     if (value && !value->is_object())
-        throw SpecError(Join(path, field) + " is not an object");
+        throw TuningError(Join(path, field) + " is not an object");
     return value;
 }
 
@@ -94,7 +94,7 @@ void ReadEnum(const json& object, std::string_view path, std::string_view field,
             }
         }
     }
-    throw SpecError(Join(path, field) + " is not one of the known names");
+    throw TuningError(Join(path, field) + " is not one of the known names");
 }
 
 void ReadFriction(const json& object, std::string_view path, std::string_view field,
@@ -110,14 +110,14 @@ void ReadFriction(const json& object, std::string_view path, std::string_view fi
     ReadFloat(*f, p, "asymptoteValue", c.asymptoteValue, 0.0f, 10.0f);
     ReadFloat(*f, p, "stiffness", c.stiffness, 0.0f, 10.0f);
     if (c.asymptoteSlip < c.extremumSlip)
-        throw SpecError(p + ".asymptoteSlip is below extremumSlip");
+        throw TuningError(p + ".asymptoteSlip is below extremumSlip");
 }
 
-void ReadAxle(const json& root, std::string_view field, AxleSpec& axle)
+void ReadAxle(const json& root, std::string_view field, AxleSetup& axle)
 {
     const json* a = ReadObject(root, "", field);
     if (!a)
-        throw SpecError(std::string(field) + " is missing");
+        throw TuningError(std::string(field) + " is missing");
     const std::string p(field);
     ReadVec3(*a, p, "mount", axle.mount);
     ReadFloat(*a, p, "radius", axle.radius, 0.05f, 3.0f);
@@ -136,7 +136,7 @@ void ReadAxle(const json& root, std::string_view field, AxleSpec& axle)
     ReadFriction(*a, p, "sidewaysFriction", axle.sidewaysFriction);
 }
 
-void ReadController(const json& root, ControllerSpec& c)
+void ReadController(const json& root, ControllerSetup& c)
 {
     const json* o = ReadObject(root, "", "controller");
     if (!o)
@@ -166,48 +166,48 @@ void ReadController(const json& root, ControllerSpec& c)
     ReadFloat(*o, p, "brakeTorque", c.brakeTorque, 0.0f, 1e7f);
 }
 
-void ReadBody(const json& root, CarSpec& carSpec)
+void ReadBody(const json& root, CarTuning& carTuning)
 {
     const json* b = ReadObject(root, "", "body");
     if (!b)
-        throw SpecError("body is missing");
-    ReadFloat(*b, "body", "mass", carSpec.mass, 1.0f, 1e6f);
-    ReadFloat(*b, "body", "drag", carSpec.drag, 0.0f, 100.0f);
-    ReadFloat(*b, "body", "angularDrag", carSpec.angularDrag, 0.0f, 100.0f);
+        throw TuningError("body is missing");
+    ReadFloat(*b, "body", "mass", carTuning.mass, 1.0f, 1e6f);
+    ReadFloat(*b, "body", "drag", carTuning.drag, 0.0f, 100.0f);
+    ReadFloat(*b, "body", "angularDrag", carTuning.angularDrag, 0.0f, 100.0f);
     const json* boxes = Find(*b, "boxes");
     if (!boxes || !boxes->is_array() || boxes->empty())
-        throw SpecError("body.boxes needs at least one box");
+        throw TuningError("body.boxes needs at least one box");
     for (size_t i = 0; i < boxes->size(); ++i)
     {
         const json& box = (*boxes)[i];
         const std::string p = "body.boxes[" + std::to_string(i) + "]";
         if (!box.is_object())
-            throw SpecError(p + " is not an object");
-        CarBoxSpec out;
+            throw TuningError(p + " is not an object");
+        CarBox out;
         ReadVec3(box, p, "center", out.center);
         ReadVec3(box, p, "size", out.size);
         if (out.size.x <= 0.0f || out.size.y <= 0.0f || out.size.z <= 0.0f)
-            throw SpecError(p + ".size must be positive");
-        carSpec.boxes.push_back(out);
+            throw TuningError(p + ".size must be positive");
+        carTuning.boxes.push_back(out);
     }
 }
 } // namespace
 
-std::optional<CarSpec> ParseCarSpec(std::string_view text, std::string_view source, std::string* error)
+std::optional<CarTuning> ParseCarTuning(std::string_view text, std::string_view source, std::string* error)
 {
     try
     {
         const json root = json::parse(text);
         if (!root.is_object())
-            throw SpecError("the file is not a JSON object");
-        CarSpec carSpec;
+            throw TuningError("the file is not a JSON object");
+        CarTuning carTuning;
         if (const json* name = Find(root, "name"); name && name->is_string())
-            carSpec.name = name->get<std::string>();
-        ReadBody(root, carSpec);
-        ReadAxle(root, "front", carSpec.front);
-        ReadAxle(root, "rear", carSpec.rear);
-        ReadController(root, carSpec.controller);
-        return carSpec;
+            carTuning.name = name->get<std::string>();
+        ReadBody(root, carTuning);
+        ReadAxle(root, "front", carTuning.front);
+        ReadAxle(root, "rear", carTuning.rear);
+        ReadController(root, carTuning.controller);
+        return carTuning;
     }
     catch (const std::exception& e)
     {
@@ -217,7 +217,7 @@ std::optional<CarSpec> ParseCarSpec(std::string_view text, std::string_view sour
     }
 }
 
-std::optional<CarSpec> LoadCarSpec(const std::string& path)
+std::optional<CarTuning> LoadCarTuning(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file)
@@ -228,13 +228,13 @@ std::optional<CarSpec> LoadCarSpec(const std::string& path)
     std::ostringstream text;
     text << file.rdbuf();
     std::string error;
-    std::optional<CarSpec> carSpec = ParseCarSpec(text.str(), path, &error);
-    if (!carSpec)
+    std::optional<CarTuning> carTuning = ParseCarTuning(text.str(), path, &error);
+    if (!carTuning)
         engine::Log::Warning(kLogTag, error);
-    return carSpec;
+    return carTuning;
 }
 
-std::string CarSpecPath(const std::string& assetDir, int carIndex)
+std::string CarTuningPath(const std::string& assetDir, int carIndex)
 {
     static constexpr std::array<std::string_view, 4> kFiles{"civic.json", "tesla.json", "truck.json",
                                                             "prado.json"};

@@ -14,14 +14,14 @@ namespace kerbside
 {
 
 /// One box of the body's collision shape, in the body's local space.
-struct CarBoxSpec
+struct CarBox
 {
     engine::Vec3 center{0.0f}; ///< metres
     engine::Vec3 size{1.0f};   ///< metres, full size
 };
 
 /// The wheels of one axle; the left wheel mirrors the right one in x.
-struct AxleSpec
+struct AxleSetup
 {
     engine::Vec3 mount{0.8f, 0.4f, 1.3f}; ///< right wheel's centre at full extension, body-local metres
     float radius = 0.3f;                  ///< metres
@@ -35,7 +35,7 @@ struct AxleSpec
 };
 
 /// The car controller's per-car settings.
-struct ControllerSpec
+struct ControllerSetup
 {
     CarDriveType driveType = CarDriveType::FourWheelDrive;
     engine::Vec3 centreOfMassOffset{0.0f};   ///< body-local metres
@@ -52,7 +52,7 @@ struct ControllerSpec
     float brakeTorque = 2000.0f;   ///< N·m per wheel
 };
 
-struct CarSpec
+struct CarTuning
 {
     std::string name;          ///< as the designer calls the car, for logs
     float mass = 1000.0f;      ///< kg (the driver input sets its own masses while driving)
@@ -60,21 +60,21 @@ struct CarSpec
     float angularDrag = 0.05f; ///< 1/s
     /// At least one: the lower body first, then the cabin; any further boxes (a pickup's bed, the low
     /// sill that meets kerbs and carries a braked car) only add to the collision shape.
-    std::vector<CarBoxSpec> boxes;
-    AxleSpec front; ///< wheels 0 (left) and 1 (right), steered
-    AxleSpec rear;  ///< wheels 2 (left) and 3 (right)
-    ControllerSpec controller;
+    std::vector<CarBox> boxes;
+    AxleSetup front; ///< wheels 0 (left) and 1 (right), steered
+    AxleSetup rear;  ///< wheels 2 (left) and 3 (right)
+    ControllerSetup controller;
 };
 
 /// Reads a car from JSON text; source names the file in messages. Absent fields keep their
 /// defaults; a field of the wrong type or a value out of range fails with a message in error.
-std::optional<CarSpec> ParseCarSpec(std::string_view json, std::string_view source,
-                                    std::string* error = nullptr);
-/// Reads a car file; failures are logged (tag "CarSpec") and give nullopt.
-std::optional<CarSpec> LoadCarSpec(const std::string& path);
+std::optional<CarTuning> ParseCarTuning(std::string_view json, std::string_view source,
+                                        std::string* error = nullptr);
+/// Reads a car file; failures are logged (tag "CarTuning") and give nullopt.
+std::optional<CarTuning> LoadCarTuning(const std::string& path);
 
 /// The file of main-menu car 1 to 4 (the starting car, then the cars behind "Tesla", "Truck" and
 /// "Prado") inside the assets folder; index outside 1..4 gives the starting car.
-std::string CarSpecPath(const std::string& assetDir, int carIndex);
+std::string CarTuningPath(const std::string& assetDir, int carIndex);
 
 } // namespace kerbside
