@@ -100,28 +100,7 @@ public:
         Seconds(0.1f);
     }
 
-    /// Full-screen ads are closed as a player closes them, with their close buttons. They live with
-    /// the objects that outlast the level, so they are looked for there too.
-    void CloseAds()
-    {
-        for (int i = 0; i < 10; ++i)
-        {
-            engine::GameObject* close = nullptr;
-            for (engine::Scene* scene : {m_engine.scenes.ActiveScene(), &m_engine.scenes.SurvivingScene()})
-            {
-                for (const char* name : {"AdClose", "Close"})
-                    close = close ? close : scene->Find(name);
-            }
-            const auto* rect = close ? close->GetComponent<engine::ui::RectTransform>() : nullptr;
-            if (!rect)
-                return;
-            const engine::Vec2 at = rect->ScreenRect().Center();
-            m_engine.input.TouchDown(kFinger, at);
-            Seconds(0.1f);
-            m_engine.input.TouchUp(kFinger, at);
-            Seconds(0.1f);
-        }
-    }
+    void CloseAds() { CloseFullScreenAds(m_engine); }
 
     engine::Engine& Engine() { return m_engine; }
 
@@ -240,6 +219,28 @@ bool FailedCourse(PlayShooter& s)
     return ok;
 }
 } // namespace
+
+void CloseFullScreenAds(engine::Engine& engine)
+{
+    constexpr int kCloseFinger = 7;
+    for (int i = 0; i < 10; ++i)
+    {
+        engine::GameObject* close = nullptr;
+        for (engine::Scene* scene : {engine.scenes.ActiveScene(), &engine.scenes.SurvivingScene()})
+        {
+            for (const char* name : {"AdClose", "Close"})
+                close = close ? close : scene->Find(name);
+        }
+        const auto* rect = close ? close->GetComponent<engine::ui::RectTransform>() : nullptr;
+        if (!rect)
+            return;
+        const engine::Vec2 at = rect->ScreenRect().Center();
+        engine.input.TouchDown(kCloseFinger, at);
+        engine.RunFrames(6, kStep);
+        engine.input.TouchUp(kCloseFinger, at);
+        engine.RunFrames(6, kStep);
+    }
+}
 
 bool RunLevelPlayShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                        const std::filesystem::path& out)

@@ -13,6 +13,10 @@ class ProgressStore;
 
 namespace kerbside
 {
+/// Closes the full-screen ads on show with their close buttons, as a player does. They live with the
+/// objects that outlast the level, so they are looked for there too.
+void CloseFullScreenAds(engine::Engine& engine);
+
 /// Writes play-*.png into out; false when a still could not be written or a moment was not reached.
 bool RunLevelPlayShots(engine::Engine& engine, engine::ProgressStore& store, engine::GLRenderer& renderer,
                        const std::filesystem::path& out);

@@ -84,6 +84,20 @@ void StartLevel(engine::Engine& engine, engine::ProgressStore& store, int level)
     engine.RunFrames(60, kStep);
 }
 
+// A level starts with the engine off: the key is turned with its button, as a player does.
+void StartEngine(engine::Engine& engine)
+{
+    engine::GameObject* button = engine.scenes.ActiveScene()->Find("EngineButtonLeft");
+    const auto* rect = button ? button->GetComponent<engine::ui::RectTransform>() : nullptr;
+    if (!rect)
+        return;
+    const engine::Vec2 at = rect->ScreenRect().Center();
+    engine.input.TouchDown(2, at);
+    engine.RunFrames(6, kStep);
+    engine.input.TouchUp(2, at);
+    engine.RunFrames(6, kStep);
+}
+
 bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
 {
     const std::string prefix = "level" + std::to_string(level) + "-";
@@ -97,13 +111,17 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
     // Long enough for the results panel to open and its stars, rows and buttons to settle.
     s.RunUntil([] { return LevelManager::instance && LevelManager::instance->resultsannounced; }, 90.0f,
                7.5f);
+    CloseFullScreenAds(s.engine); // the level-passed ad first, as a player closes it
     ok = s.Shoot(prefix + "win.png") && ok;
 
     StartLevel(s.engine, store, level);
+    CloseFullScreenAds(s.engine);
+    StartEngine(s.engine);
     if (levels::ModeOfLevel(level) == 4)
     {
         // The timed mode fails when the clock runs out.
         s.RunUntil([] { return LevelManager::instance->LevelFailedPanel->activeSelf(); }, 200.0f, 0.5f);
+        CloseFullScreenAds(s.engine);
         return s.Shoot(prefix + "fail.png") && ok;
     }
     // Weave from one side of the lane to the other until the lives are gone: the accelerator held,
@@ -124,6 +142,7 @@ bool ShootLevel(Shooter& s, engine::ProgressStore& store, int level)
         },
         60.0f, 1.0f);
     s.engine.input.TouchUp(1, at);
+    CloseFullScreenAds(s.engine);
     return s.Shoot(prefix + "fail.png") && ok;
 }
 } // namespace
