@@ -489,6 +489,8 @@ bool LocalAdNetwork::OpenFullScreen(FullKind kind, std::shared_ptr<zenit::Ad> ze
     m_full.creative = creative;
     m_full.left = kind == FullKind::Video ? std::max(0.0f, settings.videoSeconds) : 0.0f;
     BuildFullScreenView();
+    if (onFullScreenOpened)
+        onFullScreenOpened();
     return true;
 }
 
@@ -742,6 +744,9 @@ void AdNetworkHost::Awake()
     auto open = [platform](const std::string& url) { return !url.empty() && platform->OpenURL(url); };
     m_zenit->openLink = open;
     m_quill->openLink = open;
+    engine::Input* input = &GetInput();
+    m_zenit->onFullScreenOpened = [input] { input->TakeKeys(true); };
+    m_quill->onFullScreenOpened = [input] { input->TakeKeys(true); };
 }
 
 void AdNetworkHost::Update()
@@ -751,12 +756,24 @@ void AdNetworkHost::Update()
     const float dt = GetTime().unscaledDeltaTime;
     m_zenit->Tick(dt);
     m_quill->Tick(dt);
+    // A full-screen ad holds the keys as it holds the screen; the back key closes it as its close
+    // button does (a video closed early earns nothing).
+    engine::Input& input = GetInput();
+    LocalAdNetwork* open = m_zenit->FullScreenOpen()   ? m_zenit.get()
+                           : m_quill->FullScreenOpen() ? m_quill.get()
+                                                       : nullptr;
+    if (open && input.KeysTaken() && input.TakenKeyDown(engine::Key::Escape))
+        open->CloseFullScreen();
+    input.TakeKeys(m_zenit->FullScreenOpen() || m_quill->FullScreenOpen());
 }
 
 void AdNetworkHost::OnDestroy()
 {
     if (Instance == this)
+    {
         Instance = nullptr;
+        GetInput().TakeKeys(false); // the ads' views go with their networks
+    }
 }
 
 } // namespace kerbside

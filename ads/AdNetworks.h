@@ -237,6 +237,8 @@ public:
     engine::GameObject* FullScreenView() const { return m_full.view; }
     /// Opens a link of an ad through the platform (http and https only); set by the host.
     std::function<bool(const std::string&)> openLink;
+    /// Called as a full-screen ad comes up (the host hands it the keys at once).
+    std::function<void()> onFullScreenOpened;
 
 private:
     friend class zenit::Ad;
