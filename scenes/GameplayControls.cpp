@@ -111,8 +111,10 @@ ControlsUi BuildControlsUi(Gameplay& g)
     GameObject& screen = *g.hud.gameplayPanel;
 
     // The veil over the driving controls while the engine is off: a touch on it says why nothing
-    // moves. It leaves the top of the screen (pause, camera, level) free.
-    GameObject& veil = Node(screen, "StopControlsPanel", {0.5f, 0.0f}, {0, 0}, {0, 640.0f});
+    // moves. It reaches just above the top of the steering wheel in every layout and leaves the top
+    // of the screen (pause, camera, level, speed) free. Its line sits in a chip under the top bar,
+    // clear of the wheel, the car and the cards the level opens in the middle (the revival's count).
+    GameObject& veil = Node(screen, "StopControlsPanel", {0.5f, 0.0f}, {0, 0}, {0, 760.0f});
     ui::RectTransform& veilRect = RectOf(veil);
     veilRect.anchorMin = {0.0f, 0.0f};
     veilRect.anchorMax = {1.0f, 0.0f};
@@ -120,8 +122,13 @@ ControlsUi BuildControlsUi(Gameplay& g)
     ui::Image& shade = veil.AddComponent<ui::Image>();
     shade.color = Color{0.02f, 0.05f, 0.12f, 0.45f};
     veil.AddComponent<ui::Button>();
-    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", look::TextRole::Heading,
-                           {0.5f, 0.0f}, {0.0f, 420.0f}, {1100.0f, 80.0f});
+    GameObject& chip = Node(veil, "HintChip", {0.5f, 1.0f}, {0.0f, 168.0f}, {780.0f, 70.0f});
+    ui::Image& chipBack = chip.AddComponent<ui::Image>();
+    chipBack.color = Color{0.03f, 0.1f, 0.24f, 0.8f};
+    chipBack.cornerRadius = 35.0f;
+    chipBack.raycastTarget = false;
+    ui::Text& hint = Label(chip, "Hint", "Engine off - tap START to drive", look::TextRole::Body,
+                           {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 60.0f});
     hint.bold = true;
     hint.raycastTarget = false;
     c.stopControls = &veil;
