@@ -176,15 +176,26 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
     controls.EngineButtonRight = c.right.root;
     controls.DrivePanelLeft = g.left.root;
     controls.DrivePanelRight = g.right.root;
-    // The first-run layout choice's three buttons are the ones a preview enlarges.
-    auto choice = [&](const char* name) -> GameObject*
+    // The pause panel's three layout choices: a tap lays the controls out behind the panel at once
+    // and enlarges the choice; the level keeps it as the player's layout from then on.
+    const std::array<GameObject**, 3> choices{&controls.tempOrientation1, &controls.tempOrientation2,
+                                              &controls.tempOrientation3};
+    for (size_t i = 0; i < choices.size(); ++i)
     {
-        engine::Transform* t = g.panels.orientation.card->transform().Find(name);
-        return t ? &t->gameObject() : nullptr;
-    };
-    controls.tempOrientation1 = choice("WHEEL");
-    controls.tempOrientation2 = choice("WHEEL ONLY");
-    controls.tempOrientation3 = choice("BUTTONS");
+        ui::Button* choice = g.panels.pauseLayouts[i];
+        if (!choice)
+            continue;
+        *choices[i] = &choice->gameObject();
+        const int layout = static_cast<int>(i) + 1;
+        LevelManager* lm = g.levelManager;
+        choice->onClick.AddListener(
+            [&controls, lm, layout]
+            {
+                controls.SetTempOrientation(layout);
+                if (lm)
+                    lm->SetOrientation(layout);
+            });
+    }
 
     for (const ControlsUi::Side* side : {&c.left, &c.right})
         side->engineButton->onClick.AddListener([&controls] { controls.SwitchEngine(); });
