@@ -314,11 +314,21 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    /// A short line over every screen for a few seconds (a video asked for when neither network has
+    /// one): the player learns why nothing opened, whatever screen asked.
+    void Notice(std::string_view text);
+    /// The line on show, empty when none.
+    std::string_view NoticeText() const;
+
     static constexpr int kCanvasSortOrder = 1000;
+    static constexpr float kNoticeSeconds = 2.5f;
 
 private:
     std::unique_ptr<LocalAdNetwork> m_zenit;
     std::unique_ptr<LocalAdNetwork> m_quill;
+    engine::GameObject* m_notice = nullptr;
+    engine::ui::Text* m_noticeText = nullptr;
+    float m_noticeLeft = 0.0f; ///< seconds, real time
 };
 
 } // namespace kerbside
