@@ -99,6 +99,7 @@ struct Dial
     ui::Text* readout = nullptr;
 };
 
+/// redFrom is where along the scale (0..1) the red band starts; 1 or more for none.
 Dial MakeDial(GameObject& card, const char* name, Vec2 at, float diameter, const char* unit, float redFrom)
 {
     // A thin teal rim: the face is a touch smaller than the disc behind it.
@@ -149,8 +150,8 @@ Dial MakeDial(GameObject& card, const char* name, Vec2 at, float diameter, const
 
     ui::Text& readout =
         At(look::MakeLabel(dial, "Readout", "0", look::TextRole::Body, {diameter * 0.6f, 36.0f}),
-           {0.0f, -diameter * 0.3f});
-    readout.fontSize = 30.0f;
+           {0.0f, -diameter * 0.33f});
+    readout.fontSize = 25.0f;
     readout.bold = true;
     readout.color = style::kPrimary;
 
@@ -213,7 +214,7 @@ ShowDash BuildShowDash(GameObject& parent)
     card.raycastTarget = false;
     dash.card = &card.gameObject();
     constexpr float kDiameter = 150.0f;
-    const Dial speed = MakeDial(card.gameObject(), "Speedometer", {-102.0f, 31.0f}, kDiameter, "km/h", 1.0f);
+    const Dial speed = MakeDial(card.gameObject(), "Speedometer", {-102.0f, 31.0f}, kDiameter, "km/h", 2.0f);
     // The rev counter's scale is the speedometer's; its needle tops out where the red band begins.
     const float redFrom = (kNeedleRest - kRpmNeedleTop) / (kNeedleRest - kSpeedNeedleTop);
     const Dial revs = MakeDial(card.gameObject(), "RevCounter", {102.0f, 31.0f}, kDiameter, "rpm", redFrom);
