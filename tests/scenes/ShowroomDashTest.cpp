@@ -40,7 +40,8 @@ struct ShowroomDashTest : GarageSceneTest
         int writers = 0;
         for (CarComponents* car : Cars())
         {
-            const bool writes = car->SpeedNeedle || car->RpmNeedle || car->txtSpeed || car->txtRPM || car->sliderRPM;
+            const bool writes =
+                car->SpeedNeedle || car->RpmNeedle || car->txtSpeed || car->txtRPM || car->sliderRPM;
             if (writes)
             {
                 ++writers;
@@ -88,8 +89,11 @@ TEST_F(ShowroomDashTest, TheCarOnThePlatformSweepsTheNeedlesTheReadOutsAndTheRev
     };
     auto read = [&]
     {
-        return Reading{car->SpeedNeedle->LocalEulerAngles().z, car->RpmNeedle->LocalEulerAngles().z,
-                       std::stoi(car->txtSpeed->text), std::stoi(car->txtRPM->text), car->sliderRPM->value(),
+        return Reading{car->SpeedNeedle->LocalEulerAngles().z,
+                       car->RpmNeedle->LocalEulerAngles().z,
+                       std::stoi(car->txtSpeed->text),
+                       std::stoi(car->txtRPM->text),
+                       car->sliderRPM->value(),
                        car->frontLightEffects->activeSelf()};
     };
     // The needles turn clockwise (their angle falls) from the lower left over the top, never
@@ -202,7 +206,8 @@ TEST_F(ShowroomDashTest, TheCardSitsClearOfEveryButtonAndOfThePlatformOnWideAndW
                 hi = glm::max(hi, Vec2(p));
             }
         }
-        EXPECT_FALSE(overlaps({lo, hi - lo})) << "the card covers the platform at " << screen.x << " x " << screen.y;
+        EXPECT_FALSE(overlaps({lo, hi - lo}))
+            << "the card covers the platform at " << screen.x << " x " << screen.y;
         engine->scenes.UnloadAll();
     }
 }
