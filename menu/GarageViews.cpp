@@ -89,6 +89,7 @@ void ShowroomDisplay::Arrange()
     const StoreManager* store = StoreManager::Instance;
     const int equipped = prefs::Get(GetStore(), keys::CarEquiped, 0);
     std::size_t bay = 0;
+    std::size_t onPlatform = models.size();
     for (std::size_t i = 0; i < models.size(); ++i)
     {
         engine::GameObject* model = models[i];
@@ -115,11 +116,15 @@ void ShowroomDisplay::Arrange()
             model->SetActive(false);
             continue;
         }
+        if (spot == platform)
+            onPlatform = i;
         model->SetActive(true);
         model->transform().SetParent(spot, false);
         model->transform().SetLocalPosition(engine::Vec3(0.0f));
         model->transform().SetLocalRotation(engine::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     }
+    if (onArranged)
+        onArranged(onPlatform);
 }
 
 } // namespace kerbside

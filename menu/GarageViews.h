@@ -7,6 +7,7 @@
 #include "engine/core/Behaviour.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     std::vector<std::array<engine::GameObject*, 2>> sensors; ///< each model's rear and front sensor marks
     engine::Transform* platform = nullptr;                   ///< the turning platform: the equipped car
     std::vector<engine::Transform*> bays;                    ///< where the other cars stand
+    /// Told after each arrangement which model went on the platform (models.size() for none), so
+    /// the scene can hand that car what only the car on show has.
+    std::function<void(std::size_t)> onArranged;
 
     /// Puts the equipped car on the platform and the others in the bays, in their saved look.
     void Arrange();

@@ -205,6 +205,45 @@ CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const Ca
     return model;
 }
 
+GameObject& BuildCarDoor(engine::Scene& scene, const CarModel& model, const CarTuning& carTuning,
+                         CarStyle style)
+{
+    static std::shared_ptr<Material> opening = Paint("DoorOpening", Color{0.03f, 0.03f, 0.035f, 1}, 0.05f);
+    static std::shared_ptr<Material> lining = Paint("DoorLining", Color{0.16f, 0.15f, 0.15f, 1}, 0.15f);
+    static std::shared_ptr<Material> handle = Paint("DoorHandle", Color{0.7f, 0.72f, 0.75f, 1}, 0.8f);
+    const Outline o = OutlineOf(carTuning);
+    engine::Transform& root = model.root->transform();
+    // The door spans the front of the cabin (the pickup's cab), from just above the sill to just below
+    // the waist, on the -x side of the body (the side the showroom cameras see as the car turns).
+    float cabinFront = o.cabinOffset + o.cabinLength * 0.5f;
+    float cabinLength = o.cabinLength;
+    if (style == CarStyle::Pickup)
+    {
+        cabinLength = std::min(o.cabinLength, o.length * 0.38f);
+        cabinFront = o.length * 0.5f - 1.0f;
+    }
+    const float length = std::clamp(cabinLength * 0.5f, 0.8f, 1.15f);
+    const float front = cabinFront - 0.05f;
+    const float bottom = o.bodyBottom + 0.1f;
+    const float top = o.bodyTop - 0.05f;
+    const float height = top - bottom;
+    const float y = bottom + height * 0.5f;
+    const float side = -o.width * 0.5f;
+    // The dark opening sits on the body side, just inside where the closed door covers it.
+    PlaceMesh(scene, "DoorOpening", Mesh::Box(Vec3(0.02f, height - 0.04f, length - 0.06f)), opening,
+              Vec3(side - 0.002f, y, front - length * 0.5f), &root);
+
+    GameObject& hinge = scene.CreateObject("DoorHinge", &root);
+    hinge.transform().SetLocalPosition(Vec3(side - 0.03f, y, front));
+    PlaceMesh(scene, "Door", Mesh::RoundedBox(Vec3(0.05f, height, length), 0.02f, 1), model.paint,
+              Vec3(0.0f, 0.0f, -length * 0.5f), &hinge.transform());
+    PlaceMesh(scene, "DoorLining", Mesh::Box(Vec3(0.02f, height - 0.08f, length - 0.08f)), lining,
+              Vec3(0.03f, 0.0f, -length * 0.5f), &hinge.transform());
+    PlaceMesh(scene, "DoorHandle", Mesh::RoundedBox(Vec3(0.04f, 0.04f, 0.18f), 0.015f, 1), handle,
+              Vec3(-0.035f, height * 0.28f, -length + 0.2f), &hinge.transform());
+    return hinge;
+}
+
 void DressWheel(engine::Scene& scene, GameObject& wheel, float radius, bool leftSide)
 {
     static std::shared_ptr<Material> tyre = Paint("Tyre", Color{0.07f, 0.07f, 0.075f, 1}, 0.08f);

@@ -39,6 +39,15 @@ struct CarModel
 CarModel BuildCarModel(engine::Scene& scene, engine::Transform& parent, const CarTuning& carTuning,
                        CarStyle style, const engine::Color& paint);
 
+/// A show car's driver door on its hinge: a painted panel (in the model's paint) standing proud of the
+/// body side, hinged at its front edge, with a dark opening behind it that shows once it swings out.
+/// The object returned is the hinge, at rest (closed) with no rotation; turning it about its local y
+/// by DoorOpenYaw degrees opens the door. Built for showroom cars only: the car that drives has none.
+engine::GameObject& BuildCarDoor(engine::Scene& scene, const CarModel& model, const CarTuning& carTuning,
+                                 CarStyle style);
+/// The hinge's turn about y that opens the door fully, degrees.
+inline constexpr float kDoorOpenYaw = 62.0f;
+
 /// Gives a visual wheel object its tyre and rim, radius in metres; the rim faces outwards on the side.
 void DressWheel(engine::Scene& scene, engine::GameObject& wheel, float radius, bool leftSide);
 

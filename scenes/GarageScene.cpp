@@ -223,6 +223,7 @@ struct DisplayCar
     std::shared_ptr<Material> paint;
     std::shared_ptr<Material> rim;
     std::array<GameObject*, 2> sensors{}; ///< rear set, front set
+    ShowCar show;
 };
 
 /// Round sensor heads set into a bumper, facing out; hidden until a sensor is fitted.
@@ -254,12 +255,12 @@ DisplayCar BuildDisplayCar(Scene& scene, engine::Transform* parent, const CarTun
     // Standing on the platform: the body sits its wheels' radius above the floor.
     GameObject& body = scene.CreateObject("Body", &root.transform());
     body.transform().SetLocalPosition(Vec3(0.0f, 0.16f + tuning.rear.radius - tuning.rear.mount.y, 0.0f));
-    CarModel model =
-        BuildCarModel(scene, body.transform(), tuning, StyleForCar(carFile), CarItem::PaintColours()[0]);
+    const CarStyle style = StyleForCar(carFile);
+    CarModel model = BuildCarModel(scene, body.transform(), tuning, style, CarItem::PaintColours()[0]);
     car.paint = model.paint;
     if (model.reverseLights)
         model.reverseLights->SetActive(false);
-    DressShowCar(root, model); // head and brake lamps blinking, beams on H
+    car.show = DressShowCar(root, model, tuning, style); // lamps blinking, beams on H, the door on O
     car.rim = Paint("Rim", CarItem::RimColours()[0], 0.8f);
     car.sensors = {SensorSet(scene, body.transform(), tuning, false, 4),
                    SensorSet(scene, body.transform(), tuning, true, 2)};
@@ -294,6 +295,8 @@ struct Setups
     GameObject* storeGarage = nullptr;
     GameObject* mainCamera = nullptr;
     StoreManager* store = nullptr;
+    ShowroomDisplay* display = nullptr;
+    std::vector<ShowCar> showroomCars; ///< the main screen's, in the display's order
 };
 
 engine::Camera& MakeCamera(Scene& scene, const char* name, engine::Transform* parent, Vec3 eye, Vec3 target)
@@ -343,7 +346,9 @@ Setups BuildSetups(Scene& scene, const std::filesystem::path& assetsDir, const G
         display.paints.push_back(car.paint);
         display.rims.push_back(car.rim);
         display.sensors.push_back(car.sensors);
+        set.showroomCars.push_back(car.show);
     }
+    set.display = &display;
     engine::Camera& mainCamera =
         MakeCamera(scene, "MainCamera", nullptr, Vec3(0.0f, 3.9f, 10.5f), Vec3(0.0f, 0.9f, -1.6f));
     set.mainCamera = &mainCamera.gameObject();
@@ -398,7 +403,7 @@ struct Canvas
     MenuManager* menu = nullptr;
 };
 
-void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel& reward)
+void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel& reward, Setups& set)
 {
     GameObject& screen = Screen(scene, canvas, "MainPanel");
     ui::Text& brand = Label(screen, "Brand", "KERBSIDE GARAGE", look::TextRole::Title, {1100.0f, 120.0f},
@@ -454,6 +459,15 @@ void MainScreen(Scene& scene, GameObject& canvas, MenuManager& menu, RewardPanel
     Button(
         screen, "Play", "PLAY", look::ButtonKind::Primary, {420.0f, 130.0f}, {1.0f, 0.0f}, {-50.0f, 50.0f},
         [&menu] { menu.Playbtn(); }, look::Sprite::Play);
+
+    // The car on the platform's dashboard, in the right column between the free coins and the play
+    // buttons, clear of the platform it turns on: its needles, numbers and rev bar sweep with its
+    // lamps. Only that car drives it; the cars parked at the back let go of it.
+    ShowDash dash = BuildShowDash(screen);
+    Place(*dash.card->GetComponent<ui::RectTransform>(), {1.0f, 0.5f}, {-50.0f, -212.0f});
+    if (set.display)
+        set.display->onArranged = [cars = set.showroomCars, dash](std::size_t shown)
+        { PutOnShow(cars, shown, &dash); };
 }
 
 /// One catalogue row: swatch buttons with their lock mark (child 0) and price tag (child 1).
@@ -898,7 +912,7 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     reward.ShowMessage = [&menu](std::string_view msg) { menu.ShowMessage(msg); };
     RewardPanel& rewardPanel = canvas.AddComponent<RewardPanel>();
 
-    MainScreen(scene, canvas, menu, rewardPanel);
+    MainScreen(scene, canvas, menu, rewardPanel, set);
     CarStoreScreen(scene, canvas, menu, *set.store, paints, rims, sensors);
     ModeScreen(scene, canvas, menu);
     LevelScreen(scene, canvas, menu, "LevelPanelNormal", "LEVELS", 1, menu.NormalSlider);

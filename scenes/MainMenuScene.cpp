@@ -242,7 +242,8 @@ Showroom BuildShowroom(Scene& scene, const std::filesystem::path& assetsDir, con
                                        garage.colours.mainMenuColours[0]);
         if (model.reverseLights)
             model.reverseLights->SetActive(false);
-        DressShowCar(car, model); // head and brake lamps blinking, beams on H
+        // Head and brake lamps blinking, beams on H, the door on O.
+        DressShowCar(car, model, *tuning, StyleForCar(kCarFiles[i]));
         for (const AxleSetup* axle : {&tuning->front, &tuning->rear})
             for (float side : {-1.0f, 1.0f})
             {

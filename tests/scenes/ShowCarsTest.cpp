@@ -1,9 +1,12 @@
 // The showrooms' cars, in the real main menu and garage scenes: every one blinks its head and brake
-// lamps together on the two-second rhythm, and the H key switches its beams.
+// lamps together on the two-second rhythm, the H key switches its beams and O opens the door of the car
+// on show.
 #include "engine/core/Engine.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Light.h"
 #include "engine/store/ProgressStore.h"
 #include "progress/SaveSystem.h"
+#include "scenes/CarModel.h"
 #include "scenes/GameScenes.h"
 #include "vehicle/CarComponents.h"
 
@@ -60,6 +63,20 @@ TEST(ShowCars, EveryShowroomCarBlinksItsLampsAndTheHKeySwitchesItsBeams)
         engine.input.KeyUp(engine::Key::H);
         engine.RunFrames(1, kFrame);
         EXPECT_NE(keys.front()->lights.front()->IsEnabled(), before) << "scene " << scene;
+
+        std::vector<OpenElement*> doors;
+        engine.scenes.ActiveScene()->FindObjectsOfType(doors);
+        EXPECT_EQ(doors.size(), cars.size()) << "scene " << scene;
+        OpenElement* shown = nullptr;
+        for (OpenElement* door : doors)
+            if (door->IsActiveAndEnabled())
+                shown = door;
+        ASSERT_NE(shown, nullptr) << "scene " << scene;
+        engine.input.KeyDown(engine::Key::O);
+        engine.RunFrames(1, kFrame);
+        engine.input.KeyUp(engine::Key::O);
+        engine.RunFrames(60, kFrame);
+        EXPECT_NEAR(shown->transform().LocalEulerAngles().y, kDoorOpenYaw, 0.5f) << "scene " << scene;
 
         engine.scenes.UnloadAll();
         SaveSystem::Configure({});

@@ -55,6 +55,14 @@ struct GarageShooter
         else if (name != "AdClose")
             TapIfShown("AdClose", 0.5f);
     }
+    /// A key pressed and let go, then the screen left to settle.
+    void Key(engine::Key key, float settleSeconds)
+    {
+        engine.input.KeyDown(key);
+        engine.Frame(kStep);
+        engine.input.KeyUp(key);
+        engine.RunFrames(static_cast<int>(settleSeconds / kStep), kStep);
+    }
     bool TapIfShown(const std::string& name, float settleSeconds)
     {
         engine::GameObject* shown = nullptr;
@@ -100,6 +108,11 @@ bool ShootGarage(engine::Engine& engine, engine::GLRenderer& renderer, engine::P
     engine.scenes.LoadSceneNow(kSceneGarage);
     engine.RunFrames(90, kStep);
     bool ok = s.Shoot("main");
+    // The car on the platform opens its door on O, its dashboard still sweeping; a second press
+    // shuts it again before the tour goes on.
+    s.Key(engine::Key::O, 1.0f);
+    ok = s.Shoot("main-door-open") && ok;
+    s.Key(engine::Key::O, 1.0f);
 
     s.Tap("DailyReward");
     ok = s.Shoot("daily-reward") && ok;
