@@ -80,7 +80,7 @@ const Library& Loaded()
     static const Library library = []
     {
         Library loaded;
-        void* handle = ::dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
         if (handle == nullptr)
         {
             const char* why = ::dlerror();
