@@ -25,7 +25,8 @@ const Module& Loaded()
         Module loaded;
         std::error_code ignored;
         const std::filesystem::path beside =
-            std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() / KERBSIDE_HTTP_MODULE_NAME;
+            std::filesystem::read_symlink("/proc/self/exe", ignored).parent_path() /
+            KERBSIDE_HTTP_MODULE_NAME;
         void* handle = ::dlopen(beside.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (handle == nullptr)
             handle = ::dlopen(KERBSIDE_HTTP_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);

@@ -40,7 +40,8 @@ public:
     /// receive gets the body in pieces; returning false ends the request.
     virtual Response Get(const std::string& path, const Headers& headers,
                          const std::function<bool(const char*, std::size_t)>& receive) = 0;
-    virtual Response Post(const std::string& path, const std::string& body, const std::string& contentType) = 0;
+    virtual Response Post(const std::string& path, const std::string& body,
+                          const std::string& contentType) = 0;
     virtual void Stop() = 0;
 };
 

@@ -22,7 +22,8 @@ public:
                                  const std::function<bool(const char*, std::size_t)>& receive) override
     {
         httplib::Headers sent(headers.begin(), headers.end());
-        return Answer(m_client.Get(path, sent, [&](const char* data, size_t length) { return receive(data, length); }));
+        return Answer(
+            m_client.Get(path, sent, [&](const char* data, size_t length) { return receive(data, length); }));
     }
 
     kerbside::http::Response Post(const std::string& path, const std::string& body,

@@ -26,12 +26,12 @@ bool LoadGl(std::string& error)
     }
     Api found;
     bool complete = true;
-#define KERBSIDE_GL_FIND(name)                                                                       \
+#define KERBSIDE_GL_FIND(name)                                                                               \
     found.p_##name = reinterpret_cast<decltype(found.p_##name)>(::dlsym(handle, "epoxy_" #name));            \
-    if (found.p_##name == nullptr && complete)                                                           \
-    {                                                                                                \
-        error = std::string(kLibrary) + " has no epoxy_" #name;                                      \
-        complete = false;                                                                            \
+    if (found.p_##name == nullptr && complete)                                                               \
+    {                                                                                                        \
+        error = std::string(kLibrary) + " has no epoxy_" #name;                                              \
+        complete = false;                                                                                    \
     }
     KERBSIDE_GL_FUNCTIONS(KERBSIDE_GL_FIND)
 #undef KERBSIDE_GL_FIND
