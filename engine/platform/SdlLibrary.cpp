@@ -84,7 +84,7 @@ const Library& Loaded()
         if (handle == nullptr)
         {
             const char* why = ::dlerror();
-            loaded.error = std::string("cannot load ") + kLibrary + ": " + (why ? why : "unknown error");
+            loaded.error = std::string("cannot load the SDL library: ") + (why ? why : kLibrary);
         }
         static constexpr const char* kNames[] = {
 #define KERBSIDE_SDL_NAME(name) #name,

@@ -135,12 +135,14 @@ bool IsDamage(int code)
 int TableShape(sqlite3* db, int& code)
 {
     sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &statement, nullptr);
+    // The pragma itself, not its table-valued form: that one declares a virtual table first, which
+    // costs more than the rest of reading a small store.
+    code = sqlite3_prepare_v2(db, "PRAGMA table_info(progress)", -1, &statement, nullptr);
     if (code != SQLITE_OK)
         return -1;
     std::vector<std::string> names;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW)
-        names.emplace_back(ColumnBytes(statement, 0));
+        names.emplace_back(ColumnBytes(statement, 1)); // cid, name, type, notnull, dflt_value, pk
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE)
         return -1;

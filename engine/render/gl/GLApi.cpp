@@ -21,7 +21,7 @@ bool LoadGl(std::string& error)
     if (handle == nullptr)
     {
         const char* why = ::dlerror();
-        error = std::string("cannot load ") + kLibrary + ": " + (why ? why : "unknown error");
+        error = std::string("cannot load the epoxy library: ") + (why ? why : kLibrary);
         return false;
     }
     Api found;
