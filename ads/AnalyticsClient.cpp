@@ -1,8 +1,8 @@
 #include "ads/AnalyticsClient.h"
 
+#include "ads/HttpClient.h"
 #include "ads/RemoteConfigClient.h"
 
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <fstream>
@@ -225,13 +225,16 @@ bool AnalyticsClient::Post(const std::deque<std::string>& batch)
     for (std::size_t i = 0; i < batch.size(); ++i)
         body += (i ? "," : "") + batch[i];
     body += "]}";
-    httplib::Client http(origin);
-    const auto timeout = std::chrono::duration_cast<std::chrono::microseconds>(m_options.timeout);
-    http.set_connection_timeout(timeout);
-    http.set_read_timeout(timeout);
-    http.set_write_timeout(timeout);
-    httplib::Result result = http.Post(path, body, "application/json");
-    return result && result->status >= 200 && result->status < 300;
+    http::Settings settings;
+    settings.origin = origin;
+    settings.connectTimeout = settings.readTimeout = settings.writeTimeout =
+        std::chrono::duration_cast<std::chrono::microseconds>(m_options.timeout);
+    std::string loadError;
+    const std::unique_ptr<http::Connection> connection = http::Connect(settings, loadError);
+    if (!connection)
+        return false; // the batch stays in the outbox, like any failed send
+    const http::Response result = connection->Post(path, body, "application/json");
+    return result.answered && result.status >= 200 && result.status < 300;
 }
 
 void AnalyticsClient::SenderLoop()

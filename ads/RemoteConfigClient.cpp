@@ -1,6 +1,7 @@
 #include "ads/RemoteConfigClient.h"
 
-#include <httplib.h>
+#include "ads/HttpClient.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -214,11 +215,17 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
                                                  : "the address is not an http or https URL";
         return answer;
     }
-    httplib::Client http(origin);
-    http.set_connection_timeout(
-        std::chrono::duration_cast<std::chrono::microseconds>(m_options.connectTimeout));
-    http.set_read_timeout(std::chrono::duration_cast<std::chrono::microseconds>(m_options.readTimeout));
-    http.set_follow_location(false);
+    http::Settings settings;
+    settings.origin = origin;
+    settings.connectTimeout = std::chrono::duration_cast<std::chrono::microseconds>(m_options.connectTimeout);
+    settings.readTimeout = std::chrono::duration_cast<std::chrono::microseconds>(m_options.readTimeout);
+    std::string loadError;
+    const std::unique_ptr<http::Connection> connection = http::Connect(settings, loadError);
+    if (!connection)
+    {
+        answer.error = "request failed: " + loadError;
+        return answer;
+    }
     {
         std::lock_guard lock(m_mutex);
         if (m_cancelled)
@@ -226,21 +233,21 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
             answer.cancelled = true;
             return answer;
         }
-        m_http = &http;
+        m_http = connection.get();
     }
     std::string body;
     bool oversized = false;
-    httplib::Result result = http.Get(path, httplib::Headers{{"Accept", "application/json"}},
-                                      [&](const char* data, size_t length)
-                                      {
-                                          if (body.size() + length > m_options.maxDocumentBytes)
-                                          {
-                                              oversized = true;
-                                              return false;
-                                          }
-                                          body.append(data, length);
-                                          return true;
-                                      });
+    const http::Response result = connection->Get(path, {{"Accept", "application/json"}},
+                                                  [&](const char* data, std::size_t length)
+                                                  {
+                                                      if (body.size() + length > m_options.maxDocumentBytes)
+                                                      {
+                                                          oversized = true;
+                                                          return false;
+                                                      }
+                                                      body.append(data, length);
+                                                      return true;
+                                                  });
     {
         std::lock_guard lock(m_mutex);
         m_http = nullptr;
@@ -253,23 +260,23 @@ RemoteConfigClient::Answer RemoteConfigClient::Get()
         answer.error = "the document is larger than " + std::to_string(m_options.maxDocumentBytes) + " bytes";
         return answer;
     }
-    if (!result)
+    if (!result.answered)
     {
-        answer.error = "request failed: " + httplib::to_string(result.error());
+        answer.error = "request failed: " + result.error;
         return answer;
     }
-    if (result->status == 429)
+    if (result.status == 429)
     {
         const auto now = std::chrono::system_clock::now();
         answer.throttled = true;
-        answer.throttledUntil = ParseRetryAfter(result->get_header_value("Retry-After"), now)
-                                    .value_or(now + m_options.defaultThrottle);
+        answer.throttledUntil =
+            ParseRetryAfter(result.retryAfter, now).value_or(now + m_options.defaultThrottle);
         answer.error = "throttled by the server";
         return answer;
     }
-    if (result->status != 200)
+    if (result.status != 200)
     {
-        answer.error = "the server answered " + std::to_string(result->status);
+        answer.error = "the server answered " + std::to_string(result.status);
         return answer;
     }
     answer.ok = ParseDocument(body, answer.values, answer.error);
@@ -351,7 +358,7 @@ void RemoteConfigClient::Cancel()
         return;
     m_cancelled = true;
     if (m_http)
-        m_http->stop();
+        m_http->Stop();
 }
 
 } // namespace kerbside

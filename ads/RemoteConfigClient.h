@@ -33,9 +33,9 @@
 #include <string_view>
 #include <thread>
 
-namespace httplib
+namespace kerbside::http
 {
-class Client;
+class Connection;
 }
 
 namespace kerbside
@@ -131,7 +131,7 @@ private:
     bool m_running = false;
     bool m_delivering = false; ///< a started fetch whose completion has not yet run
     bool m_cancelled = false;
-    httplib::Client* m_http = nullptr; ///< the running request's client, for Cancel
+    http::Connection* m_http = nullptr; ///< the running request's connection, for Cancel
     std::thread m_worker;
 };
 

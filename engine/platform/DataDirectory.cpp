@@ -75,9 +75,11 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesys
         }
         return nullptr;
     }
-    // Only for the message of a second copy; the lock itself is what counts.
+    // Only for the message of a second copy; the lock itself is what counts. Written over the last
+    // holder's id and then cut to length: cutting a file with data to nothing first makes ext4 flush
+    // it to disk on close, a wait of milliseconds at every start.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
+    if (::pwrite(fd, pid.data(), pid.size(), 0) < 0 || ::ftruncate(fd, static_cast<off_t>(pid.size())) != 0)
     {
         // A lock without the id still locks.
     }

@@ -58,6 +58,16 @@ bool Exists(const std::filesystem::path& path)
     return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
+// Equal to the bit, so a float NaN matches itself and 0 does not match -0.
+bool SameBits(const StoreValue& a, const StoreValue& b)
+{
+    if (a.index() != b.index())
+        return false;
+    if (const float* x = std::get_if<float>(&a))
+        return std::memcmp(x, &std::get<float>(b), sizeof(float)) == 0;
+    return a == b;
+}
+
 constexpr const char* kMemoryOnly = "; progress is kept in memory only and will be lost when the game ends";
 constexpr const char* kLastGoodSuffix = ".last-good";
 constexpr std::int64_t kReopenIntervalMs = 5000;
@@ -258,6 +268,21 @@ void ProgressStore::TakeBackup()
 {
     StoreError error;
     const std::filesystem::path copy = WithSuffix(m_file, kLastGoodSuffix);
+    // A game that changed nothing since the last copy would only write the same copy again, at the
+    // cost of a disk sync; reading it (checked whole, like the file) is far cheaper.
+    if (Exists(copy))
+    {
+        const StoreReadResult previous = StoreDatabase::Read(copy);
+        if (previous.outcome == StoreReadResult::Outcome::Sound && !previous.legacy &&
+            previous.rows.size() == m_values.size() &&
+            std::all_of(previous.rows.begin(), previous.rows.end(),
+                        [this](const auto& row)
+                        {
+                            const auto found = m_values.find(row.first);
+                            return found != m_values.end() && SameBits(found->second, row.second);
+                        }))
+            return;
+    }
     if (!m_db->BackupTo(copy, error))
         Log::Warning(kTag, "cannot keep a last good copy of " + m_file.string() + " as " + copy.string() +
                                ": " + error.message);

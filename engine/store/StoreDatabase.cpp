@@ -8,6 +8,10 @@
 #include <cctype>
 #include <system_error>
 
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
 namespace engine
 {
 namespace
@@ -131,12 +135,14 @@ bool IsDamage(int code)
 int TableShape(sqlite3* db, int& code)
 {
     sqlite3_stmt* statement = nullptr;
-    code = sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('progress')", -1, &statement, nullptr);
+    // The pragma itself, not its table-valued form: that one declares a virtual table first, which
+    // costs more than the rest of reading a small store.
+    code = sqlite3_prepare_v2(db, "PRAGMA table_info(progress)", -1, &statement, nullptr);
     if (code != SQLITE_OK)
         return -1;
     std::vector<std::string> names;
     while ((code = sqlite3_step(statement)) == SQLITE_ROW)
-        names.emplace_back(ColumnBytes(statement, 0));
+        names.emplace_back(ColumnBytes(statement, 1)); // cid, name, type, notnull, dflt_value, pk
     sqlite3_finalize(statement);
     if (code != SQLITE_DONE)
         return -1;
@@ -229,6 +235,28 @@ std::string ImmutableUri(const std::filesystem::path& file)
             uri += {'%', kHex[c >> 4], kHex[c & 15]};
     }
     return uri + "?immutable=1";
+}
+
+// Whether the store's directory takes new files (the write-ahead log and its index are made there)
+// and its disk has room to spare. Checked with the process's effective ids, as opening does.
+bool HasRoomToWrite(const std::filesystem::path& file)
+{
+    constexpr unsigned long long kRoomBytes = 4ull << 20; // far beyond what one save can need
+    const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : ".";
+    struct statvfs disk = {};
+    return ::faccessat(AT_FDCWD, dir.c_str(), W_OK | X_OK, AT_EACCESS) == 0 &&
+           ::statvfs(dir.c_str(), &disk) == 0 && (disk.f_flag & ST_RDONLY) == 0 &&
+           static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize >= kRoomBytes;
+}
+
+// Makes what was written to an open file durable; false when the disk refuses.
+bool SyncFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fdatasync(fd) == 0;
+    return ::close(fd) == 0 && synced;
 }
 
 // What the whole-file check says, "ok" when sound.
@@ -413,6 +441,14 @@ bool StoreDatabase::Migrate(StoreError& error)
         error = LastError(code);
         return false;
     }
+    std::string version;
+    if (!Exec("PRAGMA user_version", error, &version))
+        return false;
+    // A file already in today's format needs no change. It is then only written to find out whether
+    // it can be, and that write costs a start two disk syncs for the new log and two more to fold it
+    // back in at the end; a writable directory on a disk with room answers the same question.
+    if (shape == 4 && version == std::to_string(kFormat) && HasRoomToWrite(m_file))
+        return true;
     if (!Exec("BEGIN IMMEDIATE", error))
         return false;
     bool ok = Exec(kCreateTable, error);
@@ -530,8 +566,12 @@ bool StoreDatabase::BackupTo(const std::filesystem::path& destination, StoreErro
     std::filesystem::remove(partial, ignored);
     sqlite3* copy = nullptr;
     int code = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A partial copy is thrown away, not rolled back, so it needs no journal and no sync of its own
+    // steps: it is made durable once, whole, before it takes the copy's name.
     if (code == SQLITE_OK)
-        code = RunSql(copy, "PRAGMA journal_mode=OFF"); // a partial copy is thrown away, not rolled back
+        code = RunSql(copy, "PRAGMA journal_mode=OFF");
+    if (code == SQLITE_OK)
+        code = RunSql(copy, "PRAGMA synchronous=OFF");
     if (code == SQLITE_OK)
     {
         sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main");
@@ -550,6 +590,11 @@ bool StoreDatabase::BackupTo(const std::filesystem::path& destination, StoreErro
     if (code != SQLITE_OK)
         error = ErrorOf(copy, code);
     sqlite3_close_v2(copy);
+    if (code == SQLITE_OK && !SyncFile(partial))
+    {
+        code = SQLITE_IOERR_FSYNC;
+        error = {code, "cannot write the copy to disk"};
+    }
     if (code != SQLITE_OK)
     {
         std::filesystem::remove(partial, ignored);

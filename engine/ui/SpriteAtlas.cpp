@@ -13,25 +13,15 @@ constexpr int kAtlas = kCell * kColumns; // 64 cells
 } // namespace
 
 SpriteAtlas::SpriteAtlas(std::span<const SpriteRecipe> recipes, const FontAtlas* fonts)
+    : m_recipes(recipes.begin(), recipes.end()), m_fonts(fonts)
 {
     m_texture.width = m_texture.height = kAtlas;
     m_texture.rgba.assign(static_cast<size_t>(kAtlas) * kAtlas * 4, 0);
     // Transparent texels keep a white colour so filtering at shape edges does not darken them.
     for (size_t p = 0; p < m_texture.rgba.size(); p += 4)
         m_texture.rgba[p] = m_texture.rgba[p + 1] = m_texture.rgba[p + 2] = 255;
-    DrawAll(recipes, fonts);
-    m_texture.version = 1;
-}
-
-void SpriteAtlas::DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas* fonts)
-{
     for (int i = 0; i < kCells; ++i)
     {
-        SpriteCell cell(m_texture, i);
-        if (i == 0)
-            cell.Solid();
-        else if (static_cast<size_t>(i) < recipes.size() && recipes[static_cast<size_t>(i)])
-            recipes[static_cast<size_t>(i)](cell, fonts);
         // Half a texel in from the cell's edge so neighbours never bleed in.
         float x0 = static_cast<float>((i % kColumns) * kCell),
               y0 = static_cast<float>((i / kColumns) * kCell);
@@ -40,11 +30,31 @@ void SpriteAtlas::DrawAll(std::span<const SpriteRecipe> recipes, const FontAtlas
             Vec2(x0 + kCell - 0.5f, y0 + kCell - 0.5f) / static_cast<float>(kAtlas);
         m_regions[static_cast<size_t>(i)].aspect = 1.0f;
     }
+    Paint(0);
+    m_texture.version = 1;
+}
+
+// A cell is painted only inside its own square, so the order sprites are first asked for never
+// changes a pixel.
+void SpriteAtlas::Paint(int i) const
+{
+    m_painted[static_cast<size_t>(i)] = true;
+    SpriteCell cell(m_texture, i);
+    if (i == 0)
+        cell.Solid();
+    else if (static_cast<size_t>(i) < m_recipes.size() && m_recipes[static_cast<size_t>(i)])
+        m_recipes[static_cast<size_t>(i)](cell, m_fonts);
+    else
+        return; // clear, as the atlas started
+    ++m_texture.version;
 }
 
 const SpriteRegion& SpriteAtlas::Region(SpriteId sprite) const
 {
-    return m_regions[sprite < kCells ? sprite : 0];
+    const int cell = sprite < kCells ? static_cast<int>(sprite) : 0;
+    if (!m_painted[static_cast<size_t>(cell)])
+        Paint(cell);
+    return m_regions[static_cast<size_t>(cell)];
 }
 
 Vec2 SpriteAtlas::WhiteUV() const

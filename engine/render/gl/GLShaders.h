@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's shader programs (internal to the GL backend). Sources stay within what OpenGL ES 3.0
 // accepts, so the same programs build on a phone with a different version line.
-#include <epoxy/gl.h>
+#include "engine/render/gl/GLApi.h"
 
 #include <string>
 

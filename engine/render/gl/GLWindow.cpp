@@ -3,9 +3,9 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/SdlGamepad.h"
+#include "engine/render/gl/GLApi.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -245,7 +245,14 @@ bool GLWindow::Open(const WindowSettings& settings)
         Log::Error(kTag, m.error);
         return false;
     }
-    if (epoxy_gl_version() < 33)
+    std::string glError;
+    if (!gl::LoadGl(glError))
+    {
+        m.error = "no OpenGL: " + glError;
+        Log::Error(kTag, m.error);
+        return false;
+    }
+    if (gl::GlVersion() < 33)
     {
         m.error = "the GL context is older than 3.3";
         Log::Error(kTag, m.error);

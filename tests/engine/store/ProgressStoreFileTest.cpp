@@ -10,6 +10,7 @@
 #include <cmath>
 #include <csignal>
 #include <limits>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,41 @@ TEST(ProgressStoreFile, AWriteSurvivesAKillRightAfterItReturns)
 
     auto reopened = ProgressStore::Open(file);
     ExpectAllKinds(*reopened);
+}
+
+// A returning player's start reads the store and its last good copy and writes neither when nothing
+// changed; once something has changed, the next start copies it.
+TEST(ProgressStoreFile, AStartThatChangesNothingWritesNothingAndAChangeIsCopiedAtTheNextStart)
+{
+    TempDir dir;
+    const auto file = dir / "progress.db";
+    const auto copy = dir / "progress.db.last-good";
+    auto copyInode = [&]
+    {
+        struct stat info = {};
+        EXPECT_EQ(::stat(copy.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    ProgressStore::Open(file)->SetInt("Coins", 10);
+    ProgressStore::Open(file).reset(); // the first start with a value takes the copy
+    const std::string fileBytes = ReadFile(file);
+    const std::string copyBytes = ReadFile(copy);
+    const auto inode = copyInode();
+    for (int start = 0; start < 2; ++start)
+    {
+        auto store = ProgressStore::Open(file);
+        EXPECT_EQ(store->GetInt("Coins"), 10);
+        EXPECT_TRUE(store->IsPersistent());
+        EXPECT_FALSE(store->IsReadOnly());
+    }
+    EXPECT_EQ(ReadFile(file), fileBytes);
+    EXPECT_EQ(ReadFile(copy), copyBytes);
+    EXPECT_EQ(copyInode(), inode) << "the copy was not made again";
+
+    ProgressStore::Open(file)->SetInt("Coins", 20);
+    EXPECT_EQ(ProgressStore::Open(copy)->GetInt("Coins"), 10) << "a copy is only taken at a start";
+    ProgressStore::Open(file).reset();
+    EXPECT_EQ(ProgressStore::Open(copy)->GetInt("Coins"), 20);
 }
 
 TEST(ProgressStoreFile, FlushKeepsEverythingAndEmptiesTheJournal)
