@@ -178,7 +178,7 @@ struct ParticleVertex
 struct LitUniforms
 {
     GLint model, viewProj, normalMat, lightViewProj, texScale, shadowNormalOffset;
-    GLint color, emission, gloss, hasTex, tex, unlit;
+    GLint color, emission, gloss, twoSided, tex, unlit;
     GLint sunDir, sunColor, ambSky, ambGround, shadowStrength, shadowMap, shadowTexel;
     GLint lightCount, lightPos, lightDir, lightColor, lightCone;
     GLint camPos, fogColor, fogParams, reflect;
@@ -208,34 +208,13 @@ struct FrameValues
 LitUniforms LookUpLit(GLuint program)
 {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
-    return {u("uModel"),
-            u("uViewProj"),
-            u("uNormalMat"),
-            u("uLightViewProj"),
-            u("uTexScale"),
-            u("uShadowNormalOffset"),
-            u("uColor"),
-            u("uEmission"),
-            u("uGloss"),
-            u("uHasTex"),
-            u("uTex"),
-            u("uUnlit"),
-            u("uSunDir"),
-            u("uSunColor"),
-            u("uAmbSky"),
-            u("uAmbGround"),
-            u("uShadowStrength"),
-            u("uShadowMap"),
-            u("uShadowTexel"),
-            u("uLightCount"),
-            u("uLightPos"),
-            u("uLightDir"),
-            u("uLightColor"),
-            u("uLightCone"),
-            u("uCamPos"),
-            u("uFogColor"),
-            u("uFogParams"),
-            u("uReflect")};
+    return {u("uModel"),          u("uViewProj"),           u("uNormalMat"),   u("uLightViewProj"),
+            u("uTexScale"),       u("uShadowNormalOffset"), u("uColor"),       u("uEmission"),
+            u("uGloss"),          u("uTwoSided"),           u("uTex"),         u("uUnlit"),
+            u("uSunDir"),         u("uSunColor"),           u("uAmbSky"),      u("uAmbGround"),
+            u("uShadowStrength"), u("uShadowMap"),          u("uShadowTexel"), u("uLightCount"),
+            u("uLightPos"),       u("uLightDir"),           u("uLightColor"),  u("uLightCone"),
+            u("uCamPos"),         u("uFogColor"),           u("uFogParams"),   u("uReflect")};
 }
 } // namespace
 
@@ -1237,7 +1216,7 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             glUniform1f(lit.gloss, gloss);
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
-            glUniform1i(lit.hasTex, tex ? 1 : 0);
+            glUniform1i(lit.twoSided, m.doubleSided ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex ? tex->texture : whiteTexture);
             if (m.doubleSided == cullOn)
             {
