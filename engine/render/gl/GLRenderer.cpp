@@ -304,7 +304,7 @@ struct GLRenderer::Impl
     void DrawSky(const Camera& camera, const Mat4& viewProj);
     void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
     LitVariant* BuildLit(int index);
-    void UseLit(bool textured, bool glossy);
+    void UseLit(bool textured, bool glossy, bool shadowed, bool lamps);
     void UploadFrameUniforms();
     void DrawItems(const Mat4& viewProj, RenderQueue queue);
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
@@ -1140,9 +1140,9 @@ LitVariant* GLRenderer::Impl::BuildLit(int index)
 
 // Binds the variant for a surface; a variant that will not build falls back to the one that does
 // everything, which draws the same picture more slowly.
-void GLRenderer::Impl::UseLit(bool textured, bool glossy)
+void GLRenderer::Impl::UseLit(bool textured, bool glossy, bool shadowed, bool lamps)
 {
-    const int base = litLights * 8 + (shadowValid ? 4 : 0);
+    const int base = (lamps ? litLights : 0) * 8 + (shadowed ? 4 : 0);
     LitVariant* v = BuildLit(base + (textured ? 2 : 0) + (glossy ? 1 : 0));
     if (!v)
         v = BuildLit(base + 3);
@@ -1192,21 +1192,30 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
 {
     (void)viewProj;
     const Material* lastMaterial = nullptr;
+    bool lastShadowed = false;
     GLuint lastVao = 0;
     bool cullOn = true;
     glEnable(GL_CULL_FACE);
+    // Shadow lookups are the dearest part of a lit pixel, and a software rasteriser makes them even
+    // where a branch would skip them: surfaces outside the light's box, where the map says nothing,
+    // and unlit ones, which the sun does not light, take the variant without them (and without
+    // local lights, for unlit ones). Either way the picture is the same.
+    const Frustum shadowBox(lightViewProj);
     for (DrawItem* item : visible)
     {
         const Material& m = *item->material;
         if (m.queue != queue)
             continue;
-        if (&m != lastMaterial)
+        const bool shadowed = shadowValid && !m.unlit && shadowBox.Sees(item->center, item->radius);
+        if (&m != lastMaterial || shadowed != lastShadowed)
         {
-            // The variant depends on the material alone, so programs change only here.
+            // The variant depends on the material and on whether the map reaches the surface, so
+            // programs change only here.
             lastMaterial = &m;
+            lastShadowed = shadowed;
             GpuTexture* tex = Upload(m.mainTexture());
             const float gloss = math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f);
-            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit);
+            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit, shadowed, !m.unlit);
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
