@@ -305,6 +305,7 @@ struct GLRenderer::Impl
     void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
     LitVariant* BuildLit(int index);
     void UseLit(bool textured, bool glossy, bool shadowed, bool lamps);
+    bool ReachedByLocalLight(const DrawItem& item) const;
     void UploadFrameUniforms();
     void DrawItems(const Mat4& viewProj, RenderQueue queue);
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
@@ -1160,6 +1161,21 @@ void GLRenderer::Impl::UseLit(bool textured, bool glossy, bool shadowed, bool la
     }
 }
 
+// Whether any of the camera pass's local lights reaches the item's bounds: beyond its range a light
+// fades to nothing.
+bool GLRenderer::Impl::ReachedByLocalLight(const DrawItem& item) const
+{
+    const FrameValues& f = frameValues;
+    for (int i = 0; i < f.lightCount; ++i)
+    {
+        const float reach = f.lightPos[i].w + item.radius;
+        const Vec3 d = Vec3(f.lightPos[i]) - item.center;
+        if (glm::dot(d, d) < reach * reach)
+            return true;
+    }
+    return false;
+}
+
 void GLRenderer::Impl::UploadFrameUniforms()
 {
     const FrameValues& f = frameValues;
@@ -1192,14 +1208,15 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
 {
     (void)viewProj;
     const Material* lastMaterial = nullptr;
-    bool lastShadowed = false;
+    bool lastShadowed = false, lastLamps = false;
     GLuint lastVao = 0;
     bool cullOn = true;
     glEnable(GL_CULL_FACE);
-    // Shadow lookups are the dearest part of a lit pixel, and a software rasteriser makes them even
-    // where a branch would skip them: surfaces outside the light's box, where the map says nothing,
-    // and unlit ones, which the sun does not light, take the variant without them (and without
-    // local lights, for unlit ones). Either way the picture is the same.
+    // Shadow lookups and local lights are the dearest parts of a lit pixel, and a software
+    // rasteriser pays for them even where a branch would skip them. So surfaces outside the light's
+    // box, where the map says nothing, take the variant without lookups, those beyond the reach of
+    // every local light the one without lights, and unlit ones, which ignore both, the one without
+    // either. The picture is the same.
     const Frustum shadowBox(lightViewProj);
     for (DrawItem* item : visible)
     {
@@ -1207,15 +1224,17 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
         if (m.queue != queue)
             continue;
         const bool shadowed = shadowValid && !m.unlit && shadowBox.Sees(item->center, item->radius);
-        if (&m != lastMaterial || shadowed != lastShadowed)
+        const bool lamps = !m.unlit && ReachedByLocalLight(*item);
+        if (&m != lastMaterial || shadowed != lastShadowed || lamps != lastLamps)
         {
             // The variant depends on the material and on whether the map reaches the surface, so
             // programs change only here.
             lastMaterial = &m;
             lastShadowed = shadowed;
+            lastLamps = lamps;
             GpuTexture* tex = Upload(m.mainTexture());
             const float gloss = math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f);
-            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit, shadowed, !m.unlit);
+            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit, shadowed, lamps);
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
