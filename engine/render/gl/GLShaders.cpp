@@ -184,7 +184,6 @@ uniform vec3 uAmbGround;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;
-uniform int uLightCount;
 #if MAX_LIGHTS > 0
 uniform vec4 uLightPos[MAX_LIGHTS];
 uniform vec4 uLightDir[MAX_LIGHTS];
@@ -257,21 +256,21 @@ void main()
     vec3 local = vec3(0.0);
     for (int i = 0; i < MAX_LIGHTS; ++i)
     {
-        if (i >= uLightCount)
-            break;
+        // Slots past the pass's lights are black, so every slot runs alike and none asks to stop.
         vec3 toLight = uLightPos[i].xyz - vWorld;
         float d2 = dot(toLight, toLight);
-        float range = uLightPos[i].w;
-        vec3 l = toLight * inversesqrt(max(d2, 1e-6));
-        float fade = clamp(1.0 - (d2 * d2) / (range * range * range * range), 0.0, 1.0);
-        float atten = fade * fade / (1.0 + d2 * 0.25);
-        if (uLightDir[i].w > 0.5)
-            atten *= smoothstep(uLightCone[i].x, uLightCone[i].y, dot(-l, uLightDir[i].xyz));
-        float nl = max(dot(n, l), 0.0);
-        local += uLightColor[i] * nl * atten;
+        float inv = inversesqrt(max(d2, 1e-6));
+        // Fades to nothing at the range: w holds one over the range to the fourth.
+        float fade = clamp(1.0 - d2 * d2 * uLightPos[i].w, 0.0, 1.0);
+        // The spot's soft edge, a smoothstep over the cosine whose scale and offset come worked out;
+        // a point light's (0, 1) make it one everywhere.
+        float edge = clamp(dot(toLight, uLightDir[i].xyz) * -inv * uLightCone[i].x + uLightCone[i].y, 0.0, 1.0);
+        float atten = fade * fade * (edge * edge * (3.0 - 2.0 * edge)) / (1.0 + d2 * 0.25);
+        float nl = dot(n, toLight) * inv;
+        local += uLightColor[i] * (max(nl, 0.0) * atten);
 #if GLOSSY
-        vec3 hl = normalize(l + v);
-        specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, dot(n, l));
+        vec3 hl = normalize(toLight * inv + v);
+        specular += uLightColor[i] * pow(max(dot(n, hl), 0.0), specPower) * specScale * atten * step(0.0, nl);
 #endif
     }
     light += uUnlit != 0 ? vec3(0.0) : local;
