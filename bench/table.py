@@ -29,7 +29,7 @@ def load(paths):
                 continue
             seconds = b["real_time" if b.get("time_unit") and "manual_time" in b["name"] else "cpu_time"]
             seconds *= UNITS.get(b.get("time_unit", "ns"), 1e-9)
-            extra = {k: b[k] for k in ("ratio", "bare_ms", "allocs_per_frame", "draws", "triangles") if k in b}
+            extra = {k: b[k] for k in ("ratio", "cpu_ratio", "bare_ms", "allocs_per_frame", "draws", "triangles") if k in b}
             short = name.split("/min_time")[0].split("/repeats")[0].split("/manual_time")[0]
             rows[short] = dict(binary=binary, seconds=seconds, error=None, extra=extra)
     return rows

@@ -65,16 +65,20 @@ void BM_LevelOverBare(benchmark::State& state)
     const BareLoop bare(*engine.scenes.ActiveScene());
     bare.Frame();
     using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0.0, bareSeconds = 0.0;
+    double engineSeconds = 0.0, bareSeconds = 0.0, engineCpu = 0.0, bareCpu = 0.0;
     for (auto _ : state)
     {
+        const double c0 = ProcessCpuSeconds();
         const auto t0 = Clock::now();
         engine.Frame(1.0f / 60.0f);
         renderer.RenderFrame(engine, kWidth, kHeight);
         renderer.Finish();
         const auto t1 = Clock::now();
+        const double c1 = ProcessCpuSeconds();
         bare.Frame();
         const auto t2 = Clock::now();
+        engineCpu += c1 - c0;
+        bareCpu += ProcessCpuSeconds() - c1;
         const double e = std::chrono::duration<double>(t1 - t0).count();
         engineSeconds += e;
         bareSeconds += std::chrono::duration<double>(t2 - t1).count();
@@ -82,6 +86,8 @@ void BM_LevelOverBare(benchmark::State& state)
     }
     state.counters["bare_ms"] = 1000.0 * bareSeconds / static_cast<double>(state.iterations());
     state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
+    // The work itself, every rasteriser thread summed: steadier than the wall clock on a busy machine.
+    state.counters["cpu_ratio"] = bareCpu > 0.0 ? engineCpu / bareCpu : 0.0;
     state.counters["draws"] = renderer.Stats().drawCalls;
     engine.scenes.UnloadAll();
     kerbside::SaveSystem::Configure({});

@@ -87,13 +87,6 @@ void BM_BareGLSameMeshes(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLSameMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-double ProcessCpuSeconds()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
-}
-
 // The engine's frame and the bare loop's, alternated inside one benchmark so that both see the same
 // machine load; the time shown is the engine's, "ratio" is engine over bare.
 // range(0): shadows, range(1): MSAA samples, range(2): shadow map size, range(3): the car drives

@@ -178,9 +178,9 @@ struct ParticleVertex
 struct LitUniforms
 {
     GLint model, viewProj, normalMat, lightViewProj, texScale, shadowNormalOffset;
-    GLint color, emission, gloss, hasTex, tex, unlit;
+    GLint color, emission, gloss, twoSided, tex, unlit;
     GLint sunDir, sunColor, ambSky, ambGround, shadowStrength, shadowMap, shadowTexel;
-    GLint lightCount, lightPos, lightDir, lightColor, lightCone;
+    GLint lightPos, lightDir, lightColor, lightCone;
     GLint camPos, fogColor, fogParams, reflect;
 };
 
@@ -189,6 +189,7 @@ struct LitVariant
     GLuint program = 0;
     bool failed = false;
     uint64_t pass = 0; // the camera pass whose uniforms it holds
+    int lights = 0;    // the local lights it loops over
     LitUniforms u{};
 };
 
@@ -203,39 +204,19 @@ struct FrameValues
     Vec4 lightPos[gl::kMaxLocalLights], lightDir[gl::kMaxLocalLights];
     Vec3 lightColor[gl::kMaxLocalLights];
     Vec2 lightCone[gl::kMaxLocalLights];
+    float lightRange[gl::kMaxLocalLights];
     Vec4 fogColor{0.0f}, fogParams{0.0f};
 };
 LitUniforms LookUpLit(GLuint program)
 {
     auto u = [program](const char* name) { return glGetUniformLocation(program, name); };
-    return {u("uModel"),
-            u("uViewProj"),
-            u("uNormalMat"),
-            u("uLightViewProj"),
-            u("uTexScale"),
-            u("uShadowNormalOffset"),
-            u("uColor"),
-            u("uEmission"),
-            u("uGloss"),
-            u("uHasTex"),
-            u("uTex"),
-            u("uUnlit"),
-            u("uSunDir"),
-            u("uSunColor"),
-            u("uAmbSky"),
-            u("uAmbGround"),
-            u("uShadowStrength"),
-            u("uShadowMap"),
-            u("uShadowTexel"),
-            u("uLightCount"),
-            u("uLightPos"),
-            u("uLightDir"),
-            u("uLightColor"),
-            u("uLightCone"),
-            u("uCamPos"),
-            u("uFogColor"),
-            u("uFogParams"),
-            u("uReflect")};
+    return {u("uModel"),          u("uViewProj"),           u("uNormalMat"),   u("uLightViewProj"),
+            u("uTexScale"),       u("uShadowNormalOffset"), u("uColor"),       u("uEmission"),
+            u("uGloss"),          u("uTwoSided"),           u("uTex"),         u("uUnlit"),
+            u("uSunDir"),         u("uSunColor"),           u("uAmbSky"),      u("uAmbGround"),
+            u("uShadowStrength"), u("uShadowMap"),          u("uShadowTexel"), u("uLightPos"),
+            u("uLightDir"),       u("uLightColor"),         u("uLightCone"),   u("uCamPos"),
+            u("uFogColor"),       u("uFogParams"),          u("uReflect")};
 }
 } // namespace
 
@@ -325,7 +306,8 @@ struct GLRenderer::Impl
     void DrawSky(const Camera& camera, const Mat4& viewProj);
     void SetFrameUniforms(const Camera& camera, const Mat4& viewProj);
     LitVariant* BuildLit(int index);
-    void UseLit(bool textured, bool glossy);
+    void UseLit(bool textured, bool glossy, bool shadowed, bool lamps);
+    bool ReachedByLocalLight(const DrawItem& item) const;
     void UploadFrameUniforms();
     void DrawItems(const Mat4& viewProj, RenderQueue queue);
     void DrawParticles(const Camera& camera, const Mat4& viewProj);
@@ -1124,12 +1106,25 @@ void GLRenderer::Impl::SetFrameUniforms(const Camera& camera, const Mat4& viewPr
     {
         const Light& light = *localLights[i].light;
         const bool spot = light.type == LightType::Spot;
-        f.lightPos[i] = Vec4(localLights[i].position, std::max(light.range, 0.01f));
-        f.lightDir[i] = Vec4(glm::normalize(localLights[i].direction), spot ? 1.0f : 0.0f);
+        const float range = std::max(light.range, 0.01f);
+        f.lightPos[i] = Vec4(localLights[i].position, 1.0f / (range * range * range * range));
+        f.lightDir[i] = Vec4(glm::normalize(localLights[i].direction), 0.0f);
+        f.lightRange[i] = range;
         // Local lights are given at the brightness one metre away; the shader's fall-off does the rest.
         f.lightColor[i] = Linear(light.color) * light.intensity * 1.25f;
         const float half = glm::radians(math::Clamp(light.spotAngle, 1.0f, 179.0f) * 0.5f);
-        f.lightCone[i] = Vec2(std::cos(half), std::cos(half * 0.6f));
+        // The edge runs from the cone's cosine to that of 0.6 of it, as a scale and offset.
+        const float outer = std::cos(half), inner = std::cos(half * 0.6f);
+        const float scale = 1.0f / std::max(inner - outer, 1e-6f);
+        f.lightCone[i] = spot ? Vec2(scale, -outer * scale) : Vec2(0.0f, 1.0f);
+    }
+    // The variants loop over more slots than there are lights: the rest give no light.
+    for (int i = count; i < gl::kMaxLocalLights; ++i)
+    {
+        f.lightPos[i] = Vec4(0.0f);
+        f.lightDir[i] = Vec4(0.0f);
+        f.lightColor[i] = Vec3(0.0f);
+        f.lightCone[i] = Vec2(0.0f, 1.0f);
     }
     f.lightCount = count;
     const Vec3 fog = Linear(s.fogColor);
@@ -1154,6 +1149,7 @@ LitVariant* GLRenderer::Impl::BuildLit(int index)
                                 "\n";
     v.program = gl::BuildProgram("lit", gl::kLitVertex, gl::kLitFragment, defines.c_str());
     v.failed = v.program == 0;
+    v.lights = gl::kLitVariants[index >> 3];
     if (v.program)
         v.u = LookUpLit(v.program);
     return v.program ? &v : nullptr;
@@ -1161,9 +1157,9 @@ LitVariant* GLRenderer::Impl::BuildLit(int index)
 
 // Binds the variant for a surface; a variant that will not build falls back to the one that does
 // everything, which draws the same picture more slowly.
-void GLRenderer::Impl::UseLit(bool textured, bool glossy)
+void GLRenderer::Impl::UseLit(bool textured, bool glossy, bool shadowed, bool lamps)
 {
-    const int base = litLights * 8 + (shadowValid ? 4 : 0);
+    const int base = (lamps ? litLights : 0) * 8 + (shadowed ? 4 : 0);
     LitVariant* v = BuildLit(base + (textured ? 2 : 0) + (glossy ? 1 : 0));
     if (!v)
         v = BuildLit(base + 3);
@@ -1181,6 +1177,21 @@ void GLRenderer::Impl::UseLit(bool textured, bool glossy)
     }
 }
 
+// Whether any of the camera pass's local lights reaches the item's bounds: beyond its range a light
+// fades to nothing.
+bool GLRenderer::Impl::ReachedByLocalLight(const DrawItem& item) const
+{
+    const FrameValues& f = frameValues;
+    for (int i = 0; i < f.lightCount; ++i)
+    {
+        const float reach = f.lightRange[i] + item.radius;
+        const Vec3 d = Vec3(f.lightPos[i]) - item.center;
+        if (glm::dot(d, d) < reach * reach)
+            return true;
+    }
+    return false;
+}
+
 void GLRenderer::Impl::UploadFrameUniforms()
 {
     const FrameValues& f = frameValues;
@@ -1196,13 +1207,13 @@ void GLRenderer::Impl::UploadFrameUniforms()
     glUniform1f(lit.shadowNormalOffset, f.shadowNormalOffset);
     glUniform1i(lit.tex, 0);
     glUniform1i(lit.shadowMap, 1);
-    glUniform1i(lit.lightCount, f.lightCount);
-    if (f.lightCount > 0)
+    const int slots = litBound ? litBound->lights : 0;
+    if (slots > 0)
     {
-        glUniform4fv(lit.lightPos, f.lightCount, glm::value_ptr(f.lightPos[0]));
-        glUniform4fv(lit.lightDir, f.lightCount, glm::value_ptr(f.lightDir[0]));
-        glUniform3fv(lit.lightColor, f.lightCount, glm::value_ptr(f.lightColor[0]));
-        glUniform2fv(lit.lightCone, f.lightCount, glm::value_ptr(f.lightCone[0]));
+        glUniform4fv(lit.lightPos, slots, glm::value_ptr(f.lightPos[0]));
+        glUniform4fv(lit.lightDir, slots, glm::value_ptr(f.lightDir[0]));
+        glUniform3fv(lit.lightColor, slots, glm::value_ptr(f.lightColor[0]));
+        glUniform2fv(lit.lightCone, slots, glm::value_ptr(f.lightCone[0]));
     }
     glUniform4fv(lit.fogColor, 1, glm::value_ptr(f.fogColor));
     glUniform4fv(lit.fogParams, 1, glm::value_ptr(f.fogParams));
@@ -1213,21 +1224,33 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
 {
     (void)viewProj;
     const Material* lastMaterial = nullptr;
+    bool lastShadowed = false, lastLamps = false;
     GLuint lastVao = 0;
     bool cullOn = true;
     glEnable(GL_CULL_FACE);
+    // Shadow lookups and local lights are the dearest parts of a lit pixel, and a software
+    // rasteriser pays for them even where a branch would skip them. So surfaces outside the light's
+    // box, where the map says nothing, take the variant without lookups, those beyond the reach of
+    // every local light the one without lights, and unlit ones, which ignore both, the one without
+    // either. The picture is the same.
+    const Frustum shadowBox(lightViewProj);
     for (DrawItem* item : visible)
     {
         const Material& m = *item->material;
         if (m.queue != queue)
             continue;
-        if (&m != lastMaterial)
+        const bool shadowed = shadowValid && !m.unlit && shadowBox.Sees(item->center, item->radius);
+        const bool lamps = !m.unlit && ReachedByLocalLight(*item);
+        if (&m != lastMaterial || shadowed != lastShadowed || lamps != lastLamps)
         {
-            // The variant depends on the material alone, so programs change only here.
+            // The variant depends on the material and on whether the map reaches the surface, so
+            // programs change only here.
             lastMaterial = &m;
+            lastShadowed = shadowed;
+            lastLamps = lamps;
             GpuTexture* tex = Upload(m.mainTexture());
             const float gloss = math::Clamp(m.GetFloat(kGlossinessProperty, 0.0f), 0.0f, 1.0f);
-            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit);
+            UseLit(tex != nullptr, gloss > 0.0f && !m.unlit, shadowed, lamps);
             const Color c = m.color();
             const Vec3 lc = Linear(c);
             glUniform4f(lit.color, lc.x, lc.y, lc.z, c.a);
@@ -1237,7 +1260,7 @@ void GLRenderer::Impl::DrawItems(const Mat4& viewProj, RenderQueue queue)
             glUniform1f(lit.gloss, gloss);
             glUniform1i(lit.unlit, m.unlit ? 1 : 0);
             glUniform2f(lit.texScale, m.mainTextureScale.x, m.mainTextureScale.y);
-            glUniform1i(lit.hasTex, tex ? 1 : 0);
+            glUniform1i(lit.twoSided, m.doubleSided ? 1 : 0);
             glBindTexture(GL_TEXTURE_2D, tex ? tex->texture : whiteTexture);
             if (m.doubleSided == cullOn)
             {
