@@ -204,7 +204,11 @@ void ProgressStore::OpenFile()
         return;
     }
     StoreReadResult read;
-    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    // A link in its place is set aside like any other thing that is not the store's own file: read
+    // or written through, it would put the player's progress wherever it points.
+    if (std::filesystem::is_symlink(std::filesystem::symlink_status(m_file, ignored)))
+        read = {StoreReadResult::Outcome::Damaged, {}, {0, "it is a symbolic link"}, false};
+    else if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
         read = {StoreReadResult::Outcome::Damaged, {}, {0, "it is not a regular file"}, false};
     else
         read = StoreDatabase::Read(m_file);

@@ -307,7 +307,7 @@ StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
     if (!std::filesystem::exists(std::filesystem::symlink_status(file, ignored)))
         return result;
     sqlite3* db = nullptr;
-    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+    int code = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code == SQLITE_OK)
         code = RunSql(db, "SELECT count(*) FROM sqlite_master");
     if (((code & 0xff) == SQLITE_READONLY || (code & 0xff) == SQLITE_CANTOPEN) && !HasJournal(file))
@@ -317,8 +317,8 @@ StoreReadResult StoreDatabase::Read(const std::filesystem::path& file)
         // so it can be read as an unchanging file, exactly.
         sqlite3_close_v2(db);
         db = nullptr;
-        code =
-            sqlite3_open_v2(ImmutableUri(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        code = sqlite3_open_v2(ImmutableUri(file).c_str(), &db,
+                               SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW, nullptr);
     }
     if (code == SQLITE_OK)
     {
@@ -366,8 +366,10 @@ std::unique_ptr<StoreDatabase> StoreDatabase::OpenForWriting(const std::filesyst
 {
     std::unique_ptr<StoreDatabase> database(new StoreDatabase());
     database->m_file = file;
+    // Never through a link: the store writes only to a file of its own inside the data directory.
     const int code =
-        sqlite3_open_v2(file.c_str(), &database->m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        sqlite3_open_v2(file.c_str(), &database->m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (database->m_db == nullptr)
     {
         error = {SQLITE_NOMEM, "out of memory"};
@@ -565,7 +567,8 @@ bool StoreDatabase::BackupTo(const std::filesystem::path& destination, StoreErro
     std::error_code ignored;
     std::filesystem::remove(partial, ignored);
     sqlite3* copy = nullptr;
-    int code = sqlite3_open_v2(partial.c_str(), &copy, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int code = sqlite3_open_v2(partial.c_str(), &copy,
+                               SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     // A partial copy is thrown away, not rolled back, so it needs no journal and no sync of its own
     // steps: it is made durable once, whole, before it takes the copy's name.
     if (code == SQLITE_OK)

@@ -294,6 +294,32 @@ TEST(ProgressStoreFile, ADirectoryInThePlaceOfTheFileIsSetAside)
     EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 5);
 }
 
+// A link in the store's place would have the game read and write wherever it points: it is set aside
+// like a directory, and what it points to is neither read nor changed.
+TEST(ProgressStoreFile, ALinkInThePlaceOfTheFileIsSetAsideAndWhatItPointsToIsLeftAlone)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "outside");
+    const auto target = dir / "outside" / "other.db";
+    ProgressStore::Open(target)->SetInt("Coins", 7);
+    const std::string before = ReadFile(target);
+    const auto file = dir / "progress.db";
+    std::filesystem::create_symlink(target, file);
+    LogCapture log;
+
+    auto store = ProgressStore::Open(file);
+
+    EXPECT_TRUE(LoggedAt(log, LogLevel::Warning, "symbolic link"));
+    EXPECT_EQ(store->GetInt("Coins"), 0);
+    store->SetInt("Coins", 5);
+    store.reset();
+    EXPECT_EQ(ReadFile(target), before);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+    ASSERT_EQ(AsideFiles(file).size(), 1u);
+    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(AsideFiles(file)[0])));
+    EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 5);
+}
+
 TEST(ProgressStoreFile, WithNoUsablePathTheStoreWorksFromMemory)
 {
     TempDir dir;
