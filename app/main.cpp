@@ -287,7 +287,7 @@ int FinishRun(Game& game, const AppOptions& o, const InputScriptPlayer* script, 
     if (!o.dumpStateFile.empty() && !WriteState(game.engine, o.dumpStateFile) && exitCode == 0)
         exitCode = 4;
     if (script && script->FailedClicks() > 0 && exitCode == 0)
-        exitCode = 5; // each was reported on standard error as it happened
+        exitCode = 6; // each was reported on standard error as it happened; 5 is a data directory in use
     if (o.dumpStore)
         std::cout << game.store->DumpJson() << std::endl;
     game.engine.scenes.UnloadAll();
