@@ -60,6 +60,7 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode)
     app.add_option("--height", o.height, "Window height in pixels");
     app.add_flag("--fullscreen", o.fullscreen, "Start fullscreen (F11 toggles)");
     app.add_flag("--night", o.night, "Night look for the showcase scene");
+    app.add_flag("--show-fps", o.showFps, "Show the frame rate in a corner of every screen");
     app.add_option("--demo", o.demoLevel, "Let the autopilot park this level");
     app.add_option("--input", o.inputFile,
                    "Replay input from FILE: one JSON object a line, t in seconds from the start, e.g. "

@@ -21,6 +21,7 @@ struct AppOptions
     int height = 720;
     bool fullscreen = false;
     bool night = false;
+    bool showFps = false;      ///< a frame-rate label on every screen
     int demoLevel = 0;         ///< the autopilot parks this level when above 0
     std::string inputFile;     ///< a timeline of input to replay (see app/InputScript.h)
     std::string dumpStateFile; ///< where the game's state is written as JSON at exit

@@ -6,6 +6,7 @@
 #include "app/StoreNotices.h"
 #include "app/WindowedRun.h"
 #include "autopilot/Autopilot.h"
+#include "camera/FPSDisplay.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/DataDirectory.h"
@@ -245,6 +246,8 @@ void StartGame(Game& game, const AppOptions& o, int sceneIndex, const char* how)
 {
     StartFirstScene(game.engine, sceneIndex, o.demoLevel);
     kerbside::ShowStoreNotices(game.engine, *game.store);
+    if (o.showFps)
+        kerbside::ShowFrameRateOnEveryScreen(game.engine);
     engine::Log::Info("app",
                       "running scene \"" + std::string(game.engine.scenes.NameOf(sceneIndex)) + "\"" + how);
 }

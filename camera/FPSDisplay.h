@@ -2,6 +2,10 @@
 // A frame-rate label: the last frame's rate, in whole frames per second of real time.
 #include "engine/core/Behaviour.h"
 
+namespace engine
+{
+class Engine;
+}
 namespace engine::ui
 {
 class Text;
@@ -21,5 +25,10 @@ public:
 
     void Update() override;
 };
+
+/// A small frame-rate label in the bottom right corner of every screen for the rest of the run, under
+/// the ads and over each scene's own UI, for measuring a machine as it plays (`--show-fps`). Call once
+/// a scene is loaded; it survives every scene change.
+FPSDisplay& ShowFrameRateOnEveryScreen(engine::Engine& engine);
 
 } // namespace kerbside

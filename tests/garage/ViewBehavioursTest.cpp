@@ -318,3 +318,17 @@ TEST_F(ViewTest, TheFrameRateLabelShowsWholeFramesPerSecond)
     for (const auto& c : cases)
         EXPECT_EQ(FPSDisplay::FrameRate(c.seconds), c.rate) << c.seconds;
 }
+
+// The label asked for on the command line stays up and counts on through every scene change.
+TEST_F(ViewTest, TheFrameRateLabelOnEveryScreenSurvivesASceneChange)
+{
+    m_engine->scenes.LoadSceneNow(0);
+    FPSDisplay& display = ShowFrameRateOnEveryScreen(*m_engine);
+    m_engine->Frame(0.02f);
+    EXPECT_EQ(display.display_Text->text, "50 FPS");
+    m_engine->scenes.LoadSceneNow(0);
+    m_engine->Frame(0.025f);
+    m_engine->Frame(0.025f);
+    EXPECT_EQ(display.display_Text->text, "40 FPS");
+    EXPECT_TRUE(display.display_Text->gameObject().activeInHierarchy());
+}
