@@ -600,8 +600,9 @@ void LevelManager::LevelCleared()
         ShowFinishedPanel();
     refs::Enable(followPlayerscript, false);
     refs::Enable(cameraFollowScript, false);
+    // Under the player's sound setting like every other sound: with sound off the idle stays silent.
     if (engine::AudioSource* idle = LevelHooks::SoundManager().neutralcarsoundspeaker())
-        idle->volume = kIdleVolumeOnSuccess;
+        idle->volume = kIdleVolumeOnSuccess * LevelHooks::SoundManager().EffectsVolume();
 
     const int coins = prefs::Get(GetStore(), keys::Coins, 0);
     const int noBrakeBonus = hasUsedBreaks ? 0 : kBonus;

@@ -2,8 +2,10 @@
 // time-out, and the counting of reward figures.
 #include "LevelWorld.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Animator.h"
 #include "level/CollisionDetection.h"
+#include "level/SoundManager.h"
 
 namespace kerbside::test
 {
@@ -149,6 +151,35 @@ TEST(Parking, ACarParkedInTheSpotIsPaidOnceHoweverLongItStays)
     world.Seconds(1.0f);
     EXPECT_EQ(world.Int(keys::Coins), 1700);
     EXPECT_EQ(world.Int(keys::Gems), 100);
+}
+
+// Parking drops the idle to a tenth under the results, scaled by the player's sound setting like every
+// other sound: with sound off it stays silent.
+TEST(Parking, TheIdleUnderTheResultsFollowsTheSoundSetting)
+{
+    for (float setting : {1.0f, 0.4f, 0.0f})
+    {
+        LevelWorld world;
+        prefs::Set(*world.store, keys::SoundVolume, setting);
+        world.Load();
+        world.PlaceCar(kSpot);
+        float loudest = 0.0f;
+        for (int i = 0; i < 50 && !world.Shown("GameWinPanel"); ++i)
+            world.Frames(1);
+        ASSERT_TRUE(world.Shown("GameWinPanel")) << setting;
+        engine::AudioSource* idle = world.refs.scene.sound->neutralcarsoundspeaker;
+        ASSERT_NE(idle, nullptr);
+        for (int i = 0; i < 40; ++i)
+        {
+            loudest = std::max(loudest, idle->volume);
+            world.Frames(1);
+        }
+        EXPECT_LE(loudest, 0.5f * setting + 1e-4f) << setting;
+        if (setting == 0.0f)
+        {
+            EXPECT_EQ(loudest, 0.0f);
+        }
+    }
 }
 
 TEST(Parking, OneResultsPanelAtATime)
