@@ -489,6 +489,8 @@ bool LocalAdNetwork::OpenFullScreen(FullKind kind, std::shared_ptr<zenit::Ad> ze
     m_full.creative = creative;
     m_full.left = kind == FullKind::Video ? std::max(0.0f, settings.videoSeconds) : 0.0f;
     BuildFullScreenView();
+    if (onFullScreenOpened)
+        onFullScreenOpened();
     return true;
 }
 
@@ -738,10 +740,23 @@ void AdNetworkHost::Awake()
     DontDestroyOnLoad(canvas.gameObject());
     m_zenit->SetCanvas(&canvas.gameObject());
     m_quill->SetCanvas(&canvas.gameObject());
+    // The notice chip, low on the screen over the banner's place, hidden until asked for.
+    ui::Image& chip =
+        look::MakePanel(canvas.gameObject(), "AdNotice", {1100.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.9f});
+    chip.cornerRadius = 45.0f;
+    chip.raycastTarget = false;
+    Place(chip, {0.5f, 0.0f}, {0.0f, 170.0f});
+    m_noticeText = &look::MakeLabel(chip.gameObject(), "Text", "", look::TextRole::Body, {1060.0f, 80.0f});
+    m_noticeText->bold = true;
+    m_notice = &chip.gameObject();
+    m_notice->SetActive(false);
     engine::IPlatform* platform = &GetEngine().Platform();
     auto open = [platform](const std::string& url) { return !url.empty() && platform->OpenURL(url); };
     m_zenit->openLink = open;
     m_quill->openLink = open;
+    engine::Input* input = &GetInput();
+    m_zenit->onFullScreenOpened = [input] { input->TakeKeys(true); };
+    m_quill->onFullScreenOpened = [input] { input->TakeKeys(true); };
 }
 
 void AdNetworkHost::Update()
@@ -751,12 +766,45 @@ void AdNetworkHost::Update()
     const float dt = GetTime().unscaledDeltaTime;
     m_zenit->Tick(dt);
     m_quill->Tick(dt);
+    // A full-screen ad holds the keys as it holds the screen; the back key closes it as its close
+    // button does (a video closed early earns nothing).
+    if (m_notice && m_noticeLeft > 0.0f)
+    {
+        m_noticeLeft -= dt;
+        if (m_noticeLeft <= 0.0f)
+            m_notice->SetActive(false);
+    }
+    engine::Input& input = GetInput();
+    LocalAdNetwork* open = m_zenit->FullScreenOpen()   ? m_zenit.get()
+                           : m_quill->FullScreenOpen() ? m_quill.get()
+                                                       : nullptr;
+    if (open && input.KeysTaken() && input.TakenKeyDown(engine::Key::Escape))
+        open->CloseFullScreen();
+    input.TakeKeys(m_zenit->FullScreenOpen() || m_quill->FullScreenOpen());
+}
+
+void AdNetworkHost::Notice(std::string_view text)
+{
+    if (!m_notice || !m_noticeText)
+        return;
+    m_noticeText->text = std::string(text);
+    m_notice->SetActive(true);
+    m_noticeLeft = kNoticeSeconds;
+}
+
+std::string_view AdNetworkHost::NoticeText() const
+{
+    return m_notice && m_notice->activeSelf() && m_noticeText ? std::string_view(m_noticeText->text)
+                                                              : std::string_view();
 }
 
 void AdNetworkHost::OnDestroy()
 {
     if (Instance == this)
+    {
         Instance = nullptr;
+        GetInput().TakeKeys(false); // the ads' views go with their networks
+    }
 }
 
 } // namespace kerbside

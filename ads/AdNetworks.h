@@ -237,6 +237,8 @@ public:
     engine::GameObject* FullScreenView() const { return m_full.view; }
     /// Opens a link of an ad through the platform (http and https only); set by the host.
     std::function<bool(const std::string&)> openLink;
+    /// Called as a full-screen ad comes up (the host hands it the keys at once).
+    std::function<void()> onFullScreenOpened;
 
 private:
     friend class zenit::Ad;
@@ -312,11 +314,21 @@ public:
     void Update() override;
     void OnDestroy() override;
 
+    /// A short line over every screen for a few seconds (a video asked for when neither network has
+    /// one): the player learns why nothing opened, whatever screen asked.
+    void Notice(std::string_view text);
+    /// The line on show, empty when none.
+    std::string_view NoticeText() const;
+
     static constexpr int kCanvasSortOrder = 1000;
+    static constexpr float kNoticeSeconds = 2.5f;
 
 private:
     std::unique_ptr<LocalAdNetwork> m_zenit;
     std::unique_ptr<LocalAdNetwork> m_quill;
+    engine::GameObject* m_notice = nullptr;
+    engine::ui::Text* m_noticeText = nullptr;
+    float m_noticeLeft = 0.0f; ///< seconds, real time
 };
 
 } // namespace kerbside

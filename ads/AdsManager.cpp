@@ -396,6 +396,8 @@ void AdsManager::showRewardedQuill()
     LocalAdNetwork* network = QuillNetwork();
     if (network && network->IsReady(zoneId))
         ShowRewardedQuillADS();
+    else if (AdNetworkHost::Instance)
+        AdNetworkHost::Instance->Notice(kNoVideoNotice); // neither network has a video to show
 }
 
 void AdsManager::ShowRewardedQuillADS()

@@ -50,6 +50,9 @@ inline constexpr std::string_view kQuillFailed = "QuillAD Failed to Fetch";
 inline constexpr std::string_view kDependencies = "Could not resolve all Lumen dependencies: ";
 } // namespace ads_log
 
+/// What a player reads when a video is asked for and neither network has one.
+inline constexpr std::string_view kNoVideoNotice = "No video right now - try again soon";
+
 class AdsManager : public engine::Behaviour, public AdsManagerHook
 {
 public:
@@ -80,7 +83,7 @@ public:
     /// The rewarded unit used when no ad settings object is in the scene (set by the builder).
     std::string fallbackRewardedUnit;
 
-    /// The manager; when none is stored, the scene's manager, stored and kept across scene changes.
+    /// The manager of the run (the first one made; later scenes' duplicates go), or none yet.
     static AdsManager* instance();
 
     void Awake() override;

@@ -129,6 +129,10 @@ void adInitialize::UpdateKestrel()
             if (std::optional<std::string> value = remote.GetValue(parameter.name))
                 prefs::Set(store, parameter, *value);
         }
+        // The latest published version, for the update prompt; it has no default, so only a
+        // configuration that names one changes what the store holds.
+        if (std::optional<std::string> version = remote.GetValue(keys::Version.name))
+            prefs::Set(store, keys::Version, *version);
     }
     engine::Log::Info(remote_log::kTag, std::string(remote_log::kAppId) + prefs::Get(store, keys::APPID));
     store.Flush();

@@ -34,6 +34,11 @@ void ParkingSpot::OnCollisionEnter(const engine::Collision& collision)
 
 void ParkingSpot::Report()
 {
+    if (onParked)
+    {
+        onParked();
+        return;
+    }
     if (GUIManager::Instance)
         GUIManager::Instance->GameWin();
     if (CarUserControl::instance)

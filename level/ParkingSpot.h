@@ -6,6 +6,7 @@
 // Its object goes on the parking-spot layer, which only the player's car can reach (level/Layers.h).
 #include "engine/core/Behaviour.h"
 
+#include <functional>
 #include <vector>
 
 namespace engine
@@ -32,6 +33,10 @@ public:
 
     /// Whether the body of that collider is parked in this spot now.
     bool IsParked(const engine::Collider& other);
+
+    /// Who hears of a car parked here, every step it stands parked. Unset, parking wins the level
+    /// and pulls the brake; the driving school's bay praises its lesson instead.
+    std::function<void()> onParked;
 
 private:
     void Report();

@@ -205,8 +205,13 @@ void MainManager::OpenLevel(int i)
 {
     prefs::Set(GetStore(), keys::CurrentLevel, i);
     SetMode(i);
-    GetScenes().LoadScene(flow::kLoading);
     Ads().MenuBack();
+    // A first game goes through the driving school, as the garage's level buttons do; its last
+    // lesson opens the level chosen here.
+    if (prefs::Get(GetStore(), keys::Tutorial, 0) == 0)
+        GetScenes().LoadScene(flow::kTutorial);
+    else
+        GetScenes().LoadScene(flow::kLoading);
 }
 
 void MainManager::OpenPracticeGame()

@@ -1,7 +1,7 @@
 #pragma once
-// The update prompt: offered when the latest published version (stored as "version" by the remote
-// settings) is newer than the game's own, until the player skips it for good. A game that is
-// current, or that has not heard of a newer version, is left alone.
+// The update prompt: offered when the latest published version (stored as "version" when a fetched
+// remote configuration names one) is newer than the game's own, until the player skips it for good. A game
+// that is current, or that has not heard of a newer version, is left alone.
 #include "engine/core/Behaviour.h"
 
 #include <string>

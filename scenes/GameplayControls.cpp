@@ -111,8 +111,10 @@ ControlsUi BuildControlsUi(Gameplay& g)
     GameObject& screen = *g.hud.gameplayPanel;
 
     // The veil over the driving controls while the engine is off: a touch on it says why nothing
-    // moves. It leaves the top of the screen (pause, camera, level) free.
-    GameObject& veil = Node(screen, "StopControlsPanel", {0.5f, 0.0f}, {0, 0}, {0, 640.0f});
+    // moves. It reaches just above the top of the steering wheel in every layout and leaves the top
+    // of the screen (pause, camera, level, speed) free. Its line sits in a chip under the top bar,
+    // clear of the wheel, the car and the cards the level opens in the middle (the revival's count).
+    GameObject& veil = Node(screen, "StopControlsPanel", {0.5f, 0.0f}, {0, 0}, {0, 760.0f});
     ui::RectTransform& veilRect = RectOf(veil);
     veilRect.anchorMin = {0.0f, 0.0f};
     veilRect.anchorMax = {1.0f, 0.0f};
@@ -120,8 +122,13 @@ ControlsUi BuildControlsUi(Gameplay& g)
     ui::Image& shade = veil.AddComponent<ui::Image>();
     shade.color = Color{0.02f, 0.05f, 0.12f, 0.45f};
     veil.AddComponent<ui::Button>();
-    ui::Text& hint = Label(veil, "Hint", "Engine off - tap START to drive", look::TextRole::Heading,
-                           {0.5f, 0.0f}, {0.0f, 420.0f}, {1100.0f, 80.0f});
+    GameObject& chip = Node(veil, "HintChip", {0.5f, 1.0f}, {0.0f, 168.0f}, {780.0f, 70.0f});
+    ui::Image& chipBack = chip.AddComponent<ui::Image>();
+    chipBack.color = Color{0.03f, 0.1f, 0.24f, 0.8f};
+    chipBack.cornerRadius = 35.0f;
+    chipBack.raycastTarget = false;
+    ui::Text& hint = Label(chip, "Hint", "Engine off - tap START to drive", look::TextRole::Body,
+                           {0.5f, 0.5f}, {0.0f, 0.0f}, {760.0f, 60.0f});
     hint.bold = true;
     hint.raycastTarget = false;
     c.stopControls = &veil;
@@ -169,15 +176,26 @@ void WireControlsUi(ControlsManager& controls, const Gameplay& g)
     controls.EngineButtonRight = c.right.root;
     controls.DrivePanelLeft = g.left.root;
     controls.DrivePanelRight = g.right.root;
-    // The first-run layout choice's three buttons are the ones a preview enlarges.
-    auto choice = [&](const char* name) -> GameObject*
+    // The pause panel's three layout choices: a tap lays the controls out behind the panel at once
+    // and enlarges the choice; the level keeps it as the player's layout from then on.
+    const std::array<GameObject**, 3> choices{&controls.tempOrientation1, &controls.tempOrientation2,
+                                              &controls.tempOrientation3};
+    for (size_t i = 0; i < choices.size(); ++i)
     {
-        engine::Transform* t = g.panels.orientation.card->transform().Find(name);
-        return t ? &t->gameObject() : nullptr;
-    };
-    controls.tempOrientation1 = choice("WHEEL");
-    controls.tempOrientation2 = choice("WHEEL ONLY");
-    controls.tempOrientation3 = choice("BUTTONS");
+        ui::Button* choice = g.panels.pauseLayouts[i];
+        if (!choice)
+            continue;
+        *choices[i] = &choice->gameObject();
+        const int layout = static_cast<int>(i) + 1;
+        LevelManager* lm = g.levelManager;
+        choice->onClick.AddListener(
+            [&controls, lm, layout]
+            {
+                controls.SetTempOrientation(layout);
+                if (lm)
+                    lm->SetOrientation(layout);
+            });
+    }
 
     for (const ControlsUi::Side* side : {&c.left, &c.right})
         side->engineButton->onClick.AddListener([&controls] { controls.SwitchEngine(); });

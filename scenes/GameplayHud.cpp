@@ -131,10 +131,11 @@ Hud BuildHud(GameObject& canvas)
     h.mirrorGlass = &RectOf(glass);
 
     // A standing notice (the course could not be loaded), on a dark strip so it reads on any ground.
-    // It sits under the chips, right of the speed line and above the steering wheel.
+    // It sits under the chips and the engine-off line, right of the speed line and above the
+    // steering wheel.
     ui::Image& strip = look::MakePanel(play, "Notice", {1240.0f, 90.0f}, Color{0.03f, 0.1f, 0.24f, 0.8f});
     strip.cornerRadius = 45.0f;
-    Place(strip, {0.5f, 1.0f}, {150.0f, -300.0f});
+    Place(strip, {0.5f, 1.0f}, {150.0f, -232.0f});
     h.notice = &Label(strip.gameObject(), "NoticeText", "", look::TextRole::Body, {0.5f, 0.5f}, {0, 0},
                       {1200.0f, 80.0f});
     h.notice->color = Color{1.0f, 0.85f, 0.4f, 1.0f};

@@ -57,12 +57,28 @@ ui::Button* CardButton(GameObject& card, const char* name, std::string_view labe
 
 void BuildPause(Panels& p, GameObject& canvas)
 {
-    // Pause, with the three driving settings.
-    p.pause = MakeModal(canvas, "PausePanel", {1100.0f, 720.0f}, "PAUSED", style::kTeal);
+    // Pause, with the three driving settings and the control layout.
+    p.pause = MakeModal(canvas, "PausePanel", {1100.0f, 840.0f}, "PAUSED", style::kTeal);
     GameObject& card = *p.pause.card;
-    p.cameraSpeed = &SettingRow(card, "CameraSpeed", "Camera speed", 150.0f, 0.2f, 3.0f, 1.0f);
-    p.turningAngle = &SettingRow(card, "TurningAngle", "Steering angle", 40.0f, 15.0f, 45.0f, 30.0f);
-    p.steeringSize = &SettingRow(card, "SteeringSize", "Wheel size", -70.0f, 0.6f, 1.4f, 1.0f);
+    p.cameraSpeed = &SettingRow(card, "CameraSpeed", "Camera speed", 210.0f, 0.2f, 3.0f, 1.0f);
+    p.turningAngle = &SettingRow(card, "TurningAngle", "Steering angle", 100.0f, 15.0f, 45.0f, 30.0f);
+    p.steeringSize = &SettingRow(card, "SteeringSize", "Wheel size", -10.0f, 0.6f, 1.4f, 1.0f);
+    ui::Text& controls = Label(card, "Controls", "Controls", look::TextRole::Body, {0.0f, 0.5f},
+                               {70.0f, -120.0f}, {420.0f, 70.0f});
+    controls.alignment = ui::TextAnchor::MiddleLeft;
+    // Right to left, so the row ends where the sliders end; the one in use is drawn larger.
+    const std::array<const char*, 3> layoutNames{"WHEEL", "WHEEL ONLY", "BUTTONS"};
+    for (size_t i = 0; i < layoutNames.size(); ++i)
+    {
+        const float right = -70.0f - 265.0f * static_cast<float>(2 - i);
+        look::StyledButton b = look::MakeButton(card, std::string("Layout") + std::to_string(i + 1),
+                                                layoutNames[i], look::ButtonKind::Secondary, {220.0f, 64.0f});
+        b.label->bestFit = false;
+        b.label->horizontalOverflow = ui::HorizontalWrap::Overflow;
+        b.label->fontSize = 26.0f;
+        Place(b.button, {1.0f, 0.5f}, {right, -120.0f});
+        p.pauseLayouts[i] = &b.button;
+    }
     p.resume =
         CardButton(card, "Resume", "RESUME", look::ButtonKind::Success, {-360.0f, 70.0f}, look::Sprite::Play);
     p.pauseButtons.retry = CardButton(card, "Restart", "RETRY", look::ButtonKind::Secondary, {0.0f, 70.0f},

@@ -56,7 +56,8 @@ struct Panels
     engine::ui::Slider* steeringSize = nullptr;
     engine::ui::Button* resume = nullptr;
     PanelButtons pauseButtons, failedButtons, gameOverButtons, winButtons, passedButtons;
-    std::array<engine::ui::Button*, 3> layouts{};
+    std::array<engine::ui::Button*, 3> layouts{};      ///< the first-run layout choice
+    std::array<engine::ui::Button*, 3> pauseLayouts{}; ///< the pause panel's layout choices
     std::array<engine::GameObject*, 3> orientationMarks{};
 };
 

@@ -4,14 +4,17 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/UI.h"
+#include "level/Layers.h"
 #include "level/LevelManager.h"
 #include "level/ModeManager.h"
+#include "level/ParkingSpot.h"
 #include "level/SoundManager.h"
 #include "level/TutorialManager.h"
 #include "level/course/CourseLoader.h"
 #include "look/Style.h"
 #include "scenes/GameplayWidgets.h"
 #include "scenes/GameplayWiring.h"
+#include "scenes/GameplayWorld.h"
 
 #include <algorithm>
 #include <array>
@@ -29,6 +32,7 @@ namespace ui = engine::ui;
 namespace style = kerbside::look::style;
 using namespace gameplay;
 
+constexpr std::string_view kParkedWords = "Right inside the lines. Tap LET'S PLAY for a real level!";
 constexpr float kCardShift = 260.0f; ///< lesson card's centre from the screen's, towards the pedals
 
 /// One lesson: its title, its words and the control it points at (null: none), with a second one
@@ -155,7 +159,7 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     g.hud.levelChip->SetActive(false);
     g.modes->CurrentLevel = nullptr;
     // The first lesson says what the engine-off veil's own hint would, so the card stands alone.
-    if (engine::Transform* hint = g.controlsUi.stopControls->transform().Find("Hint"))
+    if (engine::Transform* hint = g.controlsUi.stopControls->transform().Find("HintChip"))
         hint->gameObject().SetActive(false);
 
     GameObject& tutorialObject = scene.CreateObject("TutorialManager");
@@ -179,7 +183,7 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
                                                : nullptr},
         {"Step5", "Engine off", "Tap STOP to switch the engine off, and START again to drive on.",
          engine.root},
-        {"Step6", "Park it!", "Drive into the yellow bay and stop. Then tap LET'S PLAY for a real level!",
+        {"Step6", "Park it!", "Drive into the yellow bay and stop, or tap LET'S PLAY when you are ready.",
          nullptr},
     }};
     // On the driving screen, so the level's own panels (layout choice, pause) come over the lessons.
@@ -192,6 +196,34 @@ void BuildTutorialScene(engine::Scene& scene, const std::filesystem::path& asset
     Button(*tutorial.Steps.back(), "Play", "LET'S PLAY", look::ButtonKind::Primary, {0.5f, 1.0f},
            {55.0f, -22.0f}, {440.0f, 110.0f}, look::Sprite::Play)
         .button.onClick.AddListener([&tutorial] { tutorial.StartGamePlay(); });
+    // The last lesson is parking: the bay does not win a level here, it praises the lesson once the
+    // car stands inside its lines (as a level's bay judges it) while that lesson is on.
+    if (GameObject* bay = g.courses.built.parkingSpot)
+    {
+        ParkingSpot& spot = bay->AddComponent<ParkingSpot>();
+        layers::SetLayerRecursively(*bay, layers::kParkingSpot);
+        BuildBayMarker(*bay);
+        const engine::Transform& last = tutorial.Steps.back()->transform();
+        auto text = [&last](const char* path) -> ui::Text*
+        {
+            engine::Transform* t = last.Find(path);
+            return t ? t->gameObject().GetComponent<ui::Text>() : nullptr;
+        };
+        ui::Text* title = text("Card/Title");
+        ui::Text* words = text("Card/Words");
+        SoundManager* praise = g.sound;
+        spot.onParked = [&tutorial, title, words, praise]
+        {
+            if (tutorial.Current + 1 != static_cast<int>(tutorial.Steps.size()) || !words ||
+                words->text == kParkedWords)
+                return;
+            if (title)
+                title->text = "Well parked!";
+            words->text = std::string(kParkedWords);
+            if (praise)
+                praise->PlaySparkleSound();
+        };
+    }
     // The lessons' buttons click like the level's own.
     SoundManager& sound = *g.sound;
     for (const auto& object : scene.Objects())

@@ -109,8 +109,10 @@ bool ControlsManager::ApplyLayout(int layout)
 
 void ControlsManager::SetOrientation()
 {
-    if (!ApplyLayout(prefs::Get(GetStore(), keys::Orientation, 1)))
+    const int layout = prefs::Get(GetStore(), keys::Orientation, 1);
+    if (!ApplyLayout(layout))
         return;
+    MarkTempOrientation(layout); // the settings' choices show the layout in use
     if (engine::ui::RectTransform* warning = DriveHooks::WarningPanel())
         engine::ui::TweenAnchorPos(*warning, {0.0f, 0.0f}, kPanelSeconds);
 }
@@ -119,6 +121,11 @@ void ControlsManager::SetTempOrientation(int a)
 {
     if (!ApplyLayout(a))
         return;
+    MarkTempOrientation(a);
+}
+
+void ControlsManager::MarkTempOrientation(int a)
+{
     Scale(tempOrientation1, a == 1 ? bigVector : smallVector);
     Scale(tempOrientation2, a == 2 ? bigVector : smallVector);
     Scale(tempOrientation3, a == 3 ? bigVector : smallVector);

@@ -131,6 +131,7 @@ public:
     bool EngineRunning() const { return !engine; }
 
 private:
+    void MarkTempOrientation(int a);
     bool ApplyLayout(int layout);
     void PopUp(bool can);
     engine::Routine Fade();

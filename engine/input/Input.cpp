@@ -30,9 +30,17 @@ const Touch* Input::FindTouch(int fingerId) const
     return nullptr;
 }
 
+void Input::TakeKeys(bool taken)
+{
+    if (taken)
+        m_keysTaken = true;
+    m_giveKeysBack = !taken && m_keysTaken;
+}
+
 bool Input::AnyKeyDown() const
 {
-    return std::any_of(m_downThisFrame.begin() + 1, m_downThisFrame.end(), [](bool b) { return b; });
+    return !m_keysTaken &&
+           std::any_of(m_downThisFrame.begin() + 1, m_downThisFrame.end(), [](bool b) { return b; });
 }
 
 void Input::ApplyTouchEvent(const InputEvent& e)
@@ -103,6 +111,8 @@ void Input::BeginFrame(float unscaledDeltaSeconds)
     m_downThisFrame.fill(false);
     m_upThisFrame.fill(false);
     m_padDown.fill(false);
+    if (m_giveKeysBack)
+        m_keysTaken = m_giveKeysBack = false;
 
     m_frameEvents.swap(m_queue);
     m_queue.clear();
@@ -134,10 +144,11 @@ void Input::BeginFrame(float unscaledDeltaSeconds)
     const float gravity = 3.0f;
     for (Axis& axis : m_axes)
     {
+        // While a view over the game holds the keys, the axis falls back as if they were let go.
         float target = 0.0f;
-        if (m_held[Index(axis.positive)] || m_held[Index(axis.positiveAlt)])
+        if (!m_keysTaken && (m_held[Index(axis.positive)] || m_held[Index(axis.positiveAlt)]))
             target += 1.0f;
-        if (m_held[Index(axis.negative)] || m_held[Index(axis.negativeAlt)])
+        if (!m_keysTaken && (m_held[Index(axis.negative)] || m_held[Index(axis.negativeAlt)]))
             target -= 1.0f;
         if (target != 0.0f && axis.keyboardValue * target < 0.0f)
             axis.keyboardValue = 0.0f;
@@ -193,7 +204,7 @@ void Input::ApplyGamepadEvent(const InputEvent& e)
 float Input::GetGamepadAxis(GamepadAxis a) const
 {
     const size_t i = std::min(static_cast<size_t>(a), kPadAxes - 1);
-    const float v = m_padAxes[i];
+    const float v = m_keysTaken ? 0.0f : m_padAxes[i];
     const bool trigger = a == GamepadAxis::LeftTrigger || a == GamepadAxis::RightTrigger;
     const float dead = trigger ? kTriggerDeadZone : kStickDeadZone;
     if (std::fabs(v) <= dead)

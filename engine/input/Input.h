@@ -185,17 +185,23 @@ public:
     const std::vector<Touch>& Touches() const { return m_touches; }
     const Touch* FindTouch(int fingerId) const;
 
-    bool GetKey(Key key) const { return m_held[Index(key)]; }              ///< held now
-    bool GetKeyDown(Key key) const { return m_downThisFrame[Index(key)]; } ///< went down this frame
-    bool GetKeyUp(Key key) const { return m_upThisFrame[Index(key)]; }     ///< went up this frame
+    bool GetKey(Key key) const { return !m_keysTaken && m_held[Index(key)]; }              ///< held now
+    bool GetKeyDown(Key key) const { return !m_keysTaken && m_downThisFrame[Index(key)]; } ///< went down
+    bool GetKeyUp(Key key) const { return !m_keysTaken && m_upThisFrame[Index(key)]; }     ///< went up
     bool AnyKeyDown() const;
 
     bool IsGamepadConnected() const { return m_padConnected; }
-    bool GetGamepadButton(GamepadButton b) const { return m_padHeld[PadIndex(b)]; } ///< held now
-    bool GetGamepadButtonDown(GamepadButton b) const
-    {
-        return m_padDown[PadIndex(b)];
-    } ///< went down this frame
+    bool GetGamepadButton(GamepadButton b) const { return !m_keysTaken && m_padHeld[PadIndex(b)]; }
+    bool GetGamepadButtonDown(GamepadButton b) const { return !m_keysTaken && m_padDown[PadIndex(b)]; }
+
+    /// A view drawn over everything (a full-screen ad) takes the keys and the pad while it is up, so
+    /// what lies beneath neither drives nor goes back; it reads them with TakenKeyDown. Taking is at
+    /// once; giving back waits for the next frame, so the key that closed the view does not also
+    /// reach the screen under it.
+    void TakeKeys(bool taken);
+    bool KeysTaken() const { return m_keysTaken; }
+    bool TakenKeyDown(Key key) const { return m_downThisFrame[Index(key)]; }
+
     /// Sticks -1..1 with a small dead zone round the centre (a resting stick reads 0); triggers 0..1.
     float GetGamepadAxis(GamepadAxis a) const;
     static constexpr float kStickDeadZone = 0.15f;
@@ -243,6 +249,8 @@ private:
     std::array<bool, kKeyCount> m_held{};
     std::array<bool, kKeyCount> m_downThisFrame{};
     std::array<bool, kKeyCount> m_upThisFrame{};
+    bool m_keysTaken = false;
+    bool m_giveKeysBack = false; ///< at the next BeginFrame
     std::array<Axis, 2> m_axes;
     bool m_padConnected = false;
     std::array<bool, kPadButtons> m_padHeld{};

@@ -52,6 +52,28 @@ TEST_F(AdsMainMenu, FreeCoinsVideoPaysAndTheBalanceShowsItAtOnce)
     EXPECT_EQ(Menu().Coins->text, std::to_string(before + 500));
 }
 
+// The back key over a full-screen ad closes the ad, as its close button does, and nothing more: the
+// menu beneath neither goes back nor asks to quit until the ad is gone.
+TEST_F(AdsMainMenu, BackKeyOverAnAdClosesTheAdOnly)
+{
+    const int before = Coins();
+    ASSERT_TRUE(Tap("Free Coins"));
+    ASSERT_TRUE(Zenit().FullScreenOpen() || Quill().FullScreenOpen());
+    auto press = [this](engine::Key key)
+    {
+        engine->input.KeyDown(key);
+        Frames(1);
+        engine->input.KeyUp(key);
+        Frames(1);
+    };
+    press(engine::Key::Escape);
+    EXPECT_FALSE(Zenit().FullScreenOpen() || Quill().FullScreenOpen());
+    EXPECT_FALSE(Menu().QuitPanel->activeSelf()) << "the key that closed the ad reached the menu";
+    EXPECT_EQ(Coins(), before) << "a video closed early earns nothing";
+    press(engine::Key::Escape);
+    EXPECT_TRUE(Menu().QuitPanel->activeSelf()) << "with the ad gone the back key is the menu's again";
+}
+
 TEST_F(AdsMainMenu, NextLevelVideoOpensTheNextLevelOfTheModeShown)
 {
     ASSERT_TRUE(Tap("Play"));

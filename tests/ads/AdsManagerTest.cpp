@@ -104,6 +104,11 @@ TEST_F(AdsManagerTest, NoVideoAnywhereLeavesTheKindSetAndGrantsNothing)
     EXPECT_FALSE(Quill().FullScreenOpen());
     EXPECT_EQ(Ads().Option, 1);
     EXPECT_EQ(Coins(), 0);
+    // The player is told why nothing opened, for a few seconds.
+    ASSERT_NE(AdNetworkHost::Instance, nullptr);
+    EXPECT_EQ(AdNetworkHost::Instance->NoticeText(), kNoVideoNotice);
+    Seconds(AdNetworkHost::kNoticeSeconds + 0.1f);
+    EXPECT_TRUE(AdNetworkHost::Instance->NoticeText().empty());
 }
 
 TEST_F(AdsManagerTest, InterstitialAskedForBeforeItLoadedShowsOnceWhenItArrives)

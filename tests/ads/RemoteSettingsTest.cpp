@@ -102,6 +102,33 @@ TEST_F(RemoteSettings, FetchedGameWinTurnsTheWinInterstitialOffOrOn)
     }
 }
 
+// A configuration that names the latest published version stores it for the update prompt; one
+// that does not leaves the stored version alone.
+TEST_F(RemoteSettings, FetchedVersionReachesTheStoreForTheUpdatePrompt)
+{
+    struct Case
+    {
+        const char* body;
+        const char* stored;
+        const char* after;
+    };
+    for (Case c :
+         {Case{R"({"version":"9.9.9"})", "", "9.9.9"}, Case{R"({"GameWin":"true"})", "2.0.0", "2.0.0"}})
+    {
+        SCOPED_TRACE(c.body);
+        TearDown();
+        SetUp();
+        prefs::Set(*store, keys::Version, c.stored);
+        Serve(200, c.body);
+        settings.remoteConfigUrl = server.Url();
+        engine::LogCapture log;
+        Start();
+        ASSERT_TRUE(FramesUntilLogged(log, "Fetch completed successfully!"));
+        Frames(2);
+        EXPECT_EQ(prefs::Get(*store, keys::Version), c.after);
+    }
+}
+
 TEST_F(RemoteSettings, ThrottledFetchLeavesEveryFlagAsItWas)
 {
     Serve(429, "", "300");

@@ -60,12 +60,11 @@ void ExpectParked(const CourseData& course, const CarGeometry& car, const Parkin
         return;
     const AxlePose end = plan.segments.back().points.back().pose;
     const float centreZ = (car.frontZ + car.rearZ) * 0.5f;
-    const engine::Vec2 centre =
-        BodyOrigin(car, end) + engine::Vec2(std::sin(end.heading), std::cos(end.heading)) * centreZ;
+    const engine::Vec2 centre = BodyOrigin(car, end) + Forward(end.heading) * centreZ;
     const float bayHeading = course.spot.pose.yaw * kDeg;
     EXPECT_LT(std::abs(std::remainder(end.heading - bayHeading, engine::math::kPi)), 0.11f);
     const engine::Vec2 d = centre - course.spot.pose.position;
-    const engine::Vec2 along{std::sin(bayHeading), std::cos(bayHeading)}, across{along.y, -along.x};
+    const engine::Vec2 along = Forward(bayHeading), across{along.y, -along.x};
     EXPECT_LT(std::abs(glm::dot(d, across)),
               course.spot.width * 0.5f - car.halfWidth - course.spot.lineWidth);
     EXPECT_LT(std::abs(glm::dot(d, along)), course.spot.length * 0.5f - 2.25f - course.spot.lineWidth);

@@ -103,6 +103,7 @@ TEST_F(MainMenu, OpenLevelWritesTheModeOfItsNumberAndGoesThroughTheLoadingScreen
         int mode;
     };
     prefs::Set(*store, keys::Mode, 4);
+    prefs::Set(*store, keys::Tutorial, 1);
     for (Case c : {Case{20, 1}, Case{21, 3}, Case{41, 4}, Case{70, 4}, Case{71, 5}, Case{101, 5}})
     {
         Load(kSceneMainMenu);
@@ -114,9 +115,26 @@ TEST_F(MainMenu, OpenLevelWritesTheModeOfItsNumberAndGoesThroughTheLoadingScreen
     }
 }
 
+// Before the driving school has been finished, a level goes through it, the level chosen kept for
+// its last card to open; the practice ground is free to drive.
+TEST_F(MainMenu, AFirstLevelGoesThroughTheDrivingSchool)
+{
+    Load(kSceneMainMenu);
+    Menu().OpenLevel(21);
+    engine->Frame(kerbside::testing::kFrame);
+    EXPECT_EQ(Scene(), kSceneTutorial);
+    EXPECT_EQ(prefs::Get(*store, keys::CurrentLevel, 0), 21);
+    EXPECT_EQ(prefs::Get(*store, keys::Mode, 0), 3);
+    Load(kSceneMainMenu);
+    Menu().OpenPracticeGame();
+    engine->Frame(kerbside::testing::kFrame);
+    EXPECT_EQ(Scene(), kSceneLoading);
+}
+
 TEST_F(MainMenu, LevelsOpenUpToEachModesCounterAndALockedOneSaysSo)
 {
     prefs::Set(*store, keys::NightUnlockedLevels, 3);
+    prefs::Set(*store, keys::Tutorial, 1);
     prefs::Set(*store, keys::FirstTimeUserData, 0);
     Open();
     Tap("Play");

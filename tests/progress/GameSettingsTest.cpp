@@ -53,11 +53,12 @@ TEST_F(GameSettingsTest, TheShippedFileReadsWithoutAProblemAndFillsEveryValue)
     EXPECT_TRUE(problems.empty()) << problems.front().field << ": " << problems.front().reason;
     const GameSettings& s = Settings();
     for (const std::string* text :
-         {&s.storePage, &s.moreGames, &s.shareTitle, &s.shareText, &s.version, &s.remoteConfigUrl,
-          &s.ads.appId, &s.ads.banner, &s.ads.rectangle, &s.ads.rectangle1, &s.ads.interstitial,
-          &s.ads.splashInterstitial, &s.ads.rewarded, &s.ads.secondNetworkGame, &s.ads.levelBanner,
-          &s.ads.levelRectangle1})
+         {&s.storePage, &s.moreGames, &s.shareTitle, &s.shareText, &s.version, &s.ads.appId, &s.ads.banner,
+          &s.ads.rectangle, &s.ads.rectangle1, &s.ads.interstitial, &s.ads.splashInterstitial,
+          &s.ads.rewarded, &s.ads.secondNetworkGame, &s.ads.levelBanner, &s.ads.levelRectangle1})
         EXPECT_FALSE(text->empty());
+    // No configuration server yet: a start asks no one rather than a host that does not exist.
+    EXPECT_TRUE(s.remoteConfigUrl.empty());
     EXPECT_GT(s.splashSeconds, 0.0f);
     UseSettings({});
 }

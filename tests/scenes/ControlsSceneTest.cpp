@@ -250,6 +250,25 @@ TEST(ControlsScene, TheLayoutsPutTheSidePanelsUnderTheSameThumbsOnWidePhones)
     }
 }
 
+// The pause panel's layout choices show the layout in use; a tap on another lays the controls out
+// that way at once (the wheel gives way to the buttons) and the level keeps it as the player's.
+TEST(ControlsScene, ThePauseLayoutChoicesPreviewAndKeepALayout)
+{
+    Level l;
+    l.Tap("Pause");
+    auto scale = [&l](const char* name) { return l.Active(name)->transform().LocalScale().x; };
+    EXPECT_FLOAT_EQ(scale("Layout1"), 1.2f) << "the stored layout is drawn larger";
+    EXPECT_FLOAT_EQ(scale("Layout3"), 1.0f);
+    l.Tap("Layout3");
+    EXPECT_FLOAT_EQ(scale("Layout3"), 1.2f);
+    EXPECT_FLOAT_EQ(scale("Layout1"), 1.0f);
+    EXPECT_TRUE(CarUserControl::instance->Digitialinput);
+    EXPECT_EQ(l.Active("SteeringWheel"), nullptr);
+    EXPECT_NE(l.Active("SteerButtons"), nullptr);
+    EXPECT_EQ(prefs::Get(*l.store, keys::Orientation, 1), 3);
+    EXPECT_NE(l.Active("PausePanel"), nullptr) << "the choice leaves the pause panel open";
+}
+
 // The gift on the driving screen opens the random-car offer; a video watched to the end draws the
 // temporary car (2, 3 or 4, never the player's own 1 or the 5th) and goes on to the next level with it.
 TEST(ControlsScene, TheRandomCarOffersVideoWatchedToTheEndDrivesTheNextLevelInARandomCar)

@@ -1,10 +1,11 @@
 // A player's first session, headless, through the real scenes and the real controls: the app starts
-// on the splash, the main menu opens, a mode and its first level are picked, the loading screen
+// on the splash, the main menu opens, a mode and its first level are picked, the driving school
 // leads to the level, the car parks, NEXT plays the next level, HOME goes back to the main menu,
 // the practice ground is driven into and left, and the exit screen quits. The store is read after
 // each step for what that step wrote.
 #include "autopilot/Autopilot.h"
 #include "level/LevelManager.h"
+#include "level/TutorialManager.h"
 #include "level/course/CourseLoader.h"
 #include "menu/MainManager.h"
 #include "progress/Keys.h"
@@ -43,14 +44,20 @@ TEST_F(FirstSession, SplashMenuLevelNextHomePracticeAndQuit)
     Tap("Play");
     Tap("DAY");
     Tap("Level 1");
-    EXPECT_EQ(Scene(), kSceneLoading);
     EXPECT_EQ(Int(keys::CurrentLevel), 1);
     EXPECT_EQ(Int(keys::Mode), 1);
-    ASSERT_TRUE(RunUntilScene(kSceneGameplay, 5.0f));
+    // A first game goes through the driving school (played lesson by lesson in its own test); its
+    // last card's LET'S PLAY opens the level chosen.
+    ASSERT_EQ(Scene(), kSceneTutorial);
     Run(0.5f);
-    Tap("WHEEL"); // the level's first-run choice of controls
+    Tap("WHEEL"); // the first-run choice of controls comes with the first lesson
     EXPECT_EQ(Int(keys::FirstTimeControls), 1);
     EXPECT_EQ(Int(keys::Orientation), 1);
+    ASSERT_NE(TutorialManager::Instance, nullptr);
+    TutorialManager::Instance->StartGamePlay();
+    ASSERT_TRUE(RunUntilScene(kSceneGameplay, 5.0f));
+    EXPECT_EQ(Int(keys::Tutorial), 1);
+    Run(0.5f);
 
     // The autopilot drives through the same on-screen controls a finger would.
     ASSERT_TRUE(autopilot::AttachAutopilot(*engine->scenes.ActiveScene(),

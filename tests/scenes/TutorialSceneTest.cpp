@@ -1,6 +1,7 @@
 // The whole tutorial played headless through the real scene and its real controls: a finger on the
 // engine button, the pedals, the wheel's axis and the gear lever, from the welcome to a real level.
 #include "scenes/TutorialScene.h"
+#include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
@@ -185,6 +186,20 @@ TEST_F(Tutorial, EveryLessonIsTaughtThroughTheRealControlsAndTheLastOpensARealLe
     Seconds(3.0f);
     EXPECT_EQ(Step(), 6) << "the last panel holds";
     EXPECT_EQ(prefs::Get(*store, keys::Tutorial, 0), 0) << "only finishing remembers the tutorial";
+
+    // Parking is the last lesson: the car driven into the bay through the same controls (engine
+    // on, pedals, wheel) is praised on the card, and the bay wins no level here.
+    engine::Transform* card = TutorialManager::Instance->Steps.back()->transform().Find("Card/Title");
+    ASSERT_NE(card, nullptr);
+    CourseResult course = LoadCourse(TutorialCoursePath(AssetsDirectory()));
+    ASSERT_TRUE(course);
+    ASSERT_TRUE(autopilot::AttachAutopilot(*engine.scenes.ActiveScene(), course.Value()));
+    auto& title = *card->gameObject().GetComponent<engine::ui::Text>();
+    for (int i = 0; i < 60 * 60 && title.text != "Well parked!"; ++i)
+        engine.RunFrames(1, kFrame);
+    EXPECT_EQ(title.text, "Well parked!") << "the car did not park in the driving school's bay";
+    EXPECT_EQ(Step(), 6);
+    EXPECT_EQ(engine.scenes.ActiveScene()->Name(), "Tutorial");
 
     Tap("Play");
     Seconds(0.1f);

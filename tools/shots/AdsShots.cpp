@@ -1,6 +1,7 @@
 #include "tools/shots/AdsShots.h"
 
 #include "ads/AdNetworks.h"
+#include "ads/AdsManager.h"
 #include "ads/customad.h"
 #include "autopilot/Autopilot.h"
 #include "engine/core/Engine.h"
@@ -169,6 +170,13 @@ bool RunAdsShots(engine::Engine& engine, engine::ProgressStore& store, engine::G
     ok = s.RunUntil([&s] { return s.FullScreenAd(); }, 3.0f) && ok;
     s.Run(0.3f);
     ok = s.Shoot("ads-menu-interstitial.png") && ok;
+
+    // A video asked for with none to show: the line that says so, over the menu.
+    ok = s.Click("AdClose") && ok;
+    if (AdNetworkHost::Instance)
+        AdNetworkHost::Instance->Notice(kNoVideoNotice);
+    s.Run(0.2f);
+    ok = s.Shoot("ads-no-video.png") && ok;
     return ok;
 }
 

@@ -1,7 +1,9 @@
 // Stills of the controls: every tutorial panel, the three control layouts on a 16:9 and a 20:9 phone,
-// the level with its engine off (and the message a touch on the veil brings), the random-car offer
-// with no video to watch, and a show car with its lights on. `kerbside-shots OUT_DIR controls`.
+// the level with its engine off (and the message a touch on the veil brings), the random-car offer,
+// the pause panel's layout choices, and a show car with its lights on.
+// `kerbside-shots OUT_DIR controls`.
 #include "tools/shots/ControlsShots.h"
+#include "tools/shots/LevelPlayShots.h"
 
 #include "engine/core/Engine.h"
 #include "engine/render/gl/GLRenderer.h"
@@ -9,6 +11,7 @@
 #include "engine/store/ProgressStore.h"
 #include "engine/ui/UI.h"
 #include "engine/ui/UIPainter.h"
+#include "level/LevelManager.h"
 #include "level/TutorialManager.h"
 #include "look/Icons.h"
 #include "progress/Keys.h"
@@ -102,6 +105,24 @@ bool Layouts(Camera& c, engine::ProgressStore& store)
     return ok;
 }
 
+bool PauseLayouts(Camera& c, engine::ProgressStore& store)
+{
+    // The pause panel with its layout choices, the buttons chosen: the controls change behind it.
+    OpenLevel(c.engine, store, 1);
+    c.Seconds(2.5f);
+    CloseFullScreenAds(c.engine); // what the earlier stills left open
+    if (LevelManager::instance)
+        LevelManager::instance->Pause();
+    c.Seconds(1.0f);
+    CloseFullScreenAds(c.engine); // the pause screen's own ad
+    if (ControlsManager::instance)
+        ControlsManager::instance->SetTempOrientation(3);
+    c.Seconds(1.0f);
+    const bool ok = c.Shoot("pause-layouts.png");
+    prefs::Set(store, keys::Orientation, 1);
+    return ok;
+}
+
 bool EngineOff(Camera& c, engine::ProgressStore& store)
 {
     OpenLevel(c.engine, store, 1);
@@ -115,10 +136,8 @@ bool EngineOff(Camera& c, engine::ProgressStore& store)
     {
         ControlsManager::instance->ShowPopUp(false);
         ControlsManager::instance->ShowGetRandomCarPopUp();
-        c.Seconds(1.0f);
-        ControlsManager::instance->GetRandomCar_BTN(); // with no video to watch the card says so
     }
-    c.Seconds(0.2f);
+    c.Seconds(1.0f);
     return c.Shoot("random-car-offer.png") && ok;
 }
 
@@ -138,6 +157,7 @@ bool ShootControls(engine::Engine& engine, engine::ProgressStore& store, engine:
     bool ok = Tutorial(c, store);
     ok = Layouts(c, store) && ok;
     ok = EngineOff(c, store) && ok;
+    ok = PauseLayouts(c, store) && ok;
     ok = ShowCar(c) && ok;
     engine.scenes.UnloadAll();
     return ok;

@@ -163,7 +163,8 @@ bool Parked(PlayShooter& s)
                    GUIManager::Instance->GameWinpanel->activeSelf();
         },
         90.0f);
-    s.Seconds(0.4f);
+    s.Seconds(0.2f);
+    s.CloseAds(); // the win's full-screen ad, closed as a player closes it (about 0.2 s)
     if (!parked)
         std::cerr << "play-parked: the autopilot did not park\n";
     return s.Shoot("play-parked.png") && parked;

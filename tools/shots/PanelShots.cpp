@@ -1,4 +1,5 @@
 #include "tools/shots/PanelShots.h"
+#include "tools/shots/LevelPlayShots.h"
 
 #include "autopilot/Autopilot.h"
 #include "engine/base/Log.h"
@@ -60,10 +61,13 @@ bool ShootResultPanels(engine::Engine& engine, engine::ProgressStore& store, con
         return false;
     }
     // 1.85 s in: the stars have landed, the first reward row is in and the second slides in; the
-    // buttons wait for the rows.
-    Seconds(engine, 1.85f);
+    // buttons wait for the rows. The win's full-screen ad is closed first, as a player closes it
+    // (its close takes about 0.2 s of the wait).
+    Seconds(engine, 1.65f);
+    CloseFullScreenAds(engine);
     bool ok = shoot("panel-passed-mid.png");
     Seconds(engine, 2.5f);
+    CloseFullScreenAds(engine);
     ok = shoot("panel-passed-settled.png") && ok;
 
     // Failing: each failure counts, and the panel shows once they reach the car's allowance.
@@ -82,6 +86,7 @@ bool ShootResultPanels(engine::Engine& engine, engine::ProgressStore& store, con
         return false;
     }
     Seconds(engine, 1.0f);
+    CloseFullScreenAds(engine);
     return shoot("panel-failed.png") && ok;
 }
 

@@ -122,6 +122,35 @@ TEST(InputFrames, KeysDownThisFrameAndHeld)
     EXPECT_FALSE(input.GetKey(engine::Key::G));
 }
 
+// A view over the game takes the keys: held keys, the keyboard axis and the pad read as let go for
+// everyone else, and the keys come back a frame after it gives them up, so its closing key is its own.
+TEST(InputFrames, TakenKeysReachOnlyTheViewThatTookThem)
+{
+    engine::Input input;
+    input.KeyDown(engine::Key::Right);
+    input.GamepadButtonDown(engine::GamepadButton::B);
+    for (int i = 0; i < 30; ++i)
+        input.BeginFrame(1.0f / 60.0f);
+    input.TakeKeys(true);
+    EXPECT_FALSE(input.GetKey(engine::Key::Right));
+    EXPECT_FALSE(input.GetGamepadButton(engine::GamepadButton::B));
+    for (int i = 0; i < 30; ++i)
+        input.BeginFrame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(input.GetAxis("Horizontal"), 0.0f);
+
+    input.KeyDown(engine::Key::Escape);
+    input.BeginFrame(1.0f / 60.0f);
+    EXPECT_FALSE(input.GetKeyDown(engine::Key::Escape));
+    EXPECT_FALSE(input.AnyKeyDown());
+    ASSERT_TRUE(input.TakenKeyDown(engine::Key::Escape));
+    input.TakeKeys(false);
+    EXPECT_FALSE(input.GetKeyDown(engine::Key::Escape)) << "the closing key stays the view's this frame";
+    input.BeginFrame(1.0f / 60.0f);
+    EXPECT_FALSE(input.KeysTaken());
+    EXPECT_TRUE(input.GetKey(engine::Key::Right)) << "a key still held counts again";
+    EXPECT_TRUE(input.GetKey(engine::Key::Escape));
+}
+
 TEST(InputFrames, VirtualAxisWinsOverKeysUntilCleared)
 {
     engine::Input input;
