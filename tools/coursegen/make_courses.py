@@ -220,6 +220,8 @@ def bay_row(c, t, rnd, night, reverse=False, mover=False, style="offices"):
         for s in (-1, 1):
             if t < 0.3 and k == 1 and s == 1:
                 continue  # the easiest ones leave a neighbour bay empty
+            if k >= 2 and rnd.random() < 0.3:
+                continue  # further along, a lot has its gaps: each its own
             c.car(target + s * k * bay_w, zr + rnd.uniform(-0.15, 0.15), yaw if rnd.random() < 0.7 else 180 - yaw,
                   rnd.randrange(6))
     # A wall behind the row and a kerb at each end of the aisle.
@@ -262,14 +264,14 @@ def bay_row(c, t, rnd, night, reverse=False, mover=False, style="offices"):
                     (start_x * 0.5, z_opp - 3)], night)
 
 
-def parallel(c, t, rnd, night, style="shops"):
+def parallel(c, t, rnd, night, style="shops", vans=False):
     """A kerbside street: a gap between cars parked along the kerb.
 
     The style makes the street: "shops" (bollards across the road, shop fronts), "church" (a two-way
     street with cars parked on the far side too, a churchyard of trees behind the kerb), "market"
     (stalls of barriers and planters across the road on a paved square), "alley" (a lane between two
     walls, the gap between a skip and a van) and "roadworks" (barriers and cones fencing off the far
-    lane)."""
+    lane). With vans, the gap is between two vans rather than two cars."""
     side = rnd.choice([-1, 1])
     kerb_x = side * lerp(4.4, 3.9, t)
     bay_w = max(2.5, lerp(2.8, 2.56, t))
@@ -295,9 +297,9 @@ def parallel(c, t, rnd, night, style="shops"):
         for s_ in (-1, 1):
             z = zb + s_ * (gap / 2 + 2.2 + 0.05)
             while -26 < z < 26:
-                if style == "roadworks" and s_ > 0 and abs(z - zb) < 8:
-                    # A van at the far end of the gap: longer and taller than a car.
-                    c.ob("parked_car", (car_x, z + 0.7), yaw=0, size=[2.0, 2.2, 5.8], variant=2)
+                if (style == "roadworks" and s_ > 0 or vans) and abs(z - zb) < 8:
+                    # A van at the end of the gap: longer and taller than a car.
+                    c.ob("parked_car", (car_x, z + s_ * 0.7), yaw=0, size=[2.0, 2.2, 5.8], variant=2)
                     z += s_ * 1.4
                 else:
                     c.car(car_x, z, 0 if rnd.random() < 0.8 else 180, rnd.randrange(6))
@@ -421,6 +423,9 @@ def garage(c, t, rnd, night, reverse=False, mover=False, style="mews"):
     inner_w = lerp(4.8, 3.8, t) + (0.8 if style == "workshop" else 0.0)
     depth = lerp(7.8, 6.9, t)
     door = lerp(3.9, 3.35, t)
+    # Each garage is measured for its own street: a little wider or deeper than the last.
+    inner_w += rnd.uniform(0.0, 0.4)
+    depth += rnd.uniform(0.0, 0.6)
     gx = rnd.uniform(-6, 6)
     gz = 12.0                           # centre of the garage
     back = gz + depth / 2
@@ -450,7 +455,7 @@ def garage(c, t, rnd, night, reverse=False, mover=False, style="mews"):
     bay_l = depth - 0.5
     c.spot(gx, gz + 0.05, 180 if reverse else 0, bay_w, bay_l, "reverse" if reverse else "forward")
     # The neighbours' doors, closed, and the way in front.
-    street = lerp(9.0, 7.0, t)
+    street = lerp(9.0, 7.0, t) + rnd.uniform(-0.4, 1.2)
     south = front - 0.6 - street
     start_x = -22 if gx > 0 else 22
     if style in ("mews", "lockups"):
@@ -591,11 +596,18 @@ def corner(c, t, rnd, night, style="brick", mover=False):
     def edge(a, b):
         wall_line(c, line_kind, a, b, height=line_h, color=line_colour)
     w = lerp(8.0, 6.6, t)
-    x0 = -16.0
-    zc = 6.0  # the centre line of the leg going east
     bay_w = lerp(3.2, 2.65, t)
     bay_l = lerp(6.8, 6.05, t)
     xb = rnd.uniform(4, 14)
+    # Where the street bends and how big the pocket is are the level's own: one corner is a long
+    # leg north and a short one east, the next the other way round, a pocket of three bays or five.
+    x0 = rnd.uniform(-19.0, -13.0)
+    zc = rnd.uniform(1.0, 9.0)  # the centre line of the leg going east
+    slots = rnd.choice([3, 5])
+    slot = rnd.randrange(slots) - slots // 2 if slots == 5 else rnd.choice([-1, 0, 1])
+    east_edge = x0 + w / 2
+    half = slots / 2.0
+    xb = min(max(xb, east_edge + 2.5 + (slot + half) * bay_w), 23.0 + (slot - half) * bay_w)
     north = zc + w / 2
     south = zc - w / 2
     west = x0 - w / 2
@@ -604,16 +616,18 @@ def corner(c, t, rnd, night, style="brick", mover=False):
     edge((west, -28), (west, north))
     edge((east, -28), (east, south))
     edge((east, south), (27, south))
-    open_w = bay_w * 3 + 0.4
-    edge((west, north), (xb - open_w / 2, north))
-    edge((xb + open_w / 2, north), (27, north))
+    open_w = bay_w * slots + 0.4
+    xp = xb - slot * bay_w  # the pocket's middle; the bay is one of its slots
+    edge((west, north), (xp - open_w / 2, north))
+    edge((xp + open_w / 2, north), (27, north))
     zbay = north + bay_l / 2 + 0.2
     c.spot(xb, zbay, 0, bay_w, bay_l, "forward")
+    for k in range(-(slots // 2), slots // 2 + 1):
+        if k != slot and (abs(k - slot) == 1 or rnd.random() < lerp(0.4, 0.9, t)):
+            c.car(xp + k * bay_w, zbay, 0 if rnd.random() < 0.5 else 180, rnd.randrange(6))
+    edge((xp - open_w / 2, north + bay_l + 0.7), (xp + open_w / 2, north + bay_l + 0.7))
     for s in (-1, 1):
-        c.car(xb + s * bay_w, zbay, 0 if rnd.random() < 0.5 else 180, rnd.randrange(6))
-    edge((xb - open_w / 2, north + bay_l + 0.7), (xb + open_w / 2, north + bay_l + 0.7))
-    for s in (-1, 1):
-        edge((xb + s * open_w / 2, north), (xb + s * open_w / 2, north + bay_l + 0.7))
+        edge((xp + s * open_w / 2, north), (xp + s * open_w / 2, north + bay_l + 0.7))
     if t > 0.45:
         c.ob("tyre_stack", (east - 0.8, south + 0.8))
     if t > 0.7:
@@ -626,14 +640,17 @@ def corner(c, t, rnd, night, style="brick", mover=False):
              motion={"lift": 85, "delay": 3.0, "travel": 2.5, "hold": 10.0, "rest": 7.0})
         c.ob("post", (east - 0.4, zm))
     c.start(x0, -23, 0)
+    # The block inside the bend fills what the street leaves.
+    bx0, bx1, bz0, bz1 = east + 2.0, 26.0, -27.0, south - 2.0
+    mid = ((bx0 + bx1) / 2, (bz0 + bz1) / 2)
     if house:
-        c.deco("building", (8, -14), size=(28, 12, 24), color=house)
+        c.deco("building", mid, size=(bx1 - bx0, 12, bz1 - bz0), color=house)
     else:
-        c.deco("grass", (8, -12), size=(26, 0.02, 22))
-        c.deco("tree", row=((0, -20), (18, -4)), spacing=6)
-        c.deco("bench", (6, -6))
+        c.deco("grass", mid, size=(bx1 - bx0, 0.02, bz1 - bz0))
+        c.deco("tree", row=((bx0 + 2, bz0 + 4), (bx1 - 4, bz1 - 2)), spacing=6)
+        c.deco("bench", (bx0 + 2, bz1 - 1))
     c.deco("tree", row=((-27, -24), (-27, 24)), spacing=8)
-    dress_lamps(c, [(west - 1.0, -10), (east + 1.0, -2), (xb - open_w / 2 - 3, north + 1.0)], night)
+    dress_lamps(c, [(west - 1.0, -10), (east + 1.0, zc - 8), (xp - open_w / 2 - 3, north + 1.0)], night)
 
 
 YARD_LOOKS = {
@@ -703,7 +720,7 @@ def deck(c, t, rnd, night, reverse=False, mover=False):
     c.d["ground"]["floor"] = "concrete"
     bay_w = lerp(3.1, 2.6, t)
     bay_l = lerp(6.4, 6.0, t)
-    aisle = lerp(8.0, 6.6, t)
+    aisle = lerp(8.0, 6.6, t) + rnd.uniform(0.0, 0.5)
     za = 2.0                                     # the aisle's centre line
     zr = za + aisle / 2 + bay_l / 2              # the row the bay is in
     zs = za - aisle / 2 - bay_l / 2              # the row across the aisle
@@ -712,15 +729,16 @@ def deck(c, t, rnd, night, reverse=False, mover=False):
     yaw = 180 if reverse else 0
     c.spot(xt, zr, yaw, bay_w, bay_l, "reverse" if reverse else "forward")
     grey = "#8e9296"
+    period = rnd.choice([2, 3])  # a deck's pillars stand every second bay, or every third
     for k in range(-7, 8):
         x = xt + k * bay_w
         if abs(x) > 20:
             continue
-        if k != 0 and not (t < 0.35 and k == -1):
+        if k != 0 and not (t < 0.35 and k == -1) and not (abs(k) >= 2 and rnd.random() < 0.25):
             c.car(x, zr + rnd.uniform(-0.1, 0.1), yaw if rnd.random() < 0.6 else 180 - yaw, rnd.randrange(6))
         if rnd.random() < lerp(0.6, 0.95, t):
             c.car(x, zs, 180 if rnd.random() < 0.6 else 0, rnd.randrange(6))
-        if k % 2 == 1 and abs(k) >= 1 and abs(x + bay_w / 2) < 21:
+        if k % period == period - 1 and abs(x + bay_w / 2) < 21:
             # Pillars stand on the lines at the aisle's edge, every second bay, never on the bay's own.
             for z, edge in ((zr - bay_l / 2 + 0.3, 1), (zs + bay_l / 2 - 0.3, -1)):
                 xp = x + bay_w / 2
@@ -838,7 +856,7 @@ PLAN = {
     26: ("deck", "Late show deck", 0.70, {"draw": 27}),
     27: ("yard", "Dark depot", 0.90, {"style": "docks", "draw": 31}),
     28: ("deck-rev", "Level minus two", 0.90, {"draw": 37}),
-    29: ("parallel", "Old town", 1.30, {"style": "alley", "draw": 38}),
+    29: ("parallel", "Old town", 1.30, {"style": "market", "draw": 38}),
     30: ("driveway", "Home late", 1.05, {"draw": 29}),
     31: ("parallel", "Tram works", 0.60, {"style": "roadworks", "draw": 40}),
     32: ("garage", "Lock-ups", 1.05, {"style": "lockups", "draw": 34}),
@@ -870,7 +888,7 @@ PLAN = {
     62: ("garage", "Pit stop", 1.15, {"style": "workshop", "draw": 52}),
     63: ("corner", "Tight corner", 1.05, {"style": "brick"}),
     64: ("garage", "Lock-up", 1.25, {"style": "mews", "draw": 58}),
-    65: ("parallel", "Between two vans", 1.40, {"style": "shops", "draw": 61}),
+    65: ("parallel", "Between two vans", 1.40, {"style": "shops", "vans": True, "draw": 61}),
     66: ("chicane", "Slalom to the lot", 0.80, {"style": "roadworks"}),
     67: ("garage-rev", "Barn in a hurry", 1.20, {"style": "barn", "draw": 70}),
     68: ("chicane", "Cone chicane", 0.90, {"style": "garden", "draw": 49}),
@@ -887,7 +905,7 @@ PLAN = {
     83: ("row", "Full house", 1.20, {"style": "cinema", "draw": 84}),
     84: ("garage-rev", "Garage backwards", 1.15, {"style": "lockups", "draw": 88}),
     85: ("deck", "Multi-storey", 1.10, {"mover": True, "draw": 95}),
-    86: ("parallel", "Rush hour", 1.10, {"style": "roadworks", "draw": 97}),
+    86: ("parallel", "Rush hour", 1.10, {"style": "market", "draw": 97}),
     87: ("garage", "Sliding gate", 1.05, {"style": "mews", "mover": True, "draw": 80}),
     88: ("angled", "Steep angle", 1.60, {"draw": 92}),
     89: ("driveway", "Cul-de-sac", 0.60, {"mover": True, "draw": 83}),
@@ -907,7 +925,7 @@ PLAN = {
 FLOORS = ["asphalt", "asphalt", "concrete", "tiles"]
 
 # Levels laid out again with another draw: the first one left no fair clock or no clean way in.
-RESEED = {}
+RESEED = {12: 1, 16: 3, 17: 12, 58: 2, 70: 1, 82: 11, 88: 1, 90: 1, 95: 21}
 
 
 def drawn(level):
@@ -932,7 +950,7 @@ def make(level):
     rnd = random.Random(d * 7919 + RESEED.get(d, 0))
     night = 21 <= level <= 40
     c = Course(level, name, floor=FLOORS[d % len(FLOORS)])
-    extra = {k: v for k, v in opts.items() if k in ("mover", "style")}
+    extra = {k: v for k, v in opts.items() if k in ("mover", "style", "vans")}
     LAYOUTS[kind](c, t, rnd, night, **extra)
     if 41 <= level <= 70:
         c.d["timeToComplete"] = 240.0
