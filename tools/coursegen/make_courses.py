@@ -8,10 +8,10 @@ edited by hand afterwards (run it again only for the levels you want re-laid, it
     tools/coursegen/make_courses.py assets --times TABLE.txt   # set the timed levels' clocks
 
 Each level is one of a handful of layouts (a row of bays off an aisle, a kerbside street, slanted bays,
-a garage behind a door, a chicane lane, a corner street, a depot yard), with a difficulty t from 0 to
-1 that narrows the bay, the aisle and the gates and adds things to the way. Every mode runs its own
-sequence of layouts with t rising from its first level to its last, so the curve is felt; night
-levels line the way and the bay with lamps and pick bright obstacles. Every bay holds the largest car
+a garage behind a door, a chicane lane, a corner street, a depot yard, a parking deck, a residential
+drive), with a difficulty t (0 roomy, 1 and above tight) that narrows the bay, the aisle and the gates
+and adds things to the way. Every mode runs its own sequence of layouts in the order of the content
+check's difficulty figure, so the curve is felt; night levels line the way and the bay with lamps and pick bright obstacles. Every bay holds the largest car
 (the truck, 5.4 x 1.98 m) between its lines.
 
 The timed levels start with a generous clock; after `kerbside-coursecheck assets` has parked them,
@@ -834,12 +834,14 @@ LAYOUTS = {
     "driveway": driveway,
 }
 
-# Each level's recipe: its layout (and the layout's style), its title and its difficulty t. Within a
-# mode t rises from the first generated level to the last, starting where the hand-drawn levels
-# before them end, so the curve is felt with no step back; the layouts are spread so that no two
-# neighbours are the same kind of place. Options: "style" (see the layout), "mover" (an obstacle
-# that moves by itself), "turn" and "mirror" (the whole place laid the other way round, see placed())
-# and "draw" (the level whose random draw it keeps, see drawn()).
+# Each level's recipe: its layout (and the layout's style), its title and its difficulty t (how tight
+# the layout is drawn). Within a mode the recipes stand in the order of the content check's difficulty
+# figure, easiest first, following on from where the mode's hand-drawn levels end, with no two
+# neighbours of one layout; the first of a mode are drawn tighter (or given a mover) so the curve has
+# no step back. Options: "style" (see the layout), "mover" (an obstacle that moves by itself), "vans"
+# (a street's gap between two vans), "turn" and "mirror" (the whole place laid the other way round, see
+# placed()) and "draw" (the level whose random draw it keeps, see drawn(), so a recipe moved along the
+# mode stays the place it was).
 PLAN = {
     # day 11-20
     11: ("deck-rev", "Staff spaces", 1.10, {"draw": 17}),
@@ -857,7 +859,7 @@ PLAN = {
     27: ("garage", "Lock-ups", 1.05, {"style": "lockups", "draw": 34}),
     28: ("driveway", "Home late", 1.05, {"draw": 29}),
     29: ("parallel", "Tram works", 0.60, {"style": "roadworks", "draw": 40}),
-    30: ("deck-rev", "Level minus two", 1.15, {"draw": 37}),
+    30: ("deck-rev", "Level minus two", 0.95, {"draw": 37}),
     31: ("corner", "Blind corner", 1.00, {"style": "hedge", "draw": 33}),
     32: ("deck", "Late show deck", 1.00, {"draw": 27}),
     33: ("yard", "Dark depot", 0.90, {"style": "docks", "mover": True, "draw": 31}),
@@ -897,7 +899,7 @@ PLAN = {
     # no-hit 76-100
     76: ("parallel", "Skip and van", 1.50, {"style": "alley", "draw": 100}),
     77: ("garage", "Sliding gate", 1.05, {"style": "mews", "mover": True, "draw": 80}),
-    78: ("angled", "Fishbone", 1.60, {"draw": 76}),
+    78: ("angled", "Fishbone", 1.25, {"draw": 76}),
     79: ("garage", "Gatehouse", 1.05, {"style": "workshop", "mover": True, "draw": 93}),
     80: ("row", "Wait for the van", 1.10, {"style": "depot", "mover": True, "draw": 77}),
     81: ("garage-rev", "Farm barn", 1.10, {"style": "barn", "draw": 99}),
@@ -924,8 +926,9 @@ PLAN = {
 
 FLOORS = ["asphalt", "asphalt", "concrete", "tiles"]
 
-# Levels laid out again with another draw: the first one left no fair clock or no clean way in.
-RESEED = {12: 1, 16: 3, 17: 12, 27: 1, 37: 5, 58: 2, 63: 1, 70: 1, 82: 11, 88: 1, 90: 1, 95: 21, 97: 1, 100: 2}
+# Draws laid out again with another seed: the first one left no clean way in for the largest car, or
+# came out the same drive as another level.
+RESEED = {12: 1, 16: 3, 17: 12, 27: 1, 37: 1, 58: 2, 63: 1, 70: 1, 82: 11, 88: 1, 90: 1, 95: 21, 97: 1, 100: 2}
 
 
 def drawn(level):
