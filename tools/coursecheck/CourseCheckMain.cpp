@@ -304,12 +304,13 @@ bool ParseOptions(int argc, char** argv, Options& o)
     return true;
 }
 
-// The course files to check: every one in the folder, or the levels asked for. havePractice says
-// whether the practice ground is among them (or was not asked about).
-std::vector<std::filesystem::path> CourseFiles(const Options& o, bool& havePractice)
+// The course files to check: every one in the folder, or the levels asked for. missing names the
+// files a whole folder must hold and does not (the practice ground and each level's): a level
+// without its file would be played on the fallback ground.
+std::vector<std::filesystem::path> CourseFiles(const Options& o, std::vector<std::string>& missing)
 {
     std::vector<std::filesystem::path> files;
-    havePractice = true;
+    missing.clear();
     if (!o.levels.empty())
     {
         for (int level : o.levels)
@@ -323,16 +324,25 @@ std::vector<std::filesystem::path> CourseFiles(const Options& o, bool& havePract
             files.push_back(entry.path());
     }
     std::sort(files.begin(), files.end());
-    havePractice = std::any_of(files.begin(), files.end(),
-                               [](const auto& f) { return f.filename() == kPracticeFileName; });
+    const auto has = [&files](const std::string& name) {
+        return std::any_of(files.begin(), files.end(),
+                           [&name](const auto& f) { return f.filename() == name; });
+    };
+    for (int level = kPracticeLevel; level <= kLastLevel; ++level)
+    {
+        const std::string name =
+            level == kPracticeLevel ? std::string(kPracticeFileName) : CourseFileName(level);
+        if (!has(name))
+            missing.push_back(name);
+    }
     return files;
 }
 
-// Prints the rows, the missing practice ground and, when the courses were driven, each mode's
-// difficulty curve; returns the failures.
-int PrintRows(const std::vector<Row>& rows, bool havePractice, bool drive)
+// Prints the rows, the missing files and, when the courses were driven, each mode's difficulty
+// curve; returns the failures.
+int PrintRows(const std::vector<Row>& rows, const std::vector<std::string>& missing, bool drive)
 {
-    int failures = havePractice ? 0 : 1;
+    int failures = static_cast<int>(missing.size());
     std::map<std::string, std::string> curves;
     for (const Row& row : rows)
     {
@@ -345,8 +355,8 @@ int PrintRows(const std::vector<Row>& rows, bool havePractice, bool drive)
             curves[std::string(coursecheck::ModeName(row.level))] += figure;
         }
     }
-    if (!havePractice)
-        std::printf("FAIL %-16s the practice ground is missing\n", std::string(kPracticeFileName).c_str());
+    for (const std::string& name : missing)
+        std::printf("FAIL %-16s is missing\n", name.c_str());
     if (!drive)
         return failures;
     std::printf("difficulty, first to last level of each mode:\n");
@@ -378,8 +388,8 @@ int main(int argc, char** argv)
     const auto began = std::chrono::steady_clock::now();
     if (o.cars.empty())
         o.cars = coursecheck::CarFiles(o.assets);
-    bool havePractice = false;
-    const std::vector<std::filesystem::path> files = CourseFiles(o, havePractice);
+    std::vector<std::string> missing;
+    const std::vector<std::filesystem::path> files = CourseFiles(o, missing);
     if (files.empty())
     {
         std::fprintf(stderr, "no courses in %s\n", CourseDirectory(o.assets).string().c_str());
@@ -390,7 +400,7 @@ int main(int argc, char** argv)
         std::printf(" %s", o.drive ? car.c_str() : "");
     std::printf("\n%s\n", coursecheck::TableHeader().c_str());
     const std::vector<Row> rows = CheckAll(o.assets, files, o.cars, o.drive, o.jobs);
-    int failures = PrintRows(rows, havePractice, o.drive);
+    int failures = PrintRows(rows, missing, o.drive);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("%zu courses, %d failed, %.1f s\n", files.size(), failures, seconds);
     return failures == 0 ? 0 : 1;

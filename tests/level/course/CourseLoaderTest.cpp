@@ -69,8 +69,8 @@ TEST(ShippedCourses, EveryCourseLoadsAndPassesItsChecks)
         EXPECT_TRUE(check.ok) << check.file << ": " << check.message;
         levels.insert(check.level);
     }
-    // The practice ground and the first five levels of every mode are what the menus can reach today.
-    for (int level : {0, 1, 2, 3, 4, 5, 21, 22, 23, 24, 25, 41, 42, 43, 44, 45, 71, 72, 73, 74, 75})
+    // The practice ground and every one of the hundred levels: a missing file would play the fallback.
+    for (int level = 0; level <= 100; ++level)
         EXPECT_TRUE(levels.count(level)) << "no course for level " << level;
 }
 
