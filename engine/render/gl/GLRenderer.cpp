@@ -134,6 +134,10 @@ struct ShadowMaps
     int size = 0;
     uint64_t lastFrame = 0;
     std::vector<float> stillSignature, signature; // what each map was drawn from
+    // Where the moving casters were drawn over the still map's copy, in texels (x0, y0, x1, y1):
+    // the next frame puts back only that patch of the still map instead of copying all of it.
+    bool movingOverStill = false;
+    int movingRect[4] = {};
 };
 
 struct LocalLight
@@ -600,6 +604,7 @@ ShadowMaps& GLRenderer::Impl::EnsureShadowMaps(const Camera& camera)
     maps.size = size;
     maps.stillSignature.clear();
     maps.signature.clear();
+    maps.movingOverStill = false;
     MakeShadowTexture(maps.stillFbo, maps.stillTexture, size);
     MakeShadowTexture(maps.fbo, maps.texture, size);
     return maps;
@@ -1012,6 +1017,7 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
         glClear(GL_DEPTH_BUFFER_BIT);
         DrawCasters(frustum, true, false);
         maps.signature.clear(); // the full map was drawn over the old still map
+        maps.movingOverStill = false;
     }
     shadowValid = true;
     if (!anyMoving)
@@ -1037,11 +1043,39 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
         return;
     }
     std::swap(full, maps.signature);
+    // The moving casters' footprint: their bounding spheres seen from the light, which is
+    // orthographic, so a sphere covers a disc of its radius at the map's scale.
+    const float perMetre = 0.5f * static_cast<float>(shadowSize) *
+                           glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
+    int rect[4] = {shadowSize, shadowSize, 0, 0};
+    for (const DrawItem& item : items)
+    {
+        if (!CastsShadow(item) || item.still || !frustum.Sees(item.center, item.radius))
+            continue;
+        const Vec4 c = lightViewProj * Vec4(item.center, 1.0f);
+        const float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize);
+        const float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize);
+        const float r = item.radius * perMetre + 2.0f; // and a texel or two for the edges' coverage
+        rect[0] = std::min(rect[0], static_cast<int>(std::floor(x - r)));
+        rect[1] = std::min(rect[1], static_cast<int>(std::floor(y - r)));
+        rect[2] = std::max(rect[2], static_cast<int>(std::ceil(x + r)));
+        rect[3] = std::max(rect[3], static_cast<int>(std::ceil(y + r)));
+    }
+    for (int& edge : rect)
+        edge = std::clamp(edge, 0, shadowSize);
+    // The still map put back under last frame's moving casters, or all of it copied when the copy
+    // is not known to hold the still map everywhere else.
+    int restore[4] = {0, 0, shadowSize, shadowSize};
+    if (maps.movingOverStill)
+        std::copy(std::begin(maps.movingRect), std::end(maps.movingRect), restore);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, maps.fbo);
     glDisable(GL_SCISSOR_TEST);
-    glBlitFramebuffer(0, 0, shadowSize, shadowSize, 0, 0, shadowSize, shadowSize, GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    if (restore[2] > restore[0] && restore[3] > restore[1])
+        glBlitFramebuffer(restore[0], restore[1], restore[2], restore[3], restore[0], restore[1], restore[2],
+                          restore[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    std::copy(std::begin(rect), std::end(rect), maps.movingRect);
+    maps.movingOverStill = true;
     glBindFramebuffer(GL_FRAMEBUFFER, maps.fbo);
     DrawCasters(frustum, false, true);
     stats.triangles += stats.shadowTriangles;
