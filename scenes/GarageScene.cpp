@@ -20,6 +20,7 @@
 #include "level/GameSounds.h"
 #include "look/Style.h"
 #include "menu/GarageViews.h"
+#include "menu/MenuFocus.h"
 #include "menu/MenuManager.h"
 #include "menu/MenuScreen.h"
 #include "menu/MenuSystem.h"
@@ -892,8 +893,14 @@ void BuildGarageScene(Scene& scene, const std::filesystem::path& assetsDir)
     Setups set = BuildSetups(scene, assetsDir, garage);
 
     GameObject& canvas = ui::CreateCanvas(scene, "Canvas", 0).gameObject();
-    canvas.AddComponent<MenuSystem>();
+    MenuSystem& screens = canvas.AddComponent<MenuSystem>();
     MenuManager& menu = canvas.AddComponent<MenuManager>();
+    // The keyboard reaches the buttons of the screen on top, as in the main menu.
+    canvas.AddComponent<MenuFocus>().topPanel = [&screens]() -> GameObject*
+    {
+        MenuScreen* current = screens.CurrentScreen();
+        return current ? &current->gameObject() : nullptr;
+    };
     menu.MainGarage = set.mainGarage;
     menu.StoreGarage = set.storeGarage;
     menu.MainCamera = set.mainCamera;

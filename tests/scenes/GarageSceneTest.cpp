@@ -11,10 +11,13 @@
 #include "engine/ui/Scrollbar.h"
 #include "garage/CatalogueManager.h"
 #include "garage/StoreManager.h"
+#include "menu/MenuFocus.h"
 #include "progress/CarItem.h"
 #include "progress/RewardManager.h"
 
 #include <functional>
+#include <set>
+#include <string>
 
 namespace
 {
@@ -275,6 +278,42 @@ TEST_F(GarageSceneTest, TheBackKeyActsOncePerPress)
     engine->input.KeyDown(engine::Key::Escape);
     engine->Frame(kFrame);
     EXPECT_TRUE(engine->Platform().QuitRequested());
+}
+
+// Tab and the arrows move a focus over the buttons of the screen on top only, and Enter presses it.
+TEST_F(GarageSceneTest, TheKeyboardReachesTheButtonsOfTheScreenOnTop)
+{
+    OpenGarage();
+    const auto key = [this](engine::Key k)
+    {
+        engine->input.KeyDown(k);
+        engine->Frame(kFrame);
+        engine->input.KeyUp(k);
+        engine->Frame(kFrame);
+    };
+    MenuFocus* focus = engine->scenes.FindObjectOfType<MenuFocus>();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->Focused(), nullptr) << "no focus is shown before a key is used";
+    key(engine::Key::Tab);
+    ASSERT_NE(focus->Focused(), nullptr);
+    std::set<std::string> seen;
+    engine::ui::Button* settings = nullptr;
+    for (int i = 0; i < 40 && !settings; ++i)
+    {
+        engine::GameObject& focused = focus->Focused()->gameObject();
+        seen.insert(focused.name);
+        EXPECT_TRUE(focused.activeInHierarchy()) << focused.name;
+        if (focused.name.find("Setting") != std::string::npos)
+            settings = focus->Focused();
+        else
+            key(engine::Key::Down);
+    }
+    ASSERT_NE(settings, nullptr) << "the settings button is never focused";
+    key(engine::Key::Return);
+    EXPECT_EQ(CurrentScreen(), "Setting");
+    key(engine::Key::Tab);
+    ASSERT_NE(focus->Focused(), nullptr);
+    EXPECT_TRUE(focus->Focused()->gameObject().activeInHierarchy());
 }
 
 TEST_F(GarageSceneTest, TheDailyRewardIsClaimedOnceFromItsScreen)
