@@ -184,9 +184,16 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     auto cellCentre = [&](int c, int r) {
         return Vec2{-half.x + (c + 0.5f) * cellSize, -half.y + (r + 0.5f) * cellSize};
     };
-    auto column = [&](float x)
-    { return std::clamp(static_cast<int>((x + half.x) / cellSize), 0, columns - 1); };
-    auto row = [&](float z) { return std::clamp(static_cast<int>((z + half.y) / cellSize), 0, rows - 1); };
+    // Clamped before the conversion: a decoration may stand any distance off the ground, and a float
+    // beyond an int's range does not convert.
+    auto cell = [](float at, int count)
+    {
+        if (!(at > 0.0f))
+            return 0;
+        return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
+    };
+    auto column = [&](float x) { return cell((x + half.x) / cellSize, columns); };
+    auto row = [&](float z) { return cell((z + half.y) / cellSize, rows); };
     auto nearEdge = [&](Vec2 p)
     { return std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff; };
     auto isFree = [&](Vec2 p)

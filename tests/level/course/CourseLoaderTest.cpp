@@ -320,6 +320,20 @@ TEST(CourseErrors, NonFiniteValuesInDataAreCaught)
     }
 }
 
+// Decoration may stand any distance off the ground (a skyline far away); the way check must place it
+// without converting a distance past an int's range (the sanitizer run fails on that).
+TEST(CourseErrors, DecorationFarOffTheGroundIsHarmless)
+{
+    for (double far : {5e13, -4e30, -9.2e18, 1e38})
+    {
+        json course = BaseCourse();
+        course["decoration"] = {{{"kind", "lamp"}, {"position", {far, 20}}},
+                                {{"kind", "building"}, {"position", {3, far}}, {"size", {2, 5, 2}}}};
+        const CourseResult result = ParseCourse(course.dump(), "test.json");
+        EXPECT_TRUE(result) << far << ": " << (result ? "" : result.Error().Describe());
+    }
+}
+
 // [SECTION] Rows, arcs and defaults ---------------------------------------------------------------------
 
 TEST(CourseRows, RowsAndArcsPlaceEvenlyAndLieAlongTheirLine)
