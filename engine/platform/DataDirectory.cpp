@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace engine
@@ -78,8 +79,14 @@ std::unique_ptr<DataDirectoryLock> DataDirectoryLock::Acquire(const std::filesys
     // Only for the message of a second copy; the lock itself is what counts. Written over the last
     // holder's id and then cut to length: cutting a file with data to nothing first makes ext4 flush
     // it to disk on close, a wait of milliseconds at every start.
+    // Not into a file that has another name too (a hard link): that name would lose what it held.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::pwrite(fd, pid.data(), pid.size(), 0) < 0 || ::ftruncate(fd, static_cast<off_t>(pid.size())) != 0)
+    struct stat info
+    {
+    };
+    const bool ownFile = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink == 1;
+    if (!ownFile || ::pwrite(fd, pid.data(), pid.size(), 0) < 0 ||
+        ::ftruncate(fd, static_cast<off_t>(pid.size())) != 0)
     {
         // A lock without the id still locks.
     }

@@ -119,6 +119,33 @@ FileReadResult ReadFileCapped(const std::filesystem::path& path, std::size_t max
     return result;
 }
 
+namespace
+{
+// A file with another name elsewhere (a hard link) is replaced, never written into: the other name
+// keeps what it held. Written beside and renamed over, so the save is whole or not there at all.
+std::string ReplaceFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes)
+{
+    const std::filesystem::path beside = path.string() + ".new";
+    ::unlink(beside.c_str());
+    FileHandle file(::open(beside.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644));
+    if (!file.IsOpen())
+        return ErrnoText("cannot make", beside);
+    if (!WriteAll(file.Get(), bytes) || !file.Close())
+    {
+        const std::string reason = ErrnoText("cannot write", beside);
+        ::unlink(beside.c_str());
+        return reason;
+    }
+    if (::rename(beside.c_str(), path.c_str()) != 0)
+    {
+        const std::string reason = ErrnoText("cannot replace", path);
+        ::unlink(beside.c_str());
+        return reason;
+    }
+    return {};
+}
+} // namespace
+
 bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes, std::string* error)
 {
     // Never through a link (it would truncate whatever it points to), and only into a regular file:
@@ -136,6 +163,8 @@ bool OverwriteFile(const std::filesystem::path& path, std::span<const std::uint8
         reason = ErrnoText("cannot stat", path);
     else if (!S_ISREG(info.st_mode))
         reason = path.string() + " is not a regular file";
+    else if (info.st_nlink > 1)
+        reason = ReplaceFile(path, bytes);
     else if (!WriteAll(file.Get(), bytes))
         reason = ErrnoText("cannot write", path);
     else if (::ftruncate(file.Get(), static_cast<off_t>(bytes.size())) != 0)

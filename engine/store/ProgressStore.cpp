@@ -212,6 +212,14 @@ void ProgressStore::OpenFile()
         read = {StoreReadResult::Outcome::Damaged, {}, {0, "it is not a regular file"}, false};
     else
         read = StoreDatabase::Read(m_file);
+    // A file with another name elsewhere (a hard link) would have every save land there too: its
+    // values are kept, in a new file of the store's own, and the linked one is set aside.
+    if (read.outcome == StoreReadResult::Outcome::Sound &&
+        std::filesystem::hard_link_count(m_file, ignored) > 1 && !ignored)
+    {
+        Restore("it has another name, a hard link", std::move(read.rows));
+        return;
+    }
 
     switch (read.outcome)
     {

@@ -271,6 +271,15 @@ TEST_F(CarSaveTest, LinksPipesAndOverlongNamesAreRefused)
     EXPECT_FALSE(m_engine->scenes.HasPendingLoad());
     std::filesystem::remove(path);
 
+    // A hard link is a regular file with another name: the save replaces the data directory's name
+    // and leaves the other one as it was.
+    std::filesystem::create_hard_link(outside, path);
+    ASSERT_TRUE(SaveSystem::SaveCarData(*m_car));
+    EXPECT_EQ(FileBytes(outside), (Bytes{'k', 'e', 'e', 'p'})) << "the other name is untouched";
+    EXPECT_EQ(std::filesystem::hard_link_count(path), 1u);
+    EXPECT_TRUE(SaveSystem::LoadData("Jeep"));
+    std::filesystem::remove(path);
+
     ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     {
         engine::LogCapture log;

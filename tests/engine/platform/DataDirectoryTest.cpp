@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -112,6 +114,29 @@ TEST(DataDirectoryLock, OneProcessPerDirectoryUntilItDies)
     auto lock = engine::DataDirectoryLock::Acquire(dir, outcome, why);
     EXPECT_NE(lock, nullptr);
     EXPECT_EQ(outcome, engine::DataDirectoryLock::Outcome::Held);
+    std::filesystem::remove_all(dir);
+}
+
+// A lock file that has another name elsewhere (a hard link) still locks, but the game's id is not
+// written into it: the other name keeps what it held.
+TEST(DataDirectoryLock, AHardLinkedLockFileLocksWithoutBeingWritten)
+{
+    const std::filesystem::path dir =
+        std::filesystem::path(KERBSIDE_TEST_TMP) / "lock-link" / std::to_string(::getpid());
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "data");
+    {
+        std::ofstream(dir / "notes.txt") << "precious";
+    }
+    std::filesystem::create_hard_link(dir / "notes.txt", dir / "data" / "kerbside.lock");
+    engine::DataDirectoryLock::Outcome outcome;
+    std::string why;
+    auto lock = engine::DataDirectoryLock::Acquire(dir / "data", outcome, why);
+    EXPECT_NE(lock, nullptr);
+    EXPECT_EQ(outcome, engine::DataDirectoryLock::Outcome::Held);
+    std::ifstream in(dir / "notes.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "precious");
+    lock.reset();
     std::filesystem::remove_all(dir);
 }
 

@@ -320,6 +320,27 @@ TEST(ProgressStoreFile, ALinkInThePlaceOfTheFileIsSetAsideAndWhatItPointsToIsLef
     EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 5);
 }
 
+// A store file with another name elsewhere (a hard link) keeps its values, but they go on in a file of
+// the store's own: the other name is never written again.
+TEST(ProgressStoreFile, AHardLinkedFileKeepsItsValuesInAFileOfItsOwn)
+{
+    TempDir dir;
+    std::filesystem::create_directories(dir / "outside");
+    const auto other = dir / "outside" / "other.db";
+    ProgressStore::Open(other)->SetInt("Coins", 7);
+    const std::string before = ReadFile(other);
+    const auto file = dir / "progress.db";
+    std::filesystem::create_hard_link(other, file);
+
+    auto store = ProgressStore::Open(file);
+    EXPECT_EQ(store->GetInt("Coins"), 7);
+    store->SetInt("Coins", 9);
+    store.reset();
+    EXPECT_EQ(ReadFile(other), before);
+    EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
+    EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 9);
+}
+
 TEST(ProgressStoreFile, WithNoUsablePathTheStoreWorksFromMemory)
 {
     TempDir dir;
