@@ -76,7 +76,9 @@ std::optional<AppOptions> ParseAppOptions(int argc, char** argv, int& exitCode)
     }
     catch (const CLI::ParseError& e)
     {
-        exitCode = app.exit(e);
+        // The parser prints why (or the help); every bad command line exits 2, as the game's own
+        // checks of the values do, rather than one code per kind of parse error.
+        exitCode = app.exit(e) == 0 ? 0 : 2;
         return std::nullopt;
     }
     for (const std::string& text : ints)

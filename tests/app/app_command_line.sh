@@ -59,6 +59,15 @@ exec 9>&-
 out=$("$game" --headless --frames 1 --data-dir "$dir/e" --log-level error --dump-store)
 grep -q '"Coins":{"type":"int","value":14242}' <<<"$out" || fail "the refused copy changed the store: $out"
 
+# A bad command line of any kind exits 2 after saying why; the help exits 0.
+for args in "--frames abc" "--no-such-option" "--headless extra" "--data-dir" "--set-int Coins"; do
+    code=0
+    # shellcheck disable=SC2086
+    "$game" --headless $args >"$dir/bad.txt" 2>&1 || code=$?
+    [ "$code" = 2 ] || fail "\"$args\" exited $code, not 2: $(cat "$dir/bad.txt")"
+done
+"$game" --help >/dev/null || fail "--help did not exit 0"
+
 # Without a display the windowed game says so in one line and exits non-zero.
 if env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --data-dir "$dir/d" >"$dir/nodisplay.txt" 2>&1; then
     fail "ran without a display"
