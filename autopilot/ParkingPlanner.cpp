@@ -37,6 +37,7 @@ constexpr float kSwitchCost = 3.0f;       ///< metres added for each change of g
 constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
 constexpr int kShotEvery = 8;             ///< expansions between attempts to finish with a shot
 constexpr float kShotRange = 14.0f;       ///< metres of heuristic within which shots are tried
+constexpr int kShotStride = 8;            ///< checks skipped in a shot's first, coarse look
 constexpr std::array<float, 3> kFinalStraights{2.2f, 1.0f, 0.0f}; ///< metres driven straight into the bay
 constexpr float kGoalInset = 0.1f;   ///< metres the car keeps inside the bay's lines at a search goal
 constexpr float kGoalHeading = 0.1f; ///< radians off square to the bay a search goal may stand
@@ -85,8 +86,12 @@ public:
 
     bool Clear(const ClearanceField& field, const AxlePose& pose) const
     {
-        const Vec2 f = Forward(pose.heading);
-        return SpanClear(field, pose.position, f, Vec2{f.y, -f.x}, 0);
+        return Clear(field, pose.position, Forward(pose.heading));
+    }
+    /// The same, with the heading's direction already at hand (f = Forward(heading)).
+    bool Clear(const ClearanceField& field, Vec2 axle, Vec2 f) const
+    {
+        return SpanClear(field, axle, f, Vec2{f.y, -f.x}, 0);
     }
 
 private:
@@ -311,8 +316,20 @@ private:
         int direction = 1; ///< the way the car rolls into the bay
     };
 
+    /// One way of finishing: the pose a shot must reach, then a straight run into the bay.
+    struct Ending
+    {
+        AxlePose before;       ///< where the straight run starts
+        float straight = 0.0f; ///< metres of it
+        int direction = 1;     ///< the way the car rolls into the bay
+        bool clear = false;    ///< whether the straight run itself keeps the margin
+    };
+
     void MakeGoals();
-    bool MoveClear(const Move& move) const;
+    /// Whether every check along the move keeps the margin; with a stride, only the checks i
+    /// (1-based, of ceil(length / kCheckSpacing)) with i % stride == phase.
+    bool MoveClear(const Move& move, int stride = 1, int phase = 0) const;
+    bool ShotClear(const std::array<Move, 3>& moves) const;
     bool Parked(const AxlePose& pose) const;
     float Heuristic(const AxlePose& pose) const;
     int64_t Bin(const AxlePose& pose) const;
@@ -333,7 +350,8 @@ private:
     std::vector<uint8_t> m_closed;
     std::vector<Node> m_nodes;
     std::vector<Goal> m_goals;
-    int m_parkedNode = -1; ///< a node the search reached standing in the bay
+    std::vector<Ending> m_endings; ///< every goal with every final straight, in that order
+    int m_parkedNode = -1;         ///< a node the search reached standing in the bay
 };
 
 void Planner::MakeGoals()
@@ -351,14 +369,59 @@ void Planner::MakeGoals()
         m_goals.push_back({parked, 1});
         m_goals.push_back({parked, -1});
     }
+    // The straight runs into the bay are the same for every shot: checked once here.
+    for (const Goal& goal : m_goals)
+    {
+        for (float straight : kFinalStraights)
+        {
+            Ending ending{DriveArc(goal.pose, -goal.direction * straight, 0.0f), straight, goal.direction};
+            ending.clear = straight <= 0.0f || MoveClear({ending.before, goal.direction * straight, 0.0f});
+            m_endings.push_back(ending);
+        }
+    }
 }
 
-bool Planner::MoveClear(const Move& move) const
+bool Planner::ShotClear(const std::array<Move, 3>& moves) const
 {
-    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
-    for (int i = 1; i <= checks; ++i)
+    // Most shots tried run into something, so they are looked at coarse to fine: every eighth check
+    // along all three arcs first, then the ones between, halving the gaps. The same checks in the
+    // end, so the same verdict, but a blocked shot is usually seen blocked after a few.
+    static_assert(kShotStride == 8, "the phases below cover a stride of eight");
+    for (int phase : {0, 4, 2, 6, 1, 5, 3, 7})
     {
-        if (!m_discs.Clear(m_field, DriveArc(move.from, move.distance * i / checks, move.curvature)))
+        for (const Move& move : moves)
+        {
+            if (!MoveClear(move, kShotStride, phase))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Planner::MoveClear(const Move& move, int stride, int phase) const
+{
+    // DriveArc worked out at every check, but with the start's sine and cosine taken once and the
+    // end heading's shared with the car's frame: the same poses to the bit, a third of the trig.
+    // Collision checks along moves are most of a search's time.
+    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
+    const float k = move.curvature;
+    const Vec2 start = Forward(move.from.heading);
+    const int first = phase == 0 ? stride : phase;
+    if (std::abs(k) < 1e-6f)
+    {
+        for (int i = first; i <= checks; i += stride)
+        {
+            if (!m_discs.Clear(m_field, move.from.position + start * (move.distance * i / checks), start))
+                return false;
+        }
+        return true;
+    }
+    for (int i = first; i <= checks; i += stride)
+    {
+        const float turned = move.from.heading + k * (move.distance * i / checks);
+        const Vec2 f = Forward(turned);
+        const Vec2 delta{(start.y - f.y) / k, (f.x - start.x) / k};
+        if (!m_discs.Clear(m_field, move.from.position + delta, f))
             return false;
     }
     return true;
@@ -412,35 +475,35 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     struct Candidate
     {
         float cost;
-        std::vector<Move> moves;
+        size_t ending; ///< index in m_endings
+        std::array<Move, 3> moves;
     };
     std::vector<Candidate> candidates;
     const float radius = 1.0f / m_curvature;
-    for (const Goal& goal : m_goals)
+    for (size_t i = 0; i < m_endings.size(); ++i)
     {
-        for (float straight : kFinalStraights)
+        const Ending& ending = m_endings[i];
+        for (const Shot& shot : Shots(node.pose, ending.before, radius, ending.direction))
         {
-            const AxlePose before = DriveArc(goal.pose, -goal.direction * straight, 0.0f);
-            for (const Shot& shot : Shots(node.pose, before, radius, goal.direction))
-            {
-                Candidate c;
-                c.cost =
-                    (shot.length + straight) * (goal.direction < 0 ? kReverseCost : 1.0f) - straight * 0.5f;
-                if (node.direction != 0 && node.direction != goal.direction)
-                    c.cost += kSwitchCost;
-                c.moves.assign(shot.moves.begin(), shot.moves.end());
-                if (straight > 0.0f)
-                    c.moves.push_back({before, goal.direction * straight, 0.0f});
-                candidates.push_back(std::move(c));
-            }
+            Candidate c{(shot.length + ending.straight) * (ending.direction < 0 ? kReverseCost : 1.0f) -
+                            ending.straight * 0.5f,
+                        i, shot.moves};
+            if (node.direction != 0 && node.direction != ending.direction)
+                c.cost += kSwitchCost;
+            candidates.push_back(c);
         }
     }
     std::sort(candidates.begin(), candidates.end(),
               [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
     for (const Candidate& c : candidates)
     {
-        if (std::all_of(c.moves.begin(), c.moves.end(), [this](const Move& m) { return MoveClear(m); }))
-            return c.moves;
+        const Ending& ending = m_endings[c.ending];
+        if (!ending.clear || !ShotClear(c.moves))
+            continue;
+        std::vector<Move> moves(c.moves.begin(), c.moves.end());
+        if (ending.straight > 0.0f)
+            moves.push_back({ending.before, ending.direction * ending.straight, 0.0f});
+        return moves;
     }
     return std::nullopt;
 }
