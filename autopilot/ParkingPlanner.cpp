@@ -287,9 +287,10 @@ std::vector<Shot> Shots(const AxlePose& from, const AxlePose& to, float radius, 
 class Planner
 {
 public:
-    Planner(const CourseData& course, const CarGeometry& car, const PlanOptions& options)
-        : m_course(course), m_car(car), m_options(options), m_field(course, kFieldCap),
-          m_discs(car, options.margin), m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
+    Planner(const CourseData& course, const ClearanceField& field, const CarGeometry& car,
+            const PlanOptions& options)
+        : m_course(course), m_car(car), m_options(options), m_field(field), m_discs(car, options.margin),
+          m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
           m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.halfWidth + options.margin * 0.5f)),
           m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
           m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),
@@ -342,7 +343,7 @@ private:
     const CourseData& m_course;
     CarGeometry m_car;
     PlanOptions m_options;
-    ClearanceField m_field;
+    const ClearanceField& m_field; ///< the course's, shared by every attempt of a plan
     CarDiscs m_discs;
     float m_curvature;
     std::vector<float> m_toBay;
@@ -518,12 +519,14 @@ void Planner::Expand(
         {
             const Node& node = m_nodes[static_cast<size_t>(index)];
             const Move move{node.pose, direction * kStep, steer * m_curvature};
-            if (!MoveClear(move))
-                continue;
+            // Where the move ends is asked first: in a crowded search it often lands in a state
+            // already settled, and then its collision checks would be wasted.
             const AxlePose pose = DriveArc(move.from, move.distance, move.curvature);
             const int64_t bin = Bin(pose);
+            if (bin < 0 || m_closed[static_cast<size_t>(bin)])
+                continue;
             const float h = Heuristic(pose);
-            if (bin < 0 || m_closed[static_cast<size_t>(bin)] || !std::isfinite(h))
+            if (!std::isfinite(h) || !MoveClear(move))
                 continue;
             float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
             if (node.direction != 0 && node.direction != direction)
@@ -654,19 +657,21 @@ float ParkingPlan::Length() const
 ParkingPlan PlanParking(const CourseData& course, const CarGeometry& car, const AxlePose& from,
                         const PlanOptions& options)
 {
-    Planner planner(course, car, options);
+    const ClearanceField field(course, kFieldCap);
+    Planner planner(course, field, car, options);
     return planner.Run(from);
 }
 
 ParkingPlan PlanParkingWithFallbacks(const CourseData& course, const CarGeometry& car, const AxlePose& from)
 {
     // A wide berth is kinder to the tracking; narrow lots get what room they have.
+    const ClearanceField field(course, kFieldCap);
     ParkingPlan last;
     for (float margin : {0.35f, 0.25f, 0.15f, 0.08f})
     {
         PlanOptions options;
         options.margin = margin;
-        last = PlanParking(course, car, from, options);
+        last = Planner(course, field, car, options).Run(from);
         if (last.found)
             return last;
     }
