@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <queue>
 
@@ -54,35 +55,51 @@ void ClearanceField::Mark(const Footprint& f)
 
 std::vector<float> DistanceToBay(const ClearanceField& field, Vec2 bay, float needed)
 {
+    // Dijkstra's order kept with buckets a tenth of a metre wide instead of a heap: no step is shorter
+    // than a bucket, so a cell rarely improves once its bucket is reached, and when rounding lets one
+    // it is simply put back and passed on again. That ends with every cell at its shortest distance
+    // over the grid, summed as the heap did, so the same figures to the bit, several times faster.
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kBucketsPerMetre = 1.0f / ClearanceField::kCell;
     std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
-    using Item = std::pair<float, size_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
+    struct Item
+    {
+        float distance;
+        uint32_t cell;
+    };
+    std::vector<std::vector<Item>> buckets(1);
     const auto [bc, br] = field.CellOf(bay);
     distance[field.Index(bc, br)] = 0.0f;
-    open.push({0.0f, field.Index(bc, br)});
+    buckets[0].push_back({0.0f, static_cast<uint32_t>(field.Index(bc, br))});
     constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    while (!open.empty())
+    for (size_t b = 0; b < buckets.size(); ++b)
     {
-        const auto [d, index] = open.top();
-        open.pop();
-        if (d > distance[index])
-            continue;
-        const int c = static_cast<int>(index % field.Columns());
-        const int r = static_cast<int>(index / field.Columns());
-        for (const auto& step : kSteps)
+        while (!buckets[b].empty())
         {
-            const int nc = c + step[0], nr = r + step[1];
-            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+            const Item item = buckets[b].back();
+            buckets[b].pop_back();
+            if (item.distance > distance[item.cell])
                 continue;
-            const size_t next = field.Index(nc, nr);
-            if (field.RoomAt(next) < needed)
-                continue;
-            const float nd = d + ClearanceField::kCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
-            if (nd < distance[next])
+            const int c = static_cast<int>(item.cell % static_cast<uint32_t>(field.Columns()));
+            const int r = static_cast<int>(item.cell / static_cast<uint32_t>(field.Columns()));
+            for (const auto& step : kSteps)
             {
-                distance[next] = nd;
-                open.push({nd, next});
+                const int nc = c + step[0], nr = r + step[1];
+                if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+                    continue;
+                const size_t next = field.Index(nc, nr);
+                if (field.RoomAt(next) < needed)
+                    continue;
+                const float nd = item.distance +
+                                 ClearanceField::kCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
+                if (nd < distance[next])
+                {
+                    distance[next] = nd;
+                    const size_t bucket = std::max(b, static_cast<size_t>(nd * kBucketsPerMetre));
+                    if (bucket >= buckets.size())
+                        buckets.resize(bucket + 1);
+                    buckets[bucket].push_back({nd, static_cast<uint32_t>(next)});
+                }
             }
         }
     }
