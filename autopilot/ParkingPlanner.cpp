@@ -45,7 +45,10 @@ constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 
 float Wrap(float angle)
 {
-    angle = std::fmod(angle, kTwoPi);
+    // Within a turn either way fmod would hand the angle back unchanged; skipping it there keeps the
+    // same result and spares a library call on almost every state the search looks up.
+    if (!(std::abs(angle) < kTwoPi))
+        angle = std::fmod(angle, kTwoPi);
     return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
@@ -484,6 +487,8 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     for (size_t i = 0; i < m_endings.size(); ++i)
     {
         const Ending& ending = m_endings[i];
+        if (!ending.clear)
+            continue; // whatever the shot, its straight run into the bay hits something
         for (const Shot& shot : Shots(node.pose, ending.before, radius, ending.direction))
         {
             Candidate c{(shot.length + ending.straight) * (ending.direction < 0 ? kReverseCost : 1.0f) -
@@ -494,12 +499,14 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
             candidates.push_back(c);
         }
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    // Equal costs (a car square on the bay's line sees mirror-image shots) go in the order made,
+    // so which shot wins never hangs on the sort's internals.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
     for (const Candidate& c : candidates)
     {
         const Ending& ending = m_endings[c.ending];
-        if (!ending.clear || !ShotClear(c.moves))
+        if (!ShotClear(c.moves))
             continue;
         std::vector<Move> moves(c.moves.begin(), c.moves.end());
         if (ending.straight > 0.0f)
