@@ -133,19 +133,30 @@ private:
         return index;
     }
 
-    bool SpanClear(const ClearanceField& field, Vec2 axle, Vec2 f, Vec2 right, int index) const
+    // The tree walked depth first with a stack of its own, lower halves before upper ones, rather
+    // than by recursion: the same looks in the same order, without a call for each span.
+    bool SpanClear(const ClearanceField& field, Vec2 axle, Vec2 f, Vec2 right, int root) const
     {
-        const Span& span = m_spans[static_cast<size_t>(index)];
-        if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
-            return true;
-        if (span.lower >= 0)
-            return SpanClear(field, axle, f, right, span.lower) &&
-                   SpanClear(field, axle, f, right, span.upper);
-        for (int i = 2 * span.first; i < 2 * span.last; ++i)
+        std::array<int, 2 * kDiscRows> stack{};
+        size_t depth = 0;
+        stack[depth++] = root;
+        while (depth > 0)
         {
-            const Vec2& offset = m_offsets[static_cast<size_t>(i)];
-            if (field.Room(axle + right * offset.x + f * offset.y) < m_radius + m_margin)
-                return false;
+            const Span& span = m_spans[static_cast<size_t>(stack[--depth])];
+            if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
+                continue;
+            if (span.lower >= 0)
+            {
+                stack[depth++] = span.upper;
+                stack[depth++] = span.lower;
+                continue;
+            }
+            for (int i = 2 * span.first; i < 2 * span.last; ++i)
+            {
+                const Vec2& offset = m_offsets[static_cast<size_t>(i)];
+                if (field.Room(axle + right * offset.x + f * offset.y) < m_radius + m_margin)
+                    return false;
+            }
         }
         return true;
     }
@@ -333,6 +344,8 @@ private:
     /// Whether every check along the move keeps the margin; with a stride, only the checks i
     /// (1-based, of ceil(length / kCheckSpacing)) with i % stride == phase.
     bool MoveClear(const Move& move, int stride = 1, int phase = 0) const;
+    /// The same, with the start heading's direction at hand (start = Forward(move.from.heading)).
+    bool MoveClear(const Move& move, Vec2 start, int stride = 1, int phase = 0) const;
     bool ShotClear(const std::array<Move, 3>& moves) const;
     bool Parked(const AxlePose& pose) const;
     float Heuristic(const AxlePose& pose) const;
@@ -402,30 +415,35 @@ bool Planner::ShotClear(const std::array<Move, 3>& moves) const
     return true;
 }
 
+// DriveArc to the bit, with the start heading's direction (start = Forward(from.heading)) taken as
+// given and the end heading's handed back (f): a search drives many arcs from one pose, and checks
+// each pose in the car's frame, so most of DriveArc's trig would be done twice.
+AxlePose ArcPose(const AxlePose& from, Vec2 start, float distance, float curvature, Vec2& f)
+{
+    if (std::abs(curvature) < 1e-6f)
+    {
+        f = start;
+        return {from.position + start * distance, from.heading};
+    }
+    const float turned = from.heading + curvature * distance;
+    f = Forward(turned);
+    return {from.position + Vec2{(start.y - f.y) / curvature, (f.x - start.x) / curvature}, turned};
+}
+
 bool Planner::MoveClear(const Move& move, int stride, int phase) const
 {
-    // DriveArc worked out at every check, but with the start's sine and cosine taken once and the
-    // end heading's shared with the car's frame: the same poses to the bit, a third of the trig.
+    return MoveClear(move, Forward(move.from.heading), stride, phase);
+}
+
+bool Planner::MoveClear(const Move& move, Vec2 start, int stride, int phase) const
+{
     // Collision checks along moves are most of a search's time.
     const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
-    const float k = move.curvature;
-    const Vec2 start = Forward(move.from.heading);
-    const int first = phase == 0 ? stride : phase;
-    if (std::abs(k) < 1e-6f)
+    for (int i = phase == 0 ? stride : phase; i <= checks; i += stride)
     {
-        for (int i = first; i <= checks; i += stride)
-        {
-            if (!m_discs.Clear(m_field, move.from.position + start * (move.distance * i / checks), start))
-                return false;
-        }
-        return true;
-    }
-    for (int i = first; i <= checks; i += stride)
-    {
-        const float turned = move.from.heading + k * (move.distance * i / checks);
-        const Vec2 f = Forward(turned);
-        const Vec2 delta{(start.y - f.y) / k, (f.x - start.x) / k};
-        if (!m_discs.Clear(m_field, move.from.position + delta, f))
+        Vec2 f;
+        const AxlePose pose = ArcPose(move.from, start, move.distance * i / checks, move.curvature, f);
+        if (!m_discs.Clear(m_field, pose.position, f))
             return false;
     }
     return true;
@@ -520,6 +538,7 @@ void Planner::Expand(
     int index,
     std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
 {
+    const Vec2 start = Forward(m_nodes[static_cast<size_t>(index)].pose.heading);
     for (int direction : {1, -1})
     {
         for (float steer : kSteers)
@@ -528,12 +547,13 @@ void Planner::Expand(
             const Move move{node.pose, direction * kStep, steer * m_curvature};
             // Where the move ends is asked first: in a crowded search it often lands in a state
             // already settled, and then its collision checks would be wasted.
-            const AxlePose pose = DriveArc(move.from, move.distance, move.curvature);
+            Vec2 end;
+            const AxlePose pose = ArcPose(move.from, start, move.distance, move.curvature, end);
             const int64_t bin = Bin(pose);
             if (bin < 0 || m_closed[static_cast<size_t>(bin)])
                 continue;
             const float h = Heuristic(pose);
-            if (!std::isfinite(h) || !MoveClear(move))
+            if (!std::isfinite(h) || !MoveClear(move, start))
                 continue;
             float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
             if (node.direction != 0 && node.direction != direction)
