@@ -553,7 +553,13 @@ void Planner::Expand(
             if (bin < 0 || m_closed[static_cast<size_t>(bin)])
                 continue;
             const float h = Heuristic(pose);
-            if (!std::isfinite(h) || !MoveClear(move, start))
+            if (!std::isfinite(h))
+                continue;
+            // Most children are never expanded (another reaches their state first, or the search
+            // ends), so their collision checks wait until one is taken off the open list; only a
+            // move that would end the search in the bay is checked here and now.
+            const bool parked = Parked(pose);
+            if (parked && !MoveClear(move, start))
                 continue;
             float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
             if (node.direction != 0 && node.direction != direction)
@@ -561,7 +567,7 @@ void Planner::Expand(
             if (std::abs(move.curvature - node.curvature) > 1e-4f)
                 cost += kSteerChangeCost;
             m_nodes.push_back({pose, cost, index, direction, move.curvature});
-            if (Parked(pose))
+            if (parked)
             {
                 m_parkedNode = static_cast<int>(m_nodes.size()) - 1;
                 return;
@@ -597,8 +603,14 @@ ParkingPlan Planner::Run(const AxlePose& from)
         const int64_t bin = Bin(m_nodes[static_cast<size_t>(index)].pose);
         if (bin < 0 || m_closed[static_cast<size_t>(bin)])
             continue;
-        m_closed[static_cast<size_t>(bin)] = 1;
         const Node node = m_nodes[static_cast<size_t>(index)];
+        // The move here is checked now, as late as can be (see Expand); a blocked one never was a
+        // state of the search. The open list orders ties by index, which follows the order nodes
+        // were made in, so the search takes the same nodes in the same order as checking early.
+        if (node.parent >= 0 && !MoveClear({m_nodes[static_cast<size_t>(node.parent)].pose,
+                                            node.direction * kStep, node.curvature}))
+            continue;
+        m_closed[static_cast<size_t>(bin)] = 1;
         if (expansions % kShotEvery == 0 && Heuristic(node.pose) < kShotRange)
         {
             if (std::optional<std::vector<Move>> shot = TryShot(node))
