@@ -453,13 +453,18 @@ bool Planner::Parked(const AxlePose& pose) const
 {
     // Square to the bay, either way round, and every corner inside its lines with a little to spare.
     const ParkingBay& bay = m_course.spot;
+    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset,
+                    bay.length * 0.5f - bay.lineWidth - kGoalInset};
+    // The rear axle lies between the corners, so with them all inside the lines it is too, within
+    // the lines' half diagonal of the bay's centre: a quick no for nearly every pose a search asks.
+    const Vec2 fromBay = pose.position - bay.pose.position;
+    if (glm::dot(fromBay, fromBay) > glm::dot(half, half) + 0.01f)
+        return false;
     const float bayHeading = bay.pose.yaw * engine::math::kDegToRad;
     const float off = std::abs(std::remainder(pose.heading - bayHeading, kPi));
     if (off > kGoalHeading)
         return false;
     const Vec2 along = Forward(bayHeading), across{along.y, -along.x};
-    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset,
-                    bay.length * 0.5f - bay.lineWidth - kGoalInset};
     const Vec2 f = Forward(pose.heading), right{f.y, -f.x};
     for (float z : {m_car.frontZ - m_car.rearAxleZ, m_car.rearZ - m_car.rearAxleZ})
     {
@@ -483,9 +488,12 @@ float Planner::Heuristic(const AxlePose& pose) const
 int64_t Planner::Bin(const AxlePose& pose) const
 {
     const Vec2 half = m_course.ground.size * 0.5f;
-    const int c = static_cast<int>(std::floor((pose.position.x + half.x) / kStateCell));
-    const int r = static_cast<int>(std::floor((pose.position.y + half.y) / kStateCell));
-    if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+    // Off the ground's low side is no bin; on it, truncation is floor and costs no library call.
+    const float x = (pose.position.x + half.x) / kStateCell, y = (pose.position.y + half.y) / kStateCell;
+    if (!(x >= 0.0f && y >= 0.0f))
+        return -1;
+    const int c = static_cast<int>(x), r = static_cast<int>(y);
+    if (c >= m_columns || r >= m_rows)
         return -1;
     const int h =
         std::clamp(static_cast<int>(Wrap(pose.heading) / kTwoPi * kHeadingBins), 0, kHeadingBins - 1);
