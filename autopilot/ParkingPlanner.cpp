@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
-#include <queue>
 
 namespace kerbside::autopilot
 {
@@ -298,6 +300,47 @@ std::vector<Shot> Shots(const AxlePose& from, const AxlePose& to, float radius, 
 
 // ---- The search ------------------------------------------------------------------------------------
 
+// The search's open list: nodes by estimated total cost, ties by index. A single heap of hundreds of
+// thousands of entries spent most of a search's own time sifting; here the costs are split into
+// buckets a tenth of a metre wide, each a small heap, and the lowest non-empty bucket is popped. The
+// order is the same total order, so a search takes exactly the nodes a single heap would give it.
+class OpenList
+{
+public:
+    bool Empty() const { return m_size == 0; }
+
+    void Push(float cost, int index)
+    {
+        const size_t b = static_cast<size_t>(std::max(0.0f, cost) * kBucketsPerMetre);
+        if (b >= m_buckets.size())
+            m_buckets.resize(b + 1);
+        std::vector<Entry>& bucket = m_buckets[b];
+        bucket.push_back({cost, index});
+        std::push_heap(bucket.begin(), bucket.end(), std::greater<>());
+        m_lowest = std::min(m_lowest, b);
+        ++m_size;
+    }
+
+    int Pop() ///< the index of the cheapest entry, removed; the list must not be empty
+    {
+        while (m_buckets[m_lowest].empty())
+            ++m_lowest;
+        std::vector<Entry>& bucket = m_buckets[m_lowest];
+        std::pop_heap(bucket.begin(), bucket.end(), std::greater<>());
+        const int index = bucket.back().second;
+        bucket.pop_back();
+        --m_size;
+        return index;
+    }
+
+private:
+    using Entry = std::pair<float, int>;
+    static constexpr float kBucketsPerMetre = 10.0f;
+    std::vector<std::vector<Entry>> m_buckets;
+    size_t m_lowest = 0;
+    size_t m_size = 0;
+};
+
 class Planner
 {
 public:
@@ -351,9 +394,7 @@ private:
     float Heuristic(const AxlePose& pose) const;
     int64_t Bin(const AxlePose& pose) const;
     std::optional<std::vector<Move>> TryShot(const Node& node) const;
-    void Expand(
-        int index,
-        std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open);
+    void Expand(int index, OpenList& open);
     ParkingPlan Finish(int last, const std::vector<Move>& shot, int expansions) const;
 
     const CourseData& m_course;
@@ -542,9 +583,7 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     return std::nullopt;
 }
 
-void Planner::Expand(
-    int index,
-    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
+void Planner::Expand(int index, OpenList& open)
 {
     const Vec2 start = Forward(m_nodes[static_cast<size_t>(index)].pose.heading);
     for (int direction : {1, -1})
@@ -580,7 +619,7 @@ void Planner::Expand(
                 m_parkedNode = static_cast<int>(m_nodes.size()) - 1;
                 return;
             }
-            open.push({cost + h, static_cast<int>(m_nodes.size()) - 1});
+            open.Push(cost + h, static_cast<int>(m_nodes.size()) - 1);
         }
     }
 }
@@ -600,14 +639,13 @@ ParkingPlan Planner::Run(const AxlePose& from)
         failed.reason = "no free ground joins the car to the bay";
         return failed;
     }
-    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>> open;
+    OpenList open;
     m_nodes.push_back({from, 0.0f, -1, 0, 0.0f});
-    open.push({Heuristic(from), 0});
+    open.Push(Heuristic(from), 0);
     int expansions = 0;
-    while (!open.empty() && expansions < m_options.maxExpansions)
+    while (!open.Empty() && expansions < m_options.maxExpansions)
     {
-        const int index = open.top().second;
-        open.pop();
+        const int index = open.Pop();
         const int64_t bin = Bin(m_nodes[static_cast<size_t>(index)].pose);
         if (bin < 0 || m_closed[static_cast<size_t>(bin)])
             continue;
