@@ -640,6 +640,10 @@ ParkingPlan Planner::Run(const AxlePose& from)
         return failed;
     }
     OpenList open;
+    // Room for every child the budget allows up front: copying a list of hundreds of thousands of
+    // nodes each time it grows cost more than the search of a tight course itself. Untouched, the
+    // room costs nothing.
+    m_nodes.reserve(static_cast<size_t>(m_options.maxExpansions) * 2 * kSteers.size() + 1);
     m_nodes.push_back({from, 0.0f, -1, 0, 0.0f});
     open.Push(Heuristic(from), 0);
     int expansions = 0;
