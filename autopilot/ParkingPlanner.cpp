@@ -7,9 +7,11 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
-#include <queue>
 
 namespace kerbside::autopilot
 {
@@ -37,6 +39,7 @@ constexpr float kSwitchCost = 3.0f;       ///< metres added for each change of g
 constexpr float kSteerChangeCost = 0.15f; ///< metres added for a change of wheel, keeps the line calm
 constexpr int kShotEvery = 8;             ///< expansions between attempts to finish with a shot
 constexpr float kShotRange = 14.0f;       ///< metres of heuristic within which shots are tried
+constexpr int kShotStride = 8;            ///< checks skipped in a shot's first, coarse look
 constexpr std::array<float, 3> kFinalStraights{2.2f, 1.0f, 0.0f}; ///< metres driven straight into the bay
 constexpr float kGoalInset = 0.1f;   ///< metres the car keeps inside the bay's lines at a search goal
 constexpr float kGoalHeading = 0.1f; ///< radians off square to the bay a search goal may stand
@@ -44,7 +47,10 @@ constexpr std::array<float, 5> kSteers{-1.0f, -0.5f, 0.0f, 0.5f, 1.0f};
 
 float Wrap(float angle)
 {
-    angle = std::fmod(angle, kTwoPi);
+    // Within a turn either way fmod would hand the angle back unchanged; skipping it there keeps the
+    // same result and spares a library call on almost every state the search looks up.
+    if (!(std::abs(angle) < kTwoPi))
+        angle = std::fmod(angle, kTwoPi);
     return angle < 0.0f ? angle + kTwoPi : angle;
 }
 
@@ -85,8 +91,12 @@ public:
 
     bool Clear(const ClearanceField& field, const AxlePose& pose) const
     {
-        const Vec2 f = Forward(pose.heading);
-        return SpanClear(field, pose.position, f, Vec2{f.y, -f.x}, 0);
+        return Clear(field, pose.position, Forward(pose.heading));
+    }
+    /// The same, with the heading's direction already at hand (f = Forward(heading)).
+    bool Clear(const ClearanceField& field, Vec2 axle, Vec2 f) const
+    {
+        return SpanClear(field, axle, f, Vec2{f.y, -f.x}, 0);
     }
 
 private:
@@ -125,19 +135,30 @@ private:
         return index;
     }
 
-    bool SpanClear(const ClearanceField& field, Vec2 axle, Vec2 f, Vec2 right, int index) const
+    // The tree walked depth first with a stack of its own, lower halves before upper ones, rather
+    // than by recursion: the same looks in the same order, without a call for each span.
+    bool SpanClear(const ClearanceField& field, Vec2 axle, Vec2 f, Vec2 right, int root) const
     {
-        const Span& span = m_spans[static_cast<size_t>(index)];
-        if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
-            return true;
-        if (span.lower >= 0)
-            return SpanClear(field, axle, f, right, span.lower) &&
-                   SpanClear(field, axle, f, right, span.upper);
-        for (int i = 2 * span.first; i < 2 * span.last; ++i)
+        std::array<int, 2 * kDiscRows> stack{};
+        size_t depth = 0;
+        stack[depth++] = root;
+        while (depth > 0)
         {
-            const Vec2& offset = m_offsets[static_cast<size_t>(i)];
-            if (field.Room(axle + right * offset.x + f * offset.y) < m_radius + m_margin)
-                return false;
+            const Span& span = m_spans[static_cast<size_t>(stack[--depth])];
+            if (field.Room(axle + f * span.along) >= span.reach + m_margin + kGridSlack)
+                continue;
+            if (span.lower >= 0)
+            {
+                stack[depth++] = span.upper;
+                stack[depth++] = span.lower;
+                continue;
+            }
+            for (int i = 2 * span.first; i < 2 * span.last; ++i)
+            {
+                const Vec2& offset = m_offsets[static_cast<size_t>(i)];
+                if (field.Room(axle + right * offset.x + f * offset.y) < m_radius + m_margin)
+                    return false;
+            }
         }
         return true;
     }
@@ -279,12 +300,54 @@ std::vector<Shot> Shots(const AxlePose& from, const AxlePose& to, float radius, 
 
 // ---- The search ------------------------------------------------------------------------------------
 
+// The search's open list: nodes by estimated total cost, ties by index. A single heap of hundreds of
+// thousands of entries spent most of a search's own time sifting; here the costs are split into
+// buckets a tenth of a metre wide, each a small heap, and the lowest non-empty bucket is popped. The
+// order is the same total order, so a search takes exactly the nodes a single heap would give it.
+class OpenList
+{
+public:
+    bool Empty() const { return m_size == 0; }
+
+    void Push(float cost, int index)
+    {
+        const size_t b = static_cast<size_t>(std::max(0.0f, cost) * kBucketsPerMetre);
+        if (b >= m_buckets.size())
+            m_buckets.resize(b + 1);
+        std::vector<Entry>& bucket = m_buckets[b];
+        bucket.push_back({cost, index});
+        std::push_heap(bucket.begin(), bucket.end(), std::greater<>());
+        m_lowest = std::min(m_lowest, b);
+        ++m_size;
+    }
+
+    int Pop() ///< the index of the cheapest entry, removed; the list must not be empty
+    {
+        while (m_buckets[m_lowest].empty())
+            ++m_lowest;
+        std::vector<Entry>& bucket = m_buckets[m_lowest];
+        std::pop_heap(bucket.begin(), bucket.end(), std::greater<>());
+        const int index = bucket.back().second;
+        bucket.pop_back();
+        --m_size;
+        return index;
+    }
+
+private:
+    using Entry = std::pair<float, int>;
+    static constexpr float kBucketsPerMetre = 10.0f;
+    std::vector<std::vector<Entry>> m_buckets;
+    size_t m_lowest = 0;
+    size_t m_size = 0;
+};
+
 class Planner
 {
 public:
-    Planner(const CourseData& course, const CarGeometry& car, const PlanOptions& options)
-        : m_course(course), m_car(car), m_options(options), m_field(course, kFieldCap),
-          m_discs(car, options.margin), m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
+    Planner(const CourseData& course, const ClearanceField& field, const CarGeometry& car,
+            const PlanOptions& options)
+        : m_course(course), m_car(car), m_options(options), m_field(field), m_discs(car, options.margin),
+          m_curvature(1.0f / (car.MinTurningRadius() * options.radiusSlack)),
           m_toBay(DistanceToBay(m_field, course.spot.pose.position, car.halfWidth + options.margin * 0.5f)),
           m_columns(static_cast<int>(std::ceil(course.ground.size.x / kStateCell))),
           m_rows(static_cast<int>(std::ceil(course.ground.size.y / kStateCell))),
@@ -311,21 +374,33 @@ private:
         int direction = 1; ///< the way the car rolls into the bay
     };
 
+    /// One way of finishing: the pose a shot must reach, then a straight run into the bay.
+    struct Ending
+    {
+        AxlePose before;       ///< where the straight run starts
+        float straight = 0.0f; ///< metres of it
+        int direction = 1;     ///< the way the car rolls into the bay
+        bool clear = false;    ///< whether the straight run itself keeps the margin
+    };
+
     void MakeGoals();
-    bool MoveClear(const Move& move) const;
+    /// Whether every check along the move keeps the margin; with a stride, only the checks i
+    /// (1-based, of ceil(length / kCheckSpacing)) with i % stride == phase.
+    bool MoveClear(const Move& move, int stride = 1, int phase = 0) const;
+    /// The same, with the start heading's direction at hand (start = Forward(move.from.heading)).
+    bool MoveClear(const Move& move, Vec2 start, int stride = 1, int phase = 0) const;
+    bool ShotClear(const std::array<Move, 3>& moves) const;
     bool Parked(const AxlePose& pose) const;
     float Heuristic(const AxlePose& pose) const;
     int64_t Bin(const AxlePose& pose) const;
     std::optional<std::vector<Move>> TryShot(const Node& node) const;
-    void Expand(
-        int index,
-        std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open);
+    void Expand(int index, OpenList& open);
     ParkingPlan Finish(int last, const std::vector<Move>& shot, int expansions) const;
 
     const CourseData& m_course;
     CarGeometry m_car;
     PlanOptions m_options;
-    ClearanceField m_field;
+    const ClearanceField& m_field; ///< the course's, shared by every attempt of a plan
     CarDiscs m_discs;
     float m_curvature;
     std::vector<float> m_toBay;
@@ -333,7 +408,8 @@ private:
     std::vector<uint8_t> m_closed;
     std::vector<Node> m_nodes;
     std::vector<Goal> m_goals;
-    int m_parkedNode = -1; ///< a node the search reached standing in the bay
+    std::vector<Ending> m_endings; ///< every goal with every final straight, in that order
+    int m_parkedNode = -1;         ///< a node the search reached standing in the bay
 };
 
 void Planner::MakeGoals()
@@ -351,14 +427,64 @@ void Planner::MakeGoals()
         m_goals.push_back({parked, 1});
         m_goals.push_back({parked, -1});
     }
+    // The straight runs into the bay are the same for every shot: checked once here.
+    for (const Goal& goal : m_goals)
+    {
+        for (float straight : kFinalStraights)
+        {
+            Ending ending{DriveArc(goal.pose, -goal.direction * straight, 0.0f), straight, goal.direction};
+            ending.clear = straight <= 0.0f || MoveClear({ending.before, goal.direction * straight, 0.0f});
+            m_endings.push_back(ending);
+        }
+    }
 }
 
-bool Planner::MoveClear(const Move& move) const
+bool Planner::ShotClear(const std::array<Move, 3>& moves) const
 {
-    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
-    for (int i = 1; i <= checks; ++i)
+    // Most shots tried run into something, so they are looked at coarse to fine: every eighth check
+    // along all three arcs first, then the ones between, halving the gaps. The same checks in the
+    // end, so the same verdict, but a blocked shot is usually seen blocked after a few.
+    static_assert(kShotStride == 8, "the phases below cover a stride of eight");
+    for (int phase : {0, 4, 2, 6, 1, 5, 3, 7})
     {
-        if (!m_discs.Clear(m_field, DriveArc(move.from, move.distance * i / checks, move.curvature)))
+        for (const Move& move : moves)
+        {
+            if (!MoveClear(move, kShotStride, phase))
+                return false;
+        }
+    }
+    return true;
+}
+
+// DriveArc to the bit, with the start heading's direction (start = Forward(from.heading)) taken as
+// given and the end heading's handed back (f): a search drives many arcs from one pose, and checks
+// each pose in the car's frame, so most of DriveArc's trig would be done twice.
+AxlePose ArcPose(const AxlePose& from, Vec2 start, float distance, float curvature, Vec2& f)
+{
+    if (std::abs(curvature) < 1e-6f)
+    {
+        f = start;
+        return {from.position + start * distance, from.heading};
+    }
+    const float turned = from.heading + curvature * distance;
+    f = Forward(turned);
+    return {from.position + Vec2{(start.y - f.y) / curvature, (f.x - start.x) / curvature}, turned};
+}
+
+bool Planner::MoveClear(const Move& move, int stride, int phase) const
+{
+    return MoveClear(move, Forward(move.from.heading), stride, phase);
+}
+
+bool Planner::MoveClear(const Move& move, Vec2 start, int stride, int phase) const
+{
+    // Collision checks along moves are most of a search's time.
+    const int checks = std::max(1, static_cast<int>(std::ceil(std::abs(move.distance) / kCheckSpacing)));
+    for (int i = phase == 0 ? stride : phase; i <= checks; i += stride)
+    {
+        Vec2 f;
+        const AxlePose pose = ArcPose(move.from, start, move.distance * i / checks, move.curvature, f);
+        if (!m_discs.Clear(m_field, pose.position, f))
             return false;
     }
     return true;
@@ -368,13 +494,18 @@ bool Planner::Parked(const AxlePose& pose) const
 {
     // Square to the bay, either way round, and every corner inside its lines with a little to spare.
     const ParkingBay& bay = m_course.spot;
+    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset,
+                    bay.length * 0.5f - bay.lineWidth - kGoalInset};
+    // The rear axle lies between the corners, so with them all inside the lines it is too, within
+    // the lines' half diagonal of the bay's centre: a quick no for nearly every pose a search asks.
+    const Vec2 fromBay = pose.position - bay.pose.position;
+    if (glm::dot(fromBay, fromBay) > glm::dot(half, half) + 0.01f)
+        return false;
     const float bayHeading = bay.pose.yaw * engine::math::kDegToRad;
     const float off = std::abs(std::remainder(pose.heading - bayHeading, kPi));
     if (off > kGoalHeading)
         return false;
     const Vec2 along = Forward(bayHeading), across{along.y, -along.x};
-    const Vec2 half{bay.width * 0.5f - bay.lineWidth - kGoalInset,
-                    bay.length * 0.5f - bay.lineWidth - kGoalInset};
     const Vec2 f = Forward(pose.heading), right{f.y, -f.x};
     for (float z : {m_car.frontZ - m_car.rearAxleZ, m_car.rearZ - m_car.rearAxleZ})
     {
@@ -398,9 +529,12 @@ float Planner::Heuristic(const AxlePose& pose) const
 int64_t Planner::Bin(const AxlePose& pose) const
 {
     const Vec2 half = m_course.ground.size * 0.5f;
-    const int c = static_cast<int>(std::floor((pose.position.x + half.x) / kStateCell));
-    const int r = static_cast<int>(std::floor((pose.position.y + half.y) / kStateCell));
-    if (c < 0 || r < 0 || c >= m_columns || r >= m_rows)
+    // Off the ground's low side is no bin; on it, truncation is floor and costs no library call.
+    const float x = (pose.position.x + half.x) / kStateCell, y = (pose.position.y + half.y) / kStateCell;
+    if (!(x >= 0.0f && y >= 0.0f))
+        return -1;
+    const int c = static_cast<int>(x), r = static_cast<int>(y);
+    if (c >= m_columns || r >= m_rows)
         return -1;
     const int h =
         std::clamp(static_cast<int>(Wrap(pose.heading) / kTwoPi * kHeadingBins), 0, kHeadingBins - 1);
@@ -412,55 +546,67 @@ std::optional<std::vector<Move>> Planner::TryShot(const Node& node) const
     struct Candidate
     {
         float cost;
-        std::vector<Move> moves;
+        size_t ending; ///< index in m_endings
+        std::array<Move, 3> moves;
     };
     std::vector<Candidate> candidates;
     const float radius = 1.0f / m_curvature;
-    for (const Goal& goal : m_goals)
+    for (size_t i = 0; i < m_endings.size(); ++i)
     {
-        for (float straight : kFinalStraights)
+        const Ending& ending = m_endings[i];
+        if (!ending.clear)
+            continue; // whatever the shot, its straight run into the bay hits something
+        for (const Shot& shot : Shots(node.pose, ending.before, radius, ending.direction))
         {
-            const AxlePose before = DriveArc(goal.pose, -goal.direction * straight, 0.0f);
-            for (const Shot& shot : Shots(node.pose, before, radius, goal.direction))
-            {
-                Candidate c;
-                c.cost =
-                    (shot.length + straight) * (goal.direction < 0 ? kReverseCost : 1.0f) - straight * 0.5f;
-                if (node.direction != 0 && node.direction != goal.direction)
-                    c.cost += kSwitchCost;
-                c.moves.assign(shot.moves.begin(), shot.moves.end());
-                if (straight > 0.0f)
-                    c.moves.push_back({before, goal.direction * straight, 0.0f});
-                candidates.push_back(std::move(c));
-            }
+            Candidate c{(shot.length + ending.straight) * (ending.direction < 0 ? kReverseCost : 1.0f) -
+                            ending.straight * 0.5f,
+                        i, shot.moves};
+            if (node.direction != 0 && node.direction != ending.direction)
+                c.cost += kSwitchCost;
+            candidates.push_back(c);
         }
     }
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
+    // Equal costs (a car square on the bay's line sees mirror-image shots) go in the order made,
+    // so which shot wins never hangs on the sort's internals.
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.cost < b.cost; });
     for (const Candidate& c : candidates)
     {
-        if (std::all_of(c.moves.begin(), c.moves.end(), [this](const Move& m) { return MoveClear(m); }))
-            return c.moves;
+        const Ending& ending = m_endings[c.ending];
+        if (!ShotClear(c.moves))
+            continue;
+        std::vector<Move> moves(c.moves.begin(), c.moves.end());
+        if (ending.straight > 0.0f)
+            moves.push_back({ending.before, ending.direction * ending.straight, 0.0f});
+        return moves;
     }
     return std::nullopt;
 }
 
-void Planner::Expand(
-    int index,
-    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>>& open)
+void Planner::Expand(int index, OpenList& open)
 {
+    const Vec2 start = Forward(m_nodes[static_cast<size_t>(index)].pose.heading);
     for (int direction : {1, -1})
     {
         for (float steer : kSteers)
         {
             const Node& node = m_nodes[static_cast<size_t>(index)];
             const Move move{node.pose, direction * kStep, steer * m_curvature};
-            if (!MoveClear(move))
-                continue;
-            const AxlePose pose = DriveArc(move.from, move.distance, move.curvature);
+            // Where the move ends is asked first: in a crowded search it often lands in a state
+            // already settled, and then its collision checks would be wasted.
+            Vec2 end;
+            const AxlePose pose = ArcPose(move.from, start, move.distance, move.curvature, end);
             const int64_t bin = Bin(pose);
+            if (bin < 0 || m_closed[static_cast<size_t>(bin)])
+                continue;
             const float h = Heuristic(pose);
-            if (bin < 0 || m_closed[static_cast<size_t>(bin)] || !std::isfinite(h))
+            if (!std::isfinite(h))
+                continue;
+            // Most children are never expanded (another reaches their state first, or the search
+            // ends), so their collision checks wait until one is taken off the open list; only a
+            // move that would end the search in the bay is checked here and now.
+            const bool parked = Parked(pose);
+            if (parked && !MoveClear(move, start))
                 continue;
             float cost = node.cost + kStep * (direction < 0 ? kReverseCost : 1.0f);
             if (node.direction != 0 && node.direction != direction)
@@ -468,12 +614,12 @@ void Planner::Expand(
             if (std::abs(move.curvature - node.curvature) > 1e-4f)
                 cost += kSteerChangeCost;
             m_nodes.push_back({pose, cost, index, direction, move.curvature});
-            if (Parked(pose))
+            if (parked)
             {
                 m_parkedNode = static_cast<int>(m_nodes.size()) - 1;
                 return;
             }
-            open.push({cost + h, static_cast<int>(m_nodes.size()) - 1});
+            open.Push(cost + h, static_cast<int>(m_nodes.size()) - 1);
         }
     }
 }
@@ -493,19 +639,28 @@ ParkingPlan Planner::Run(const AxlePose& from)
         failed.reason = "no free ground joins the car to the bay";
         return failed;
     }
-    std::priority_queue<std::pair<float, int>, std::vector<std::pair<float, int>>, std::greater<>> open;
+    OpenList open;
+    // Room for every child the budget allows up front: copying a list of hundreds of thousands of
+    // nodes each time it grows cost more than the search of a tight course itself. Untouched, the
+    // room costs nothing.
+    m_nodes.reserve(static_cast<size_t>(m_options.maxExpansions) * 2 * kSteers.size() + 1);
     m_nodes.push_back({from, 0.0f, -1, 0, 0.0f});
-    open.push({Heuristic(from), 0});
+    open.Push(Heuristic(from), 0);
     int expansions = 0;
-    while (!open.empty() && expansions < m_options.maxExpansions)
+    while (!open.Empty() && expansions < m_options.maxExpansions)
     {
-        const int index = open.top().second;
-        open.pop();
+        const int index = open.Pop();
         const int64_t bin = Bin(m_nodes[static_cast<size_t>(index)].pose);
         if (bin < 0 || m_closed[static_cast<size_t>(bin)])
             continue;
-        m_closed[static_cast<size_t>(bin)] = 1;
         const Node node = m_nodes[static_cast<size_t>(index)];
+        // The move here is checked now, as late as can be (see Expand); a blocked one never was a
+        // state of the search. The open list orders ties by index, which follows the order nodes
+        // were made in, so the search takes the same nodes in the same order as checking early.
+        if (node.parent >= 0 && !MoveClear({m_nodes[static_cast<size_t>(node.parent)].pose,
+                                            node.direction * kStep, node.curvature}))
+            continue;
+        m_closed[static_cast<size_t>(bin)] = 1;
         if (expansions % kShotEvery == 0 && Heuristic(node.pose) < kShotRange)
         {
             if (std::optional<std::vector<Move>> shot = TryShot(node))
@@ -591,19 +746,21 @@ float ParkingPlan::Length() const
 ParkingPlan PlanParking(const CourseData& course, const CarGeometry& car, const AxlePose& from,
                         const PlanOptions& options)
 {
-    Planner planner(course, car, options);
+    const ClearanceField field(course, kFieldCap);
+    Planner planner(course, field, car, options);
     return planner.Run(from);
 }
 
 ParkingPlan PlanParkingWithFallbacks(const CourseData& course, const CarGeometry& car, const AxlePose& from)
 {
     // A wide berth is kinder to the tracking; narrow lots get what room they have.
+    const ClearanceField field(course, kFieldCap);
     ParkingPlan last;
     for (float margin : {0.35f, 0.25f, 0.15f, 0.08f})
     {
         PlanOptions options;
         options.margin = margin;
-        last = PlanParking(course, car, from, options);
+        last = Planner(course, field, car, options).Run(from);
         if (last.found)
             return last;
     }

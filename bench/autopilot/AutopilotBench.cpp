@@ -26,9 +26,10 @@ kerbside::CarGeometry Truck()
     return kerbside::kLargestCar;
 }
 
-// Levels 1 (straight in), 4 (kerbside), 44 (timed parallel), 75 (a needle), and the hardest the
-// content check reports: 20 and 66 (the most moves), 94 (a chicane and a boom, the highest difficulty
-// figure with 66) and 100 (the last kerbside gap). Target: < 200 ms.
+// Levels 1 (straight in), 4 (kerbside) and 44 (timed parallel) as easy references; the hardest by
+// the content check's difficulty figure, 100 (the elbow), 68 and 69 (a cone chicane, a workshop
+// door) and 40 (roadworks); and the slowest to plan, 100, 94 (a church street) and 75 (the needle).
+// Target: < 200 ms.
 void PlanCourse(benchmark::State& state)
 {
     const CourseData course = Course(static_cast<int>(state.range(0)));
@@ -44,7 +45,7 @@ void PlanCourse(benchmark::State& state)
     }
 }
 BENCHMARK(PlanCourse)
-    ->ArgsProduct({{1, 4, 20, 44, 66, 75, 94, 100}, {0, 1}})
+    ->ArgsProduct({{1, 4, 44, 40, 68, 69, 75, 94, 100}, {0, 1}})
     ->ArgNames({"level", "truck"})
     ->Unit(benchmark::kMillisecond);
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <queue>
 
@@ -54,37 +56,76 @@ void ClearanceField::Mark(const Footprint& f)
 
 std::vector<float> DistanceToBay(const ClearanceField& field, Vec2 bay, float needed)
 {
+    // Dijkstra's order kept with buckets a tenth of a metre wide instead of a heap: no step is shorter
+    // than a bucket, so a cell rarely improves once its bucket is reached, and when rounding lets one
+    // it is simply put back and passed on again. That ends with every cell at its shortest distance
+    // over the grid, summed as the heap did, so the same figures to the bit, several times faster.
+    // The search runs on a copy of the grid with a blocked border a cell wide, so a cell's eight
+    // neighbours are fixed offsets away with no tests for the grid's edge.
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    std::vector<float> distance(static_cast<size_t>(field.Columns()) * field.Rows(), kInfinity);
-    using Item = std::pair<float, size_t>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<>> open;
-    const auto [bc, br] = field.CellOf(bay);
-    distance[field.Index(bc, br)] = 0.0f;
-    open.push({0.0f, field.Index(bc, br)});
-    constexpr int kSteps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
-    while (!open.empty())
+    constexpr float kBucketsPerMetre = 1.0f / ClearanceField::kCell;
+    const int columns = field.Columns(), rows = field.Rows();
+    const int stride = columns + 2;
+    const auto padded = [stride](int c, int r) { return static_cast<size_t>(r + 1) * stride + (c + 1); };
+    std::vector<uint8_t> open(static_cast<size_t>(stride) * (rows + 2), 0);
+    for (int r = 0; r < rows; ++r)
     {
-        const auto [d, index] = open.top();
-        open.pop();
-        if (d > distance[index])
-            continue;
-        const int c = static_cast<int>(index % field.Columns());
-        const int r = static_cast<int>(index / field.Columns());
-        for (const auto& step : kSteps)
+        for (int c = 0; c < columns; ++c)
+            open[padded(c, r)] = field.RoomAt(field.Index(c, r)) >= needed ? 1 : 0;
+    }
+    std::vector<float> reached(open.size(), kInfinity);
+    struct Item
+    {
+        float distance;
+        uint32_t cell;
+    };
+    struct Step
+    {
+        ptrdiff_t offset;
+        float length;
+    };
+    const Step steps[8] = {{1, ClearanceField::kCell * 1.0f},
+                           {-1, ClearanceField::kCell * 1.0f},
+                           {stride, ClearanceField::kCell * 1.0f},
+                           {-stride, ClearanceField::kCell * 1.0f},
+                           {stride + 1, ClearanceField::kCell * 1.41421f},
+                           {-stride + 1, ClearanceField::kCell * 1.41421f},
+                           {stride - 1, ClearanceField::kCell * 1.41421f},
+                           {-stride - 1, ClearanceField::kCell * 1.41421f}};
+    std::vector<std::vector<Item>> buckets(1);
+    const auto [bc, br] = field.CellOf(bay);
+    reached[padded(bc, br)] = 0.0f;
+    buckets[0].push_back({0.0f, static_cast<uint32_t>(padded(bc, br))});
+    for (size_t b = 0; b < buckets.size(); ++b)
+    {
+        while (!buckets[b].empty())
         {
-            const int nc = c + step[0], nr = r + step[1];
-            if (nc < 0 || nr < 0 || nc >= field.Columns() || nr >= field.Rows())
+            const Item item = buckets[b].back();
+            buckets[b].pop_back();
+            if (item.distance > reached[item.cell])
                 continue;
-            const size_t next = field.Index(nc, nr);
-            if (field.RoomAt(next) < needed)
-                continue;
-            const float nd = d + ClearanceField::kCell * ((step[0] != 0 && step[1] != 0) ? 1.41421f : 1.0f);
-            if (nd < distance[next])
+            for (const Step& step : steps)
             {
-                distance[next] = nd;
-                open.push({nd, next});
+                const size_t next = static_cast<size_t>(static_cast<ptrdiff_t>(item.cell) + step.offset);
+                if (!open[next])
+                    continue;
+                const float nd = item.distance + step.length;
+                if (nd < reached[next])
+                {
+                    reached[next] = nd;
+                    const size_t bucket = std::max(b, static_cast<size_t>(nd * kBucketsPerMetre));
+                    if (bucket >= buckets.size())
+                        buckets.resize(bucket + 1);
+                    buckets[bucket].push_back({nd, static_cast<uint32_t>(next)});
+                }
             }
         }
+    }
+    std::vector<float> distance(static_cast<size_t>(columns) * rows);
+    for (int r = 0; r < rows; ++r)
+    {
+        for (int c = 0; c < columns; ++c)
+            distance[field.Index(c, r)] = reached[padded(c, r)];
     }
     return distance;
 }
