@@ -65,7 +65,8 @@ Hud BuildHud(GameObject& canvas)
                     {-200.0f, -28.0f}, 320.0f, "0");
 
     // The timed mode's ring and clock, hidden unless the mode shows them.
-    GameObject& timer = Node(play, "TimerMode", {0.0f, 1.0f}, {40.0f, -140.0f}, {150.0f, 150.0f});
+    // Left of the speed read-out over the wheel, which starts 180 units in.
+    GameObject& timer = Node(play, "TimerMode", {0.0f, 1.0f}, {22.0f, -140.0f}, {150.0f, 150.0f});
     GameObject& clock = Node(timer, "Timer", {0.5f, 0.5f}, {0, 0}, {150.0f, 150.0f});
     ui::Image& back = clock.AddComponent<ui::Image>();
     back.sprite = look::Sprite::Circle;
