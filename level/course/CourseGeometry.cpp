@@ -45,6 +45,15 @@ bool BoxesOverlap(const Footprint& a, const Footprint& b, float tolerance)
     return true;
 }
 
+// A grid cell from a position in cells, clamped before the conversion: a decoration may stand any
+// distance off the ground, and a float beyond an int's range does not convert.
+int CellIndex(float at, int count)
+{
+    if (!(at > 0.0f))
+        return 0;
+    return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
+}
+
 } // namespace
 
 std::vector<Footprint> CourseBlockers(const CourseData& course)
@@ -184,16 +193,8 @@ PathSearch FindDrivablePath(const CourseData& course, float clearance, float cel
     auto cellCentre = [&](int c, int r) {
         return Vec2{-half.x + (c + 0.5f) * cellSize, -half.y + (r + 0.5f) * cellSize};
     };
-    // Clamped before the conversion: a decoration may stand any distance off the ground, and a float
-    // beyond an int's range does not convert.
-    auto cell = [](float at, int count)
-    {
-        if (!(at > 0.0f))
-            return 0;
-        return at >= static_cast<float>(count - 1) ? count - 1 : static_cast<int>(at);
-    };
-    auto column = [&](float x) { return cell((x + half.x) / cellSize, columns); };
-    auto row = [&](float z) { return cell((z + half.y) / cellSize, rows); };
+    auto column = [&](float x) { return CellIndex((x + half.x) / cellSize, columns); };
+    auto row = [&](float z) { return CellIndex((z + half.y) / cellSize, rows); };
     auto nearEdge = [&](Vec2 p)
     { return std::abs(p.x) > half.x - keepOff || std::abs(p.y) > half.y - keepOff; };
     auto isFree = [&](Vec2 p)
