@@ -79,8 +79,6 @@ public:
     virtual void SetRaceSound(bool /*can*/) {}
     /// The idling engine's speaker, or null.
     virtual engine::AudioSource* neutralcarsoundspeaker() { return nullptr; }
-    /// The player's sound setting, 0 to 1, that scales every effect's volume.
-    virtual float EffectsVolume() { return 1.0f; }
 };
 
 /// The panel animations (`AnimationManager`): show true opens the panel, false closes it.

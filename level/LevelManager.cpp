@@ -14,6 +14,7 @@
 #include "level/LevelHooks.h"
 #include "level/SceneRefs.h"
 #include "level/ScoreCounter.h"
+#include "level/SoundManager.h"
 #include "progress/CarItem.h"
 #include "progress/Keys.h"
 #include "progress/Saturating.h"
@@ -602,7 +603,7 @@ void LevelManager::LevelCleared()
     refs::Enable(cameraFollowScript, false);
     // Under the player's sound setting like every other sound: with sound off the idle stays silent.
     if (engine::AudioSource* idle = LevelHooks::SoundManager().neutralcarsoundspeaker())
-        idle->volume = kIdleVolumeOnSuccess * LevelHooks::SoundManager().EffectsVolume();
+        idle->volume = kIdleVolumeOnSuccess * SoundManager::LevelSoundVolume(GetStore());
 
     const int coins = prefs::Get(GetStore(), keys::Coins, 0);
     const int noBrakeBonus = hasUsedBreaks ? 0 : kBonus;

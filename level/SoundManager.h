@@ -85,7 +85,6 @@ private:
         void PlaySparkleSound() override { owner->PlaySparkleSound(); }
         void SetRaceSound(bool can) override { owner->SetRaceSound(can); }
         engine::AudioSource* neutralcarsoundspeaker() override { return owner->neutralcarsoundspeaker; }
-        float EffectsVolume() override { return owner->effectsVolume; }
     };
     struct DriverSide final : IDriveSoundHook
     {
