@@ -294,51 +294,51 @@ TEST(ProgressStoreFile, ADirectoryInThePlaceOfTheFileIsSetAside)
     EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 5);
 }
 
-// A link in the store's place would have the game read and write wherever it points: it is set aside
-// like a directory, and what it points to is neither read nor changed.
-TEST(ProgressStoreFile, ALinkInThePlaceOfTheFileIsSetAsideAndWhatItPointsToIsLeftAlone)
+// A link in the store's place would have the game write wherever it points. A symbolic link is set
+// aside like a directory and what it points to is not even read; a hard link's values are kept, but
+// go on in a file of the store's own. Either way the other name keeps exactly what it held.
+TEST(ProgressStoreFile, ALinkInThePlaceOfTheFileIsNeverWrittenThrough)
 {
-    TempDir dir;
-    std::filesystem::create_directories(dir / "outside");
-    const auto target = dir / "outside" / "other.db";
-    ProgressStore::Open(target)->SetInt("Coins", 7);
-    const std::string before = ReadFile(target);
-    const auto file = dir / "progress.db";
-    std::filesystem::create_symlink(target, file);
-    LogCapture log;
+    using Path = std::filesystem::path;
+    const struct
+    {
+        const char* kind;
+        void (*link)(const Path& target, const Path& link);
+        int coinsRead;      ///< what the store reads at its first open
+        const char* logged; ///< the warning that names the link
+    } cases[] = {
+        {"symbolic", [](const Path& t, const Path& l) { std::filesystem::create_symlink(t, l); }, 0,
+         "symbolic link"},
+        {"hard", [](const Path& t, const Path& l) { std::filesystem::create_hard_link(t, l); }, 7,
+         "hard link"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.kind);
+        TempDir dir;
+        std::filesystem::create_directories(dir / "outside");
+        const auto other = dir / "outside" / "other.db";
+        ProgressStore::Open(other)->SetInt("Coins", 7);
+        const std::string before = ReadFile(other);
+        const auto file = dir / "progress.db";
+        c.link(other, file);
+        LogCapture log;
 
-    auto store = ProgressStore::Open(file);
+        auto store = ProgressStore::Open(file);
 
-    EXPECT_TRUE(LoggedAt(log, LogLevel::Warning, "symbolic link"));
-    EXPECT_EQ(store->GetInt("Coins"), 0);
-    store->SetInt("Coins", 5);
-    store.reset();
-    EXPECT_EQ(ReadFile(target), before);
-    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
-    ASSERT_EQ(AsideFiles(file).size(), 1u);
-    EXPECT_TRUE(std::filesystem::is_symlink(std::filesystem::symlink_status(AsideFiles(file)[0])));
-    EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 5);
-}
-
-// A store file with another name elsewhere (a hard link) keeps its values, but they go on in a file of
-// the store's own: the other name is never written again.
-TEST(ProgressStoreFile, AHardLinkedFileKeepsItsValuesInAFileOfItsOwn)
-{
-    TempDir dir;
-    std::filesystem::create_directories(dir / "outside");
-    const auto other = dir / "outside" / "other.db";
-    ProgressStore::Open(other)->SetInt("Coins", 7);
-    const std::string before = ReadFile(other);
-    const auto file = dir / "progress.db";
-    std::filesystem::create_hard_link(other, file);
-
-    auto store = ProgressStore::Open(file);
-    EXPECT_EQ(store->GetInt("Coins"), 7);
-    store->SetInt("Coins", 9);
-    store.reset();
-    EXPECT_EQ(ReadFile(other), before);
-    EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
-    EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 9);
+        EXPECT_TRUE(LoggedAt(log, LogLevel::Warning, c.logged));
+        EXPECT_EQ(store->GetInt("Coins"), c.coinsRead);
+        store->SetInt("Coins", 9);
+        store.reset();
+        EXPECT_EQ(ReadFile(other), before);
+        EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status(file)));
+        EXPECT_EQ(std::filesystem::hard_link_count(file), 1u);
+        const auto aside = AsideFiles(file);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(std::filesystem::is_symlink(std::filesystem::symlink_status(aside[0])),
+                  std::string_view(c.kind) == "symbolic");
+        EXPECT_EQ(ProgressStore::Open(file)->GetInt("Coins"), 9);
+    }
 }
 
 TEST(ProgressStoreFile, WithNoUsablePathTheStoreWorksFromMemory)
