@@ -18,6 +18,7 @@
 #include "menu/AnimationManager.h"
 #include "progress/Keys.h"
 #include "scenes/GameplayWiring.h"
+#include "scenes/Speaker.h"
 #include "vehicle/ControlsManager.h"
 #include "vehicle/KeyboardPedals.h"
 #include "vehicle/UserInput.h"

@@ -1,6 +1,5 @@
 #include "scenes/GameplayWorld.h"
 
-#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Light.h"
@@ -102,17 +101,6 @@ engine::Light& BuildSun(Scene& scene)
     sun.shadowStrength = 0.65f;
     engine::RenderSettings::For(scene).ApplyDay();
     return sun;
-}
-
-GameObject& Speaker(Scene& scene, const char* name, engine::AudioClipPtr clip, bool loop)
-{
-    GameObject& o = scene.CreateObject(name);
-    engine::AudioSource& source = o.AddComponent<engine::AudioSource>();
-    source.clip = std::move(clip);
-    source.loop = loop;
-    source.playOnAwake = loop;
-    source.volume = 0.0f;
-    return o;
 }
 
 } // namespace kerbside::gameplay

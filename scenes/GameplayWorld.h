@@ -1,7 +1,6 @@
 #pragma once
 // The world of a level: the course of the current level (or the practice ground), the empty slots of the
 // other level numbers, the sun and the speakers.
-#include "engine/audio/AudioClip.h"
 #include "level/course/CourseData.h"
 #include "level/course/CourseLoader.h"
 #include "scenes/CourseBuilder.h"
@@ -47,8 +46,5 @@ void BuildBayMarker(engine::GameObject& parkingSpot);
 
 /// The sun, with the day look set on the scene.
 engine::Light& BuildSun(engine::Scene& scene);
-
-/// A silent speaker; a looping one plays from the start.
-engine::GameObject& Speaker(engine::Scene& scene, const char* name, engine::AudioClipPtr clip, bool loop);
 
 } // namespace kerbside::gameplay

@@ -31,6 +31,7 @@
 #include "scenes/CarModel.h"
 #include "scenes/DisplayCar.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Speaker.h"
 #include "vehicle/CarTuning.h"
 
 #include <array>
@@ -866,17 +867,6 @@ void DailyRewardScreen(Scene& scene, GameObject& canvas, MenuManager& menu, Rewa
     panel.countdown = &wait.gameObject();
     panel.countdownText = &Label(wait.gameObject(), "Text", "", look::TextRole::Body, {620.0f, 90.0f},
                                  {0.5f, 0.5f}, {0.0f, 0.0f}, style::kText, true);
-}
-
-GameObject& Speaker(Scene& scene, const char* name, engine::AudioClipPtr clip, bool loop)
-{
-    GameObject& o = scene.CreateObject(name);
-    engine::AudioSource& source = o.AddComponent<engine::AudioSource>();
-    source.clip = std::move(clip);
-    source.loop = loop;
-    source.playOnAwake = loop;
-    source.volume = 0.0f;
-    return o;
 }
 
 } // namespace
