@@ -1,6 +1,7 @@
 #include "scenes/MainMenuScene.h"
 
 #include "camera/RotateObject.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Animator.h"
@@ -14,7 +15,9 @@
 #include "engine/ui/UI.h"
 #include "garage/GarageData.h"
 #include "garage/LockManager.h"
+#include "level/GameSounds.h"
 #include "level/LevelNumbers.h"
+#include "level/SoundManager.h"
 #include "look/Style.h"
 #include "menu/AnimationManager.h"
 #include "menu/MainManager.h"
@@ -29,6 +32,7 @@
 #include "scenes/DisplayCar.h"
 #include "scenes/MenuKit.h"
 #include "scenes/SceneKit.h"
+#include "scenes/Speaker.h"
 #include "vehicle/CarTuning.h"
 
 #include <array>
@@ -1108,9 +1112,18 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
 
     mm.onSwitch = {look::Sprite::Check, Color::White()};
     mm.offSwitch = {look::Sprite::Close, Color{1.0f, 1.0f, 1.0f, 0.6f}};
-    // The speakers the switches silence; the menu's own tunes come with the sound work.
-    mm.SpeakerMusic = &scene.CreateObject("Music Speaker");
-    mm.SpeakerSound = &scene.CreateObject("Sound Speaker");
+    // The menu's tune and its buttons' clicks; the music and sound switches turn each speaker on or
+    // off. A level the garage's sliders turned down is kept; one at nothing is the switch's "off", and
+    // the switch turned back on plays at full.
+    const engine::ProgressStore& settingsStore = scene.GetEngine().Store();
+    const auto level = [](float set) { return set > 0.0f ? set : 1.0f; };
+    GameObject& music = Speaker(scene, "Music Speaker", sounds::MusicLoop(), true);
+    music.GetComponent<engine::AudioSource>()->volume = level(SoundManager::LevelMusicVolume(settingsStore));
+    GameObject& clicks = Speaker(scene, "Sound Speaker", sounds::ButtonClick(), false);
+    engine::AudioSource& click = *clicks.GetComponent<engine::AudioSource>();
+    click.volume = level(SoundManager::LevelSoundVolume(settingsStore));
+    mm.SpeakerMusic = &music;
+    mm.SpeakerSound = &clicks;
     for (size_t i = 0; i < showroom.cars.size(); ++i)
         mm.cars[i] = showroom.cars[i];
     mm.CarParent = showroom.parent;
@@ -1201,6 +1214,16 @@ void BuildMainMenuScene(Scene& scene, const std::filesystem::path& assetsDir)
     for (GameObject* card : {rate.modal.card, rate.stars, ranksCard, popUpCard})
         card->transform().SetLocalScale(Vec3(0.0f));
     RectOf(*popUpCard).anchoredPosition = {0.0f, 2000.0f};
+
+    // Every button of the menu answers a press with a click while the sound switch is on.
+    for (const auto& object : scene.Objects())
+        if (ui::Button* button = object->GetComponent<ui::Button>())
+            button->onClick.AddListener(
+                [&click]
+                {
+                    if (click.IsActiveAndEnabled())
+                        click.PlayOneShot(click.clip);
+                });
 }
 
 } // namespace kerbside

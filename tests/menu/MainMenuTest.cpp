@@ -1,5 +1,8 @@
 // The main menu through its real scene: the opening, coins, modes and levels with their locks, the
 // showroom, the settings and the keys a desktop player uses.
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "garage/LockManager.h"
 #include "level/LevelHooks.h"
 #include "menu/MainManager.h"
@@ -352,6 +355,43 @@ TEST_F(MainMenu, SettingsSwitchesAndTheControlLayoutMarkers)
     prefs::Set(*store, keys::SoundSwitch, 5);
     Tap("Sound Switch");
     EXPECT_EQ(prefs::Get(*store, keys::SoundSwitch, 0), 5) << "a value other than 0 or 1 is not toggled";
+}
+
+// The menu plays its tune and clicks under a press, each while its switch is on.
+TEST_F(MainMenu, TheTuneAndTheClicksFollowTheirSwitches)
+{
+    engine::AudioSystem audio(*engine, std::make_unique<engine::SilentAudioBackend>(48000));
+    Open();
+    MainManager& mm = Menu();
+    engine::AudioSource& tune = *mm.SpeakerMusic->GetComponent<engine::AudioSource>();
+    engine::AudioSource& click = *mm.SpeakerSound->GetComponent<engine::AudioSource>();
+    // A press and the frame after it, before the click has rung out.
+    const auto press = [this](const std::string& name)
+    {
+        engine::ui::Button* b = ButtonNamed(name);
+        ASSERT_NE(b, nullptr) << name;
+        const engine::Vec2 at = b->rectTransform().ScreenRect().Center();
+        engine->input.TouchDown(7, at);
+        engine->Frame(kerbside::testing::kFrame);
+        engine->input.TouchUp(7, at);
+        engine->Frame(kerbside::testing::kFrame);
+    };
+    EXPECT_TRUE(tune.isPlaying());
+    EXPECT_GT(tune.volume, 0.0f);
+    EXPECT_FALSE(click.isPlaying());
+    press("Skip");
+    EXPECT_TRUE(click.isPlaying()) << "a press clicks";
+
+    Tap("Settings");
+    Tap("Music Switch");
+    EXPECT_FALSE(tune.isPlaying());
+    Tap("Music Switch");
+    EXPECT_TRUE(tune.isPlaying()) << "switched back on, the tune plays again";
+    EXPECT_GT(tune.volume, 0.0f);
+    Tap("Sound Switch");
+    press("Layout 2");
+    EXPECT_FALSE(click.isPlaying()) << "with sound off a press is silent";
+    engine->scenes.UnloadAll(); // the speakers go before the audio system
 }
 
 TEST_F(MainMenu, RateShareMoreAndTheVideoButtonsReachThePlatform)
