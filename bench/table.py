@@ -62,7 +62,8 @@ def main(paths):
             ratio_text = f"{r['extra']['ratio']:.2f}"
             if "bare_ms" in r["extra"]:
                 floor_text = human(r["extra"]["bare_ms"] * 1e-3)
-            goal_text = "1.50"
+            # What the look costs with no engine is a measurement, not a goal.
+            goal_text = "" if name.startswith("BM_LookOverBare") else "1.50"
         print(f"{name:<58} {human(r['seconds']):>10} {floor_text:>10} {ratio_text:>7} {goal_text:>6}  {notes}")
 
 

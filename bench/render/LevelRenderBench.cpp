@@ -34,7 +34,9 @@ using namespace engine;
 using namespace kerbside::bench;
 
 // range(0): the level (1 is a day level, 21 the first night level); range(1): the mode, 0 for the
-// level's own (level 21 in mode 1 is the same course by day, which shows what the night look costs)
+// level's own (level 21 in mode 1 is the same course by day, which shows what the night look costs);
+// range(2): the floor, 0 the plain bare loop, 1 the bare loop with the day look's textures, sun
+// shadows (the car stands, so its map is drawn once), fog and tone curve (BareLookLoop)
 void BM_LevelOverBare(benchmark::State& state)
 {
     if (!Window())
@@ -62,41 +64,37 @@ void BM_LevelOverBare(benchmark::State& state)
     renderer.Init({});
     renderer.RenderFrame(engine, kWidth, kHeight);
     renderer.Finish();
-    const BareLoop bare(*engine.scenes.ActiveScene());
-    bare.Frame();
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0.0, bareSeconds = 0.0, engineCpu = 0.0, bareCpu = 0.0;
-    for (auto _ : state)
+    const BareLoop plain(*engine.scenes.ActiveScene());
+    const BareLookLoop look(*engine.scenes.ActiveScene(), kLookAll | kLookMapOnce);
+    const bool withLook = state.range(2) != 0;
+    auto bareFrame = [&]
     {
-        const double c0 = ProcessCpuSeconds();
-        const auto t0 = Clock::now();
-        engine.Frame(1.0f / 60.0f);
-        renderer.RenderFrame(engine, kWidth, kHeight);
-        renderer.Finish();
-        const auto t1 = Clock::now();
-        const double c1 = ProcessCpuSeconds();
-        bare.Frame();
-        const auto t2 = Clock::now();
-        engineCpu += c1 - c0;
-        bareCpu += ProcessCpuSeconds() - c1;
-        const double e = std::chrono::duration<double>(t1 - t0).count();
-        engineSeconds += e;
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(e);
-    }
-    state.counters["bare_ms"] = 1000.0 * bareSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
-    // The work itself, every rasteriser thread summed: steadier than the wall clock on a busy machine.
-    state.counters["cpu_ratio"] = bareCpu > 0.0 ? engineCpu / bareCpu : 0.0;
+        if (withLook)
+            look.Frame();
+        else
+            plain.Frame();
+    };
+    bareFrame();
+    Alternate(
+        state,
+        [&]
+        {
+            engine.Frame(1.0f / 60.0f);
+            renderer.RenderFrame(engine, kWidth, kHeight);
+            renderer.Finish();
+        },
+        bareFrame);
     state.counters["draws"] = renderer.Stats().drawCalls;
     engine.scenes.UnloadAll();
     kerbside::SaveSystem::Configure({});
 }
 BENCHMARK(BM_LevelOverBare)
-    ->ArgNames({"level", "mode"})
-    ->Args({1, 0})
-    ->Args({21, 1})
-    ->Args({21, 0})
+    ->ArgNames({"level", "mode", "floor"})
+    ->Args({1, 0, 0})
+    ->Args({21, 1, 0})
+    ->Args({21, 0, 0})
+    ->Args({1, 0, 1})
+    ->Args({21, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

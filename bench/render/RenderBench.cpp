@@ -1,6 +1,8 @@
 // Frame time of the showcase at 1280 x 720 offscreen, with and without the sun's shadows and with
 // and without multisampling, next to a bare GL loop drawing the same meshes with one plain lit
-// shader and no engine. The ratio of the two is the engine's rendering overhead.
+// shader and no engine. That ratio holds the game's look as well as the engine: a second bare loop
+// draws the look with no engine, so what each part of the look costs, and what the engine adds to
+// it, show apart.
 //
 //   SDL_VIDEODRIVER=offscreen render_bench
 #include "engine/core/Engine.h"
@@ -87,8 +89,7 @@ void BM_BareGLSameMeshes(benchmark::State& state)
 }
 BENCHMARK(BM_BareGLSameMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The engine's frame and the bare loop's, alternated inside one benchmark so that both see the same
-// machine load; the time shown is the engine's, "ratio" is engine over bare.
+// The engine's frame over the bare loop's.
 // range(0): shadows, range(1): MSAA samples, range(2): shadow map size, range(3): the car drives
 // (every frame moves a shadow caster, so the shadow map is drawn again each frame)
 void BM_EngineOverBare(benchmark::State& state)
@@ -110,37 +111,22 @@ void BM_EngineOverBare(benchmark::State& state)
     renderer.RenderFrame(engine, kWidth, kHeight);
     renderer.Finish();
     bare.Frame();
-    using Clock = std::chrono::steady_clock;
-    double engineSeconds = 0.0, bareSeconds = 0.0, engineCpu = 0.0, bareCpu = 0.0;
     GameObject* car = engine.scenes.ActiveScene()->Find("Car");
     float drive = 0.0f;
-    for (auto _ : state)
-    {
-        if (state.range(3) != 0 && car)
+    Alternate(
+        state,
+        [&]
         {
-            drive += 0.01f;
-            car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
-        }
-        const double c0 = ProcessCpuSeconds();
-        const auto t0 = Clock::now();
-        engine.Frame(1.0f / 60.0f);
-        renderer.RenderFrame(engine, kWidth, kHeight);
-        renderer.Finish();
-        const auto t1 = Clock::now();
-        const double c1 = ProcessCpuSeconds();
-        bare.Frame();
-        const auto t2 = Clock::now();
-        engineCpu += c1 - c0;
-        bareCpu += ProcessCpuSeconds() - c1;
-        const double e = std::chrono::duration<double>(t1 - t0).count();
-        engineSeconds += e;
-        bareSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(e);
-    }
-    state.counters["bare_ms"] = 1000.0 * bareSeconds / static_cast<double>(state.iterations());
-    state.counters["ratio"] = bareSeconds > 0.0 ? engineSeconds / bareSeconds : 0.0;
-    // The work itself, every rasteriser thread summed: steadier than the wall clock on a busy machine.
-    state.counters["cpu_ratio"] = bareCpu > 0.0 ? engineCpu / bareCpu : 0.0;
+            if (state.range(3) != 0 && car)
+            {
+                drive += 0.01f;
+                car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
+            }
+            engine.Frame(1.0f / 60.0f);
+            renderer.RenderFrame(engine, kWidth, kHeight);
+            renderer.Finish();
+        },
+        [&] { bare.Frame(); });
 }
 BENCHMARK(BM_EngineOverBare)
     ->ArgNames({"shadows", "msaa", "shadowmap", "moving"})
@@ -150,6 +136,77 @@ BENCHMARK(BM_EngineOverBare)
     ->Args({1, -1, 2048, 1})
     ->Args({1, 4, 1024, 1})
     ->Args({0, 4, 1024, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// What the look costs with no engine: the bare loop with the look's features in range(0) (LookFeature
+// bits: 1 textures, 2 the sun's shadow map, 4 fog and the tone curve) over the plain bare loop.
+void BM_LookOverBare(benchmark::State& state)
+{
+    if (!Window())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Engine engine;
+    LoadShowcase(engine, false);
+    const BareLoop bare(*engine.scenes.ActiveScene());
+    const BareLookLoop look(*engine.scenes.ActiveScene(), static_cast<int>(state.range(0)));
+    look.Frame();
+    bare.Frame();
+    Alternate(
+        state, [&] { look.Frame(); }, [&] { bare.Frame(); });
+}
+BENCHMARK(BM_LookOverBare)
+    ->ArgName("look")
+    ->Arg(0)
+    ->Arg(kLookTextures)
+    ->Arg(kLookShadows)
+    ->Arg(kLookFinish)
+    ->Arg(kLookAll)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// The engine, shadows on, over the bare loop with the whole look: what the engine itself adds to
+// drawing the game's look. range(0): the car drives, and the bare loop draws its shadow map every
+// frame; still, the bare loop's map is drawn once and the engine keeps its own.
+void BM_EngineOverBareLook(benchmark::State& state)
+{
+    if (!Window())
+    {
+        state.SkipWithError("no GL context");
+        return;
+    }
+    Engine engine;
+    LoadShowcase(engine, false);
+    const bool moving = state.range(0) != 0;
+    const BareLookLoop look(*engine.scenes.ActiveScene(), moving ? kLookAll : kLookAll | kLookMapOnce);
+    GLRenderer renderer;
+    renderer.Init({});
+    renderer.RenderFrame(engine, kWidth, kHeight);
+    renderer.Finish();
+    look.Frame();
+    GameObject* car = engine.scenes.ActiveScene()->Find("Car");
+    float drive = 0.0f;
+    Alternate(
+        state,
+        [&]
+        {
+            if (moving && car)
+            {
+                drive += 0.01f;
+                car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
+            }
+            engine.Frame(1.0f / 60.0f);
+            renderer.RenderFrame(engine, kWidth, kHeight);
+            renderer.Finish();
+        },
+        [&] { look.Frame(); });
+}
+BENCHMARK(BM_EngineOverBareLook)
+    ->ArgName("moving")
+    ->Arg(1)
+    ->Arg(0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 
