@@ -27,7 +27,10 @@ def load(paths):
             if "error_occurred" in b and b["error_occurred"]:
                 rows[name] = dict(binary=binary, seconds=None, error=b.get("error_message", "error"), extra={})
                 continue
-            seconds = b["real_time" if b.get("time_unit") and "manual_time" in b["name"] else "cpu_time"]
+            # Benchmarks timed by the wall clock (UseRealTime, UseManualTime) report it as real_time; the
+            # rest are timed on the calling thread's CPU, which leaves out the rasteriser's threads.
+            wall = "/manual_time" in b["name"] or "/real_time" in b["name"]
+            seconds = b["real_time" if wall else "cpu_time"]
             seconds *= UNITS.get(b.get("time_unit", "ns"), 1e-9)
             extra = {k: b[k] for k in ("ratio", "cpu_ratio", "bare_ms", "allocs_per_frame", "draws", "triangles") if k in b}
             short = name.split("/min_time")[0].split("/repeats")[0].split("/manual_time")[0]
