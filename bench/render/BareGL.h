@@ -31,6 +31,7 @@ namespace kerbside::bench
 using namespace engine;
 
 constexpr int kWidth = 1280, kHeight = 720;
+constexpr int kWarmUpFrames = 40;
 
 inline GLWindow* Window()
 {
@@ -86,6 +87,13 @@ template <typename Measured, typename Floor>
 void Alternate(benchmark::State& state, Measured&& measured, Floor&& floor)
 {
     using Clock = std::chrono::steady_clock;
+    // Untimed frames first: the renderer takes half a second to tell still shadow casters from moving
+    // ones, and until then draws every caster every frame.
+    for (int i = 0; i < kWarmUpFrames; ++i)
+    {
+        measured();
+        floor();
+    }
     double measuredSeconds = 0.0, floorSeconds = 0.0, measuredCpu = 0.0, floorCpu = 0.0;
     for (auto _ : state)
     {

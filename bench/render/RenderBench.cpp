@@ -51,7 +51,11 @@ void BM_ShowcaseFrame(benchmark::State& state)
     options.shadows = state.range(0) != 0;
     options.msaaSamples = static_cast<int>(state.range(1));
     renderer.Init(options);
-    renderer.RenderFrame(engine, kWidth, kHeight); // first frame uploads everything
+    for (int i = 0; i < kWarmUpFrames; ++i) // uploads, and the still casters told from the moving
+    {
+        engine.Frame(1.0f / 60.0f);
+        renderer.RenderFrame(engine, kWidth, kHeight);
+    }
     renderer.Finish();
     for (auto _ : state)
     {
@@ -91,7 +95,9 @@ BENCHMARK(BM_BareGLSameMeshes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The engine's frame over the bare loop's.
 // range(0): shadows, range(1): MSAA samples, range(2): shadow map size, range(3): the car drives
-// (every frame moves a shadow caster, so the shadow map is drawn again each frame)
+// (every frame moves a shadow caster, so the shadow map is drawn again each frame), range(4): the
+// moving casters' shadows drawn on the CPU (RendererOptions::cpuShadowPatch: -1 as the renderer
+// chooses, 0 in a GL pass)
 void BM_EngineOverBare(benchmark::State& state)
 {
     if (!Window())
@@ -107,6 +113,7 @@ void BM_EngineOverBare(benchmark::State& state)
     options.shadows = state.range(0) != 0;
     options.msaaSamples = static_cast<int>(state.range(1));
     options.shadowMapSize = static_cast<int>(state.range(2));
+    options.cpuShadowPatch = static_cast<int>(state.range(4));
     renderer.Init(options);
     renderer.RenderFrame(engine, kWidth, kHeight);
     renderer.Finish();
@@ -129,13 +136,14 @@ void BM_EngineOverBare(benchmark::State& state)
         [&] { bare.Frame(); });
 }
 BENCHMARK(BM_EngineOverBare)
-    ->ArgNames({"shadows", "msaa", "shadowmap", "moving"})
-    ->Args({1, -1, 1024, 1}) // the defaults (MSAA off on a software rasteriser), the car driving
-    ->Args({1, -1, 1024, 0}) // the same, all still: the shadow map is kept
-    ->Args({0, -1, 1024, 1})
-    ->Args({1, -1, 2048, 1})
-    ->Args({1, 4, 1024, 1})
-    ->Args({0, 4, 1024, 1})
+    ->ArgNames({"shadows", "msaa", "shadowmap", "moving", "cpupatch"})
+    ->Args({1, -1, 1024, 1, -1}) // the defaults (MSAA off on a software rasteriser), the car driving
+    ->Args({1, -1, 1024, 0, -1}) // the same, all still: the shadow map is kept
+    ->Args({1, -1, 1024, 1, 0})  // the car's shadow in a GL pass of its own
+    ->Args({0, -1, 1024, 1, -1})
+    ->Args({1, -1, 2048, 1, -1})
+    ->Args({1, 4, 1024, 1, -1})
+    ->Args({0, 4, 1024, 1, -1})
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/core/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/DepthPatch.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +17,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -255,6 +257,7 @@ struct GLRenderer::Impl
     std::vector<float> signatureScratch;
     int shadowSize = 0;
     Mat4 lightViewProj{1.0f};
+    DepthPatch movingPatch; // the moving casters' part of the map, when drawn on the CPU
     bool shadowValid = false;
     GLuint shadowSampled = 0; // the map the lit pass reads for the camera being drawn
 
@@ -282,6 +285,7 @@ struct GLRenderer::Impl
 
     int lastWidth = 0, lastHeight = 0;
     bool softwareRasteriser = false;
+    bool cpuShadowPatch = false; // the moving casters' shadows drawn on the CPU (see DepthPatch)
     bool uiWanted = true;
 
     ~Impl() { Release(); }
@@ -298,6 +302,7 @@ struct GLRenderer::Impl
     void BuildBatch(StillBatch& batch);
     void ReleaseBatch(StillBatch& batch);
     void FitShadow(const Camera& camera, float aspect);
+    void DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum, const std::array<int, 4>& patch);
     void DrawCasters(const Frustum& frustum, bool still, bool moving);
     void EnsureMsaa(int width, int height);
     void Sweep();
@@ -340,6 +345,7 @@ bool GLRenderer::Impl::Init()
     softwareRasteriser = name.find("llvmpipe") != std::string::npos ||
                          name.find("softpipe") != std::string::npos ||
                          name.find("SwiftShader") != std::string::npos;
+    cpuShadowPatch = options.cpuShadowPatch < 0 ? softwareRasteriser : options.cpuShadowPatch != 0;
     glGenVertexArrays(1, &emptyVao);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture);
@@ -790,6 +796,14 @@ void AppendSignature(std::vector<float>& signature, const DrawItem& item)
     signature.push_back(static_cast<float>(item.mesh->version));
 }
 
+// Most moving shadow casters drawn on the CPU (see DepthPatch), in triangles and in map texels: a
+// car and a few knocked cones, a few times over.
+constexpr size_t kCpuPatchTriangles = 6000;
+constexpr int kCpuPatchTexels = 256 * 256;
+
+// The casters' polygon offset, in GL's terms: a slope factor and units of the 24-bit map's depth step.
+constexpr float kCasterSlopeOffset = 1.5f, kCasterUnitsOffset = 2.0f;
+
 bool CastsShadow(const DrawItem& item)
 {
     return item.casts && item.material->queue == RenderQueue::Opaque && !item.material->unlit;
@@ -969,7 +983,7 @@ void GLRenderer::Impl::DrawCasters(const Frustum& frustum, bool still, bool movi
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
+    glPolygonOffset(kCasterSlopeOffset, kCasterUnitsOffset);
     glUseProgram(depthProgram);
     glUniformMatrix4fv(depthLightViewProj, 1, GL_FALSE, glm::value_ptr(lightViewProj));
     for (const DrawItem& item : items)
@@ -1048,10 +1062,12 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     const float perMetre = 0.5f * static_cast<float>(shadowSize) *
                            glm::length(Vec3(lightViewProj[0][0], lightViewProj[1][0], lightViewProj[2][0]));
     int rect[4] = {shadowSize, shadowSize, 0, 0};
+    size_t movingTriangles = 0;
     for (const DrawItem& item : items)
     {
         if (!CastsShadow(item) || item.still || !frustum.Sees(item.center, item.radius))
             continue;
+        movingTriangles += item.renderer ? item.renderer->mesh->indices.size() / 3 : kCpuPatchTriangles;
         const Vec4 c = lightViewProj * Vec4(item.center, 1.0f);
         const float x = (c.x * 0.5f + 0.5f) * static_cast<float>(shadowSize);
         const float y = (c.y * 0.5f + 0.5f) * static_cast<float>(shadowSize);
@@ -1063,11 +1079,26 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     }
     for (int& edge : rect)
         edge = std::clamp(edge, 0, shadowSize);
+    // A car and a cone or two are drawn on the CPU; a scene that has only just started (nothing has
+    // stood still yet) or a whole lane knocked over goes to GL.
+    const bool onCpu = cpuShadowPatch && movingTriangles <= kCpuPatchTriangles &&
+                       (rect[2] - rect[0]) * (rect[3] - rect[1]) <= kCpuPatchTexels;
     // The still map put back under last frame's moving casters, or all of it copied when the copy
     // is not known to hold the still map everywhere else.
     int restore[4] = {0, 0, shadowSize, shadowSize};
     if (maps.movingOverStill)
         std::copy(std::begin(maps.movingRect), std::end(maps.movingRect), restore);
+    if (onCpu && maps.movingOverStill)
+    {
+        // One patch over last frame's footprint and this one's, read from the still map, the moving
+        // casters drawn into it here and the patch written back: no GL pass of its own.
+        DrawMovingPatch(maps, frustum,
+                        {std::min(restore[0], rect[0]), std::min(restore[1], rect[1]),
+                         std::max(restore[2], rect[2]), std::max(restore[3], rect[3])});
+        std::copy(std::begin(rect), std::end(rect), maps.movingRect);
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, maps.fbo);
     glDisable(GL_SCISSOR_TEST);
@@ -1076,9 +1107,40 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
                           restore[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     std::copy(std::begin(rect), std::end(rect), maps.movingRect);
     maps.movingOverStill = true;
+    if (onCpu)
+    {
+        DrawMovingPatch(maps, frustum, {rect[0], rect[1], rect[2], rect[3]});
+        stats.triangles += stats.shadowTriangles;
+        return;
+    }
     glBindFramebuffer(GL_FRAMEBUFFER, maps.fbo);
     DrawCasters(frustum, false, true);
     stats.triangles += stats.shadowTriangles;
+}
+
+void GLRenderer::Impl::DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum,
+                                       const std::array<int, 4>& patch)
+{
+    movingPatch.Resize(shadowSize, patch[0], patch[1], patch[2], patch[3]);
+    if (movingPatch.depth.empty())
+        return;
+    movingPatch.slopeFactor = kCasterSlopeOffset;
+    movingPatch.constantOffset = kCasterUnitsOffset / 16777215.0f;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
+    glReadPixels(movingPatch.x0, movingPatch.y0, movingPatch.width, movingPatch.height, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, movingPatch.depth.data());
+    for (const DrawItem& item : items)
+    {
+        if (!CastsShadow(item) || item.still || !item.renderer || !frustum.Sees(item.center, item.radius))
+            continue;
+        const Mesh& mesh = *item.renderer->mesh;
+        movingPatch.DrawTriangles(lightViewProj * item.model, mesh.positions, mesh.indices);
+        stats.shadowTriangles += static_cast<int>(mesh.indices.size() / 3);
+    }
+    glBindTexture(GL_TEXTURE_2D, maps.texture);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, movingPatch.x0, movingPatch.y0, movingPatch.width, movingPatch.height,
+                    GL_DEPTH_COMPONENT, GL_FLOAT, movingPatch.depth.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
 }
 
 void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)

@@ -27,6 +27,10 @@ struct RendererOptions
     /// Opaque meshes that have stood still for half a second drawn as one merged mesh per material
     /// (off only to compare pictures and costs).
     bool batchStill = true;
+    /// The moving casters' part of the shadow map drawn on the CPU instead of in a GL pass of its own:
+    /// -1 on a software rasteriser only, where such a pass costs a hand-off between its threads; 0
+    /// never, 1 always (to compare pictures and costs).
+    int cpuShadowPatch = -1;
 };
 
 struct RenderStats

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -198,6 +199,55 @@ TEST_F(GLRendererTest, StillMeshesAreBatchedByMaterialWithoutChangingThePicture)
         both(batched, unbatched);
     EXPECT_EQ(s_renderer->Stats().batchBuilds, 0);
     EXPECT_EQ(DifferentPixels(batched, unbatched), 0);
+}
+
+// On a software rasteriser the moving casters' part of the shadow map is drawn on the CPU: the car's
+// shadow must fall as the GL pass draws it while the car drives about, and the still shadows under
+// where it was must come back as they were.
+TEST_F(GLRendererTest, MovingShadowsDrawnOnTheCpuMatchTheGLPass)
+{
+    Load([](Scene& s) { kerbside::BuildShowcase(s, false); });
+    RendererOptions onCpu, inGL, none;
+    onCpu.cpuShadowPatch = 1;
+    inGL.cpuShadowPatch = 0;
+    none.shadows = false;
+    GLRenderer cpu, gl, unshadowed;
+    ASSERT_TRUE(cpu.Init(onCpu));
+    ASSERT_TRUE(gl.Init(inGL));
+    ASSERT_TRUE(unshadowed.Init(none));
+    auto render = [&](GLRenderer& r)
+    {
+        Image image;
+        r.RenderFrame(engine, kWidth, kHeight);
+        EXPECT_TRUE(r.ReadPixels(image.rgba, image.width, image.height));
+        return image;
+    };
+    GameObject* car = engine.scenes.ActiveScene()->Find("Car");
+    ASSERT_NE(car, nullptr);
+    const Vec3 start = car->transform().Position();
+    for (int i = 0; i < 40; ++i) // past the half second that tells still casters from moving ones
+    {
+        render(cpu);
+        render(gl);
+    }
+    const int pixels = kWidth * kHeight;
+    int worst = 0;
+    for (int i = 1; i <= 30; ++i)
+    {
+        // Forward along a curve and back to where it stood: the last frames put it back at the start.
+        const float t = i <= 15 ? static_cast<float>(i) : static_cast<float>(30 - i);
+        car->transform().SetPosition(start + Vec3(0.25f * t, 0.0f, 0.02f * t * t));
+        engine.Frame(1.0f / 60.0f);
+        const Image a = render(cpu), b = render(gl);
+        EXPECT_GT(cpu.Stats().shadowTriangles, 0) << "frame " << i;
+        worst = std::max(worst, DifferentPixels(a, b));
+        if (i == 8)
+        {
+            EXPECT_GT(DifferentPixels(a, render(unshadowed)), pixels / 50) << "no shadows drawn";
+        }
+    }
+    // Edges of a texel or so may fall differently; a missing or misplaced shadow would be thousands.
+    EXPECT_LT(worst, pixels / 1000) << worst << " pixels differ";
 }
 
 TEST_F(GLRendererTest, HeadlightsLightTheRoadAtNight)
