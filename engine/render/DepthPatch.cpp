@@ -25,28 +25,26 @@ float Edge(const Vec3& a, const Vec3& b, float px, float py)
 }
 } // namespace
 
-void DepthPatch::DrawTriangles(const Mat4& clip, std::span<const Vec3> positions, std::span<const uint32_t> indices)
+void DepthPatch::DrawTriangles(const Mat4& clip, std::span<const Vec3> positions,
+                               std::span<const uint32_t> indices)
 {
     if (width <= 0 || height <= 0)
         return;
     const float size = static_cast<float>(mapSize);
+    // Each vertex once: a mesh's vertices are shared by several triangles.
+    m_window.resize(positions.size());
+    for (size_t v = 0; v < positions.size(); ++v)
+    {
+        const Vec4 c = clip * Vec4(positions[v], 1.0f);
+        m_window[v] =
+            Vec3((c.x / c.w * 0.5f + 0.5f) * size, (c.y / c.w * 0.5f + 0.5f) * size, c.z / c.w * 0.5f + 0.5f);
+    }
     for (size_t i = 0; i + 2 < indices.size(); i += 3)
     {
-        Vec3 w[3];
-        bool inMesh = true;
-        for (int k = 0; k < 3; ++k)
-        {
-            const uint32_t index = indices[i + static_cast<size_t>(k)];
-            if (index >= positions.size())
-            {
-                inMesh = false;
-                break;
-            }
-            const Vec4 c = clip * Vec4(positions[index], 1.0f);
-            w[k] = Vec3((c.x / c.w * 0.5f + 0.5f) * size, (c.y / c.w * 0.5f + 0.5f) * size, c.z / c.w * 0.5f + 0.5f);
-        }
-        if (!inMesh)
+        const uint32_t i0 = indices[i], i1 = indices[i + 1], i2 = indices[i + 2];
+        if (i0 >= m_window.size() || i1 >= m_window.size() || i2 >= m_window.size())
             continue;
+        const Vec3 w[3] = {m_window[i0], m_window[i1], m_window[i2]};
         const float area = Edge(w[0], w[1], w[2].x, w[2].y);
         if (!(area > 0.0f)) // a back face, a sliver with no area, or a vertex at infinity
             continue;

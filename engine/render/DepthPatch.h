@@ -30,6 +30,9 @@ struct DepthPatch
     /// covered when its centre is inside the triangle; its depth is the nearer of what it held and the
     /// triangle's, offset away from the light as glPolygonOffset would.
     void DrawTriangles(const Mat4& clip, std::span<const Vec3> positions, std::span<const uint32_t> indices);
+
+private:
+    std::vector<Vec3> m_window; // the mesh's vertices in map texels and depth, kept for its capacity
 };
 
 } // namespace engine

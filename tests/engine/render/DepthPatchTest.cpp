@@ -36,7 +36,8 @@ struct Quad
     {
         auto at = [&](float x, float y) { return Vec3(x, y, z + dzdx * (x - x0)); };
         positions = {at(x0, y0), at(x1, y0), at(x1, y1), at(x0, y1)};
-        indices = clockwise ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
+        indices =
+            clockwise ? std::vector<uint32_t>{0, 2, 1, 0, 3, 2} : std::vector<uint32_t>{0, 1, 2, 0, 2, 3};
     }
 };
 
