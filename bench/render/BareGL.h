@@ -117,6 +117,35 @@ void Alternate(benchmark::State& state, Measured&& measured, Floor&& floor)
     state.counters["cpu_ratio"] = floorCpu > 0.0 ? measuredCpu / floorCpu : 0.0;
 }
 
+/// A mesh in plain buffers: positions at location 0, normals at 1 and, when asked, uvs at 2.
+inline GLuint UploadMesh(const Mesh& m, bool withUVs)
+{
+    GLuint vao, buffers[4];
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(4, buffers);
+    glBindVertexArray(vao);
+    auto attribute = [&](GLuint location, GLint size, const void* data, size_t bytes)
+    {
+        glBindBuffer(GL_ARRAY_BUFFER, buffers[location]);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STATIC_DRAW);
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, 0, nullptr);
+    };
+    attribute(0, 3, m.positions.data(), m.positions.size() * sizeof(Vec3));
+    attribute(1, 3, m.normals.data(), m.normals.size() * sizeof(Vec3));
+    if (withUVs)
+    {
+        const std::vector<Vec2> noUVs(m.uvs.empty() ? m.positions.size() : 0, Vec2(0.0f));
+        const std::vector<Vec2>& uvs = m.uvs.empty() ? noUVs : m.uvs;
+        attribute(2, 2, uvs.data(), uvs.size() * sizeof(Vec2));
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[3]);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
+                 m.indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return vao;
+}
+
 /// The floor: every active mesh of the scene in plain buffers, drawn with one program and no engine.
 struct BareLoop
 {
@@ -140,22 +169,7 @@ struct BareLoop
             if (!r || !object->activeInHierarchy() || !r->mesh)
                 continue;
             const Mesh& m = *r->mesh;
-            GLuint vao, buffers[3];
-            glGenVertexArrays(1, &vao);
-            glGenBuffers(3, buffers);
-            glBindVertexArray(vao);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(),
-                         GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-            glBufferData(GL_ARRAY_BUFFER, m.normals.size() * sizeof(Vec3), m.normals.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[2]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(),
-                         GL_STATIC_DRAW);
+            const GLuint vao = UploadMesh(*r->mesh, false);
             const Color c = r->GetSharedMaterial()->color();
             draws.push_back({vao, static_cast<GLsizei>(m.indices.size()),
                              object->transform().LocalToWorldMatrix(), Vec3(c.r, c.g, c.b)});
@@ -348,28 +362,7 @@ struct BareLookLoop
             if (!r || !object->activeInHierarchy() || !r->mesh)
                 continue;
             const Mesh& m = *r->mesh;
-            GLuint vao, buffers[4];
-            glGenVertexArrays(1, &vao);
-            glGenBuffers(4, buffers);
-            glBindVertexArray(vao);
-            const std::vector<Vec2> noUVs(m.uvs.empty() ? m.positions.size() : 0, Vec2(0.0f));
-            const std::vector<Vec2>& uvs = m.uvs.empty() ? noUVs : m.uvs;
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[0]);
-            glBufferData(GL_ARRAY_BUFFER, m.positions.size() * sizeof(Vec3), m.positions.data(),
-                         GL_STATIC_DRAW);
-            glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[1]);
-            glBufferData(GL_ARRAY_BUFFER, m.normals.size() * sizeof(Vec3), m.normals.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ARRAY_BUFFER, buffers[2]);
-            glBufferData(GL_ARRAY_BUFFER, uvs.size() * sizeof(Vec2), uvs.data(), GL_STATIC_DRAW);
-            glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[3]);
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, m.indices.size() * sizeof(uint32_t), m.indices.data(),
-                         GL_STATIC_DRAW);
+            const GLuint vao = UploadMesh(m, true);
             const Material& material = *r->GetSharedMaterial();
             const Color c = material.color();
             const std::shared_ptr<Texture> t = material.mainTexture();

@@ -36,6 +36,37 @@ void LoadShowcase(Engine& engine, bool night)
     engine.RunFrames(1);
 }
 
+// The showcase drawn by the engine; when asked, the red car drives to and fro, so each frame moves a
+// shadow caster.
+struct DrivenShowcase
+{
+    Engine engine;
+    GLRenderer renderer;
+    GameObject* car = nullptr;
+    float drive = 0.0f;
+
+    explicit DrivenShowcase(const RendererOptions& options)
+    {
+        LoadShowcase(engine, false);
+        renderer.Init(options);
+        renderer.RenderFrame(engine, kWidth, kHeight);
+        renderer.Finish();
+        car = engine.scenes.ActiveScene()->Find("Car");
+    }
+    Scene& scene() { return *engine.scenes.ActiveScene(); }
+    void Frame(bool moving)
+    {
+        if (moving && car)
+        {
+            drive += 0.01f;
+            car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
+        }
+        engine.Frame(1.0f / 60.0f);
+        renderer.RenderFrame(engine, kWidth, kHeight);
+        renderer.Finish();
+    }
+};
+
 // range(0): shadows, range(1): MSAA samples, range(2): night
 void BM_ShowcaseFrame(benchmark::State& state)
 {
@@ -105,35 +136,17 @@ void BM_EngineOverBare(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    Engine engine;
-    LoadShowcase(engine, false);
-    const BareLoop bare(*engine.scenes.ActiveScene());
-    GLRenderer renderer;
     RendererOptions options;
     options.shadows = state.range(0) != 0;
     options.msaaSamples = static_cast<int>(state.range(1));
     options.shadowMapSize = static_cast<int>(state.range(2));
     options.cpuShadowPatch = static_cast<int>(state.range(4));
-    renderer.Init(options);
-    renderer.RenderFrame(engine, kWidth, kHeight);
-    renderer.Finish();
+    DrivenShowcase showcase(options);
+    const BareLoop bare(showcase.scene());
     bare.Frame();
-    GameObject* car = engine.scenes.ActiveScene()->Find("Car");
-    float drive = 0.0f;
+    const bool moving = state.range(3) != 0;
     Alternate(
-        state,
-        [&]
-        {
-            if (state.range(3) != 0 && car)
-            {
-                drive += 0.01f;
-                car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
-            }
-            engine.Frame(1.0f / 60.0f);
-            renderer.RenderFrame(engine, kWidth, kHeight);
-            renderer.Finish();
-        },
-        [&] { bare.Frame(); });
+        state, [&] { showcase.Frame(moving); }, [&] { bare.Frame(); });
 }
 BENCHMARK(BM_EngineOverBare)
     ->ArgNames({"shadows", "msaa", "shadowmap", "moving", "cpupatch"})
@@ -185,31 +198,12 @@ void BM_EngineOverBareLook(benchmark::State& state)
         state.SkipWithError("no GL context");
         return;
     }
-    Engine engine;
-    LoadShowcase(engine, false);
+    DrivenShowcase showcase({});
     const bool moving = state.range(0) != 0;
-    const BareLookLoop look(*engine.scenes.ActiveScene(), moving ? kLookAll : kLookAll | kLookMapOnce);
-    GLRenderer renderer;
-    renderer.Init({});
-    renderer.RenderFrame(engine, kWidth, kHeight);
-    renderer.Finish();
+    const BareLookLoop look(showcase.scene(), moving ? kLookAll : kLookAll | kLookMapOnce);
     look.Frame();
-    GameObject* car = engine.scenes.ActiveScene()->Find("Car");
-    float drive = 0.0f;
     Alternate(
-        state,
-        [&]
-        {
-            if (moving && car)
-            {
-                drive += 0.01f;
-                car->transform().SetPosition(Vec3(0.8f + std::sin(drive), 0.0f, 1.0f));
-            }
-            engine.Frame(1.0f / 60.0f);
-            renderer.RenderFrame(engine, kWidth, kHeight);
-            renderer.Finish();
-        },
-        [&] { look.Frame(); });
+        state, [&] { showcase.Frame(moving); }, [&] { look.Frame(); });
 }
 BENCHMARK(BM_EngineOverBareLook)
     ->ArgName("moving")
