@@ -62,6 +62,7 @@ struct Api
     X(glGenTextures)                                                                                         \
     X(glGenVertexArrays)                                                                                     \
     X(glGenerateMipmap)                                                                                      \
+    X(glGetError)                                                                                            \
     X(glGetIntegerv)                                                                                         \
     X(glGetProgramInfoLog)                                                                                   \
     X(glGetProgramiv)                                                                                        \
@@ -188,6 +189,8 @@ extern Api api;
 #define glGenVertexArrays (*engine::gl::api.p_glGenVertexArrays)
 #undef glGenerateMipmap
 #define glGenerateMipmap (*engine::gl::api.p_glGenerateMipmap)
+#undef glGetError
+#define glGetError (*engine::gl::api.p_glGetError)
 #undef glGetIntegerv
 #define glGetIntegerv (*engine::gl::api.p_glGetIntegerv)
 #undef glGetProgramInfoLog

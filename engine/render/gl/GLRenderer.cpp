@@ -302,7 +302,7 @@ struct GLRenderer::Impl
     void BuildBatch(StillBatch& batch);
     void ReleaseBatch(StillBatch& batch);
     void FitShadow(const Camera& camera, float aspect);
-    void DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum, const std::array<int, 4>& patch);
+    bool DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum, const std::array<int, 4>& patch);
     void DrawCasters(const Frustum& frustum, bool still, bool moving);
     void EnsureMsaa(int width, int height);
     void Sweep();
@@ -1088,13 +1088,13 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     int restore[4] = {0, 0, shadowSize, shadowSize};
     if (maps.movingOverStill)
         std::copy(std::begin(maps.movingRect), std::end(maps.movingRect), restore);
-    if (onCpu && maps.movingOverStill)
-    {
-        // One patch over last frame's footprint and this one's, read from the still map, the moving
-        // casters drawn into it here and the patch written back: no GL pass of its own.
+    // One patch over last frame's footprint and this one's, read from the still map, the moving
+    // casters drawn into it here and the patch written back: no GL pass of its own.
+    if (onCpu && maps.movingOverStill &&
         DrawMovingPatch(maps, frustum,
                         {std::min(restore[0], rect[0]), std::min(restore[1], rect[1]),
-                         std::max(restore[2], rect[2]), std::max(restore[3], rect[3])});
+                         std::max(restore[2], rect[2]), std::max(restore[3], rect[3])}))
+    {
         std::copy(std::begin(rect), std::end(rect), maps.movingRect);
         stats.triangles += stats.shadowTriangles;
         return;
@@ -1107,9 +1107,8 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
                           restore[3], GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     std::copy(std::begin(rect), std::end(rect), maps.movingRect);
     maps.movingOverStill = true;
-    if (onCpu)
+    if (onCpu && DrawMovingPatch(maps, frustum, {rect[0], rect[1], rect[2], rect[3]}))
     {
-        DrawMovingPatch(maps, frustum, {rect[0], rect[1], rect[2], rect[3]});
         stats.triangles += stats.shadowTriangles;
         return;
     }
@@ -1118,17 +1117,27 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     stats.triangles += stats.shadowTriangles;
 }
 
-void GLRenderer::Impl::DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum,
+bool GLRenderer::Impl::DrawMovingPatch(const ShadowMaps& maps, const Frustum& frustum,
                                        const std::array<int, 4>& patch)
 {
     movingPatch.Resize(shadowSize, patch[0], patch[1], patch[2], patch[3]);
     if (movingPatch.depth.empty())
-        return;
+        return true;
     movingPatch.slopeFactor = kCasterSlopeOffset;
     movingPatch.constantOffset = kCasterUnitsOffset / 16777215.0f;
+    while (glGetError() != GL_NO_ERROR)
+    {
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, maps.stillFbo);
     glReadPixels(movingPatch.x0, movingPatch.y0, movingPatch.width, movingPatch.height, GL_DEPTH_COMPONENT,
                  GL_FLOAT, movingPatch.depth.data());
+    // A context that cannot read depth back (OpenGL ES) draws the moving casters in GL from now on.
+    if (glGetError() != GL_NO_ERROR)
+    {
+        Log::Warning(kTag, "depth cannot be read back here: moving shadows are drawn in a pass of their own");
+        cpuShadowPatch = false;
+        return false;
+    }
     for (const DrawItem& item : items)
     {
         if (!CastsShadow(item) || item.still || !item.renderer || !frustum.Sees(item.center, item.radius))
@@ -1141,6 +1150,7 @@ void GLRenderer::Impl::DrawMovingPatch(const ShadowMaps& maps, const Frustum& fr
     glTexSubImage2D(GL_TEXTURE_2D, 0, movingPatch.x0, movingPatch.y0, movingPatch.width, movingPatch.height,
                     GL_DEPTH_COMPONENT, GL_FLOAT, movingPatch.depth.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
 }
 
 void GLRenderer::Impl::DrawSky(const Camera& camera, const Mat4& viewProj)
