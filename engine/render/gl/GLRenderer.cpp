@@ -1089,11 +1089,12 @@ void GLRenderer::Impl::ShadowPass(const Camera& camera, float aspect)
     if (maps.movingOverStill)
         std::copy(std::begin(maps.movingRect), std::end(maps.movingRect), restore);
     // One patch over last frame's footprint and this one's, read from the still map, the moving
-    // casters drawn into it here and the patch written back: no GL pass of its own.
-    if (onCpu && maps.movingOverStill &&
-        DrawMovingPatch(maps, frustum,
-                        {std::min(restore[0], rect[0]), std::min(restore[1], rect[1]),
-                         std::max(restore[2], rect[2]), std::max(restore[3], rect[3])}))
+    // casters drawn into it here and the patch written back: no GL pass of its own. After a frame
+    // that drew much of the map in GL, the still map goes back by a GL copy first (below).
+    const std::array<int, 4> both = {std::min(restore[0], rect[0]), std::min(restore[1], rect[1]),
+                                     std::max(restore[2], rect[2]), std::max(restore[3], rect[3])};
+    if (onCpu && maps.movingOverStill && (both[2] - both[0]) * (both[3] - both[1]) <= kCpuPatchTexels &&
+        DrawMovingPatch(maps, frustum, both))
     {
         std::copy(std::begin(rect), std::end(rect), maps.movingRect);
         stats.triangles += stats.shadowTriangles;
