@@ -134,11 +134,7 @@ inline GLuint UploadMesh(const Mesh& m, bool withUVs)
     attribute(0, 3, m.positions.data(), m.positions.size() * sizeof(Vec3));
     attribute(1, 3, m.normals.data(), m.normals.size() * sizeof(Vec3));
     if (withUVs)
-    {
-        const std::vector<Vec2> noUVs(m.uvs.empty() ? m.positions.size() : 0, Vec2(0.0f));
-        const std::vector<Vec2>& uvs = m.uvs.empty() ? noUVs : m.uvs;
-        attribute(2, 2, uvs.data(), uvs.size() * sizeof(Vec2));
-    }
+        attribute(2, 2, m.uvs.data(), m.uvs.size() * sizeof(Vec2));
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers[3]);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.indices.size() * sizeof(uint32_t)),
                  m.indices.data(), GL_STATIC_DRAW);
@@ -169,7 +165,7 @@ struct BareLoop
             if (!r || !object->activeInHierarchy() || !r->mesh)
                 continue;
             const Mesh& m = *r->mesh;
-            const GLuint vao = UploadMesh(*r->mesh, false);
+            const GLuint vao = UploadMesh(m, false);
             const Color c = r->GetSharedMaterial()->color();
             draws.push_back({vao, static_cast<GLsizei>(m.indices.size()),
                              object->transform().LocalToWorldMatrix(), Vec3(c.r, c.g, c.b)});

@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
@@ -64,15 +65,19 @@ void BM_LevelOverBare(benchmark::State& state)
     renderer.Init({});
     renderer.RenderFrame(engine, kWidth, kHeight);
     renderer.Finish();
-    const BareLoop plain(*engine.scenes.ActiveScene());
-    const BareLookLoop look(*engine.scenes.ActiveScene(), kLookAll | kLookMapOnce);
-    const bool withLook = state.range(2) != 0;
+    // Only the floor asked for is built: the look's loop draws its shadow map as it is made.
+    std::optional<BareLoop> plain;
+    std::optional<BareLookLoop> look;
+    if (state.range(2) != 0)
+        look.emplace(*engine.scenes.ActiveScene(), kLookAll | kLookMapOnce);
+    else
+        plain.emplace(*engine.scenes.ActiveScene());
     auto bareFrame = [&]
     {
-        if (withLook)
-            look.Frame();
+        if (look)
+            look->Frame();
         else
-            plain.Frame();
+            plain->Frame();
     };
     bareFrame();
     Alternate(
